@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace fw {
+namespace fw
+{
 
 using TColor = std::int32_t;
 
@@ -12,9 +13,18 @@ constexpr TColor RGB(int r, int g, int b)
 {
     return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(TColor c) { return c & 0xFF; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr int GetRValue(TColor c)
+{
+    return c & 0xFF;
+}
+constexpr int GetGValue(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr int GetBValue(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
                  clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
@@ -26,17 +36,20 @@ constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
 // System colours: 0xFF000000 | index.
-constexpr TColor SysColor(int index) { return TColor(0xFF000000u | unsigned(index)); }
+constexpr TColor SysColor(int index)
+{
+    return TColor(0xFF000000u | unsigned(index));
+}
 constexpr TColor clScrollBar = SysColor(0), clBackground = SysColor(1), clActiveCaption = SysColor(2),
                  clInactiveCaption = SysColor(3), clMenu = SysColor(4), clWindow = SysColor(5),
                  clWindowFrame = SysColor(6), clMenuText = SysColor(7), clWindowText = SysColor(8),
                  clCaptionText = SysColor(9), clActiveBorder = SysColor(10), clInactiveBorder = SysColor(11),
                  clAppWorkSpace = SysColor(12), clHighlight = SysColor(13), clHighlightText = SysColor(14),
                  clBtnFace = SysColor(15), clBtnShadow = SysColor(16), clGrayText = SysColor(17),
-                 clBtnText = SysColor(18), clInactiveCaptionText = SysColor(19), clBtnHighlight = SysColor(20),
-                 cl3DDkShadow = SysColor(21), cl3DLight = SysColor(22), clInfoText = SysColor(23),
-                 clInfoBk = SysColor(24), clHotLight = SysColor(26), clGradientActiveCaption = SysColor(27),
-                 clGradientInactiveCaption = SysColor(28), clMenuHighlight = SysColor(29),
-                 clMenuBar = SysColor(30);
+                 clBtnText = SysColor(18), clInactiveCaptionText = SysColor(19),
+                 clBtnHighlight = SysColor(20), cl3DDkShadow = SysColor(21), cl3DLight = SysColor(22),
+                 clInfoText = SysColor(23), clInfoBk = SysColor(24), clHotLight = SysColor(26),
+                 clGradientActiveCaption = SysColor(27), clGradientInactiveCaption = SysColor(28),
+                 clMenuHighlight = SysColor(29), clMenuBar = SysColor(30);
 
 } // namespace fw
