@@ -2,6 +2,7 @@
 
 #include "platform/UniqueFd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -136,10 +137,13 @@ std::string ReadFileLimited(const std::string& path, std::size_t maxSize, std::v
     if (static_cast<unsigned long long>(st.st_size) > maxSize)
         return "read '" + path + "': file too long";
 
-    // Read one byte past the limit so a file that grew meanwhile is still caught.
-    std::vector<uint8_t> buf(maxSize + 1);
+    // Room for the file as it is now and one byte more; a file that grows meanwhile grows the buffer,
+    // up to one byte past the limit, so that it is still caught.
+    std::vector<uint8_t> buf(std::min<std::size_t>(std::size_t(st.st_size), maxSize) + 1);
     size_t got = 0;
-    while (got < buf.size()) {
+    while (got < maxSize + 1) {
+        if (got == buf.size())
+            buf.resize(std::min(buf.size() * 2, maxSize + 1));
         const ssize_t n = ::read(fd.Get(), buf.data() + got, buf.size() - got);
         if (n < 0) {
             if (errno == EINTR)
@@ -159,8 +163,18 @@ std::string ReadFileLimited(const std::string& path, std::size_t maxSize, std::v
 
 std::string AppendToFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    // Opened without blocking (a FIFO with no reader would hold the open forever) and refused unless
+    // it is a regular file; the writes then block as usual.
+    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0)
+        return Reason("open", path, errno);
+    struct stat st {
+    };
+    if (::fstat(fd.Get(), &st) != 0)
+        return Reason("stat", path, errno);
+    if (!S_ISREG(st.st_mode))
+        return "open '" + path + "': not a regular file";
+    if (::fcntl(fd.Get(), F_SETFL, O_APPEND) != 0)
         return Reason("open", path, errno);
     std::size_t done = 0;
     while (done < bytes.size()) {
