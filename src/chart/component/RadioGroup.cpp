@@ -70,7 +70,7 @@ const TPropertyTable& TcRadioGroup::ClassTable()
         TPropertyTable t(&TcComponent::ClassTable());
         AddControlEntries(t, 97, 17, QStringLiteral("Radio Group"));
         t.Ordinal("ItemIndex", "Integer", &C::ItemIndex, &C::SetItemIndex, 0);
-        t.Ordinal("Columns", "Integer", &C::Columns, &C::SetColumns, 1, 1);
+        t.Ordinal("Columns", "Integer", &C::Columns, &C::SetColumns, 1, 1).Range(1, 1000);
         return t;
     }();
     return table;
