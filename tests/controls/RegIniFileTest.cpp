@@ -53,7 +53,8 @@ TEST(RegIniFile, PathResolution)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(ResolveIniPath(QString::fromLatin1(row.path), row.folder, Context(QStringLiteral("/r"), row.besideWritable)),
+        EXPECT_EQ(ResolveIniPath(QString::fromLatin1(row.path), row.folder,
+                                 Context(QStringLiteral("/r"), row.besideWritable)),
                   QStringLiteral("/r") + QString::fromLatin1(row.want));
     }
 }
@@ -102,9 +103,11 @@ TEST(RegIniFile, RefusalsSayWhyAndChangeNothing)
     c.SetColor(0x123456);
     QString error;
     EXPECT_FALSE(c.Load(QStringLiteral("Frames"), &error));
-    EXPECT_EQ(error, QStringLiteral("Cannot load Custom Framing settings--No TSkRegIniFile component specified"));
+    EXPECT_EQ(error,
+              QStringLiteral("Cannot load Custom Framing settings--No TSkRegIniFile component specified"));
     EXPECT_FALSE(c.Save(QStringLiteral("Frames"), &error));
-    EXPECT_EQ(error, QStringLiteral("Cannot save Custom Framing settings--No TSkRegIniFile component specified"));
+    EXPECT_EQ(error,
+              QStringLiteral("Cannot save Custom Framing settings--No TSkRegIniFile component specified"));
 
     auto* registry = new TSkRegIniFile;
     registry->SetPathType(ptRegistry);

@@ -111,7 +111,8 @@ void TSkComboBox::PaintEditText(TCanvas& c, TRect text)
     const int h = c.TextHeight(QStringLiteral("Pp"));
     const int top = text.Top + (text.Bottom - text.Top - h) / 2;
     if (SelLength() > 0) {
-        const TRect sel = Rect(text.Left + width(SelStart()), top, text.Left + width(SelStart() + SelLength()), top + h);
+        const TRect sel =
+            Rect(text.Left + width(SelStart()), top, text.Left + width(SelStart() + SelLength()), top + h);
         c.Brush.Style = bsSolid;
         c.Brush.Color = clHighlight;
         c.FillRect(sel);

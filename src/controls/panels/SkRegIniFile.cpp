@@ -74,8 +74,9 @@ QString ResolveIniPath(const QString& path, TSkSpecialFolder folder, const TIniP
 TIniPathContext ProgramIniPathContext()
 {
     TIniPathContext ctx;
-    ctx.executable = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                  : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    ctx.executable = QCoreApplication::instance()
+                         ? QCoreApplication::applicationFilePath()
+                         : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     ctx.configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     ctx.writable = [](const QString& dir) { return QFileInfo(dir).isDir() && QFileInfo(dir).isWritable(); };
     ctx.folderOf = [](TSkSpecialFolder f) {
@@ -118,7 +119,8 @@ bool TSkRegIniFile::RefreshStorage()
             FRefresh = true; // try again on the next access
             return false;
         }
-        FIni.Parse(DecodeIni(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))));
+        FIni.Parse(
+            DecodeIni(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))));
     }
     FReady = true;
     return true;
@@ -236,7 +238,8 @@ bool TSkRegIniFile::DeleteKey(const QString& section, const QString& name)
 
 namespace
 {
-const char* const kSideKeys[] = {"FrameSides_Left", "FrameSides_Top", "FrameSides_Right", "FrameSides_Bottom"};
+const char* const kSideKeys[] = {"FrameSides_Left", "FrameSides_Top", "FrameSides_Right",
+                                 "FrameSides_Bottom"};
 
 template <class E> E StyleOr(int v, E last, E def)
 {
@@ -272,8 +275,12 @@ bool TSkFrameController::Load(const QString& section, QString* error)
             *error = ini->LastError();
         return false; // the settings stay as they were
     }
-    const auto integer = [&](const char* key, int def) { return ini->ReadInteger(section, QLatin1String(key), def); };
-    const auto flag = [&](const char* key, bool def) { return ini->ReadBool(section, QLatin1String(key), def); };
+    const auto integer = [&](const char* key, int def) {
+        return ini->ReadInteger(section, QLatin1String(key), def);
+    };
+    const auto flag = [&](const char* key, bool def) {
+        return ini->ReadBool(section, QLatin1String(key), def);
+    };
     BeginUpdate();
     SetColor(integer("Color", fw::clWindow));
     SetFlatButtonColor(integer("FlatButtonColor", fw::clBtnFace));

@@ -23,9 +23,9 @@ enum TSkIniFileEncoding { feDefault, feUTF8, feUnicode };
 // executable's folder cannot be written (an installed program), the user's configuration folder is
 // used instead. `writable` and `folderOf` are seams for the tests.
 struct TIniPathContext {
-    QString executable;                              // full path of the program
-    QString configFolder;                            // the user's configuration folder
-    std::function<bool(const QString&)> writable;    // can files be made in this folder?
+    QString executable;                                // full path of the program
+    QString configFolder;                              // the user's configuration folder
+    std::function<bool(const QString&)> writable;      // can files be made in this folder?
     std::function<QString(TSkSpecialFolder)> folderOf; // "" when there is no such folder
 };
 QString ResolveIniPath(const QString& path, TSkSpecialFolder folder, const TIniPathContext& ctx);
