@@ -400,10 +400,11 @@ size_t TLinkController::SendLastChanges(const std::function<void()>& sending,
     FMain.View().SetLevelPoll(false);
     LLinkSession& session = FMain.Session();
     session.SendDisconnect();
-    if (session.QueuedFrames() == 0)
+    // Only the disconnect waiting: it goes out with the reply to the outstanding frame, which the
+    // close gives its usual time.
+    if (session.QueuedFrames() <= 1)
         return 0;
-    // Changes wait ahead of the disconnect.
-    if (session.QueuedFrames() > 1 && sending)
+    if (sending)
         sending();
     FOwnClose = true;
     const size_t unsent = session.SendQueuedFrames(
