@@ -105,7 +105,8 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
             << "', not " << want.toStdString();
     };
     Me->Key("F10");
-    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }, 1500)) << "F10 did not open the first menu";
+    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }, 1500))
+        << "F10 did not open the first menu";
     for (size_t i = 0; i < titles.size(); ++i)
         walk("Right", i, (i + 1) % titles.size());
     for (size_t i = titles.size(); i > 0; --i)

@@ -28,7 +28,6 @@ class TMenuBarKeys : public QObject
     void PutOut();
     QMenuBar* FBar;
     bool FPuttingOut = false; // the bar's own Escape runs
-
 };
 
 } // namespace app
