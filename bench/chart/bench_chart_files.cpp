@@ -2,9 +2,9 @@
 // beside plain peers in the same run: snprintf("%.15G") lines written by the same atomic writer,
 // and strtod over the same file read by the same reader. Files live in /dev/shm where it exists, so
 // that the disk's flush does not drown the formatting.
+#include "PeerTiming.h"
 #include "chart/view/StripChart.h"
 #include "platform/WholeFile.h"
-#include "PeerTiming.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,9 +23,9 @@ namespace
 constexpr int Points = 100000;
 
 struct Files {
-    QTemporaryDir dir{QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                       : QDir::tempPath())
-                          .filePath(QStringLiteral("bench-chart-files-XXXXXX"))};
+    QTemporaryDir dir{
+        QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+            .filePath(QStringLiteral("bench-chart-files-XXXXXX"))};
     QString chart = dir.filePath(QStringLiteral("chart.txt"));
     std::string peer = dir.filePath(QStringLiteral("peer.txt")).toStdString();
 };
