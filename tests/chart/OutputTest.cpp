@@ -6,6 +6,7 @@
 #include "chart/objects/PlotToolBar.h"
 #include "chart/view/PlotForms.h"
 #include "chart/view/XYPlot.h"
+#include "framework/FloatFormat.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -596,6 +597,18 @@ TEST_F(Output, PreviewShowsTheChartWithoutToolBarsAndItsSettingsGoToTheChart)
         EXPECT_EQ(chart->PrintMarginBottom(), 2);
         EXPECT_EQ(chart->PrintOrientation(), poPortrait);
         EXPECT_EQ(chart->PrintDocumentName(), "Sheet");
+
+        // Under a decimal comma the margins show and take the comma.
+        fw::SetUserDecimalSeparator(',');
+        settings = [](TcPlotPreviewSettingsForm& s) {
+            EXPECT_EQ(s.PrintMarginLeftEdit->text(), "0,5");
+            s.PrintMarginLeftEdit->setText("1,5");
+            s.OKButton->click();
+            return s.result();
+        };
+        form->SettingsButton->click();
+        fw::SetUserDecimalSeparator(0);
+        EXPECT_EQ(chart->PrintMarginLeft(), 1.5);
 
         // A margin that is not a number: OK is refused with a message; Cancel changes nothing.
         settings = [&](TcPlotPreviewSettingsForm& s) {
