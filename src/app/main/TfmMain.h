@@ -22,21 +22,9 @@ class LUnitControl;
 class LLinkSession;
 class Plot;
 
-namespace graph
-{
-class LMyFFTDrawHpLp6dB;
-}
-
-namespace sk
-{
-class TSkBmpButton;
-class TSkLabel;
-} // namespace sk
-
 namespace app
 {
 
-struct Item;
 class TfmExit;
 class TfmTest;
 class TDialogs;
@@ -144,24 +132,12 @@ class TfmMain : public fw::TForm
 
   private:
     // Creation (MainCreate.cpp).
-    void BuildControls();
-    fw::TControl* BuildItem(const Item& item);
-    fw::TControl* BuildPanel(QWidget* parent, const Item& item);
-    fw::TControl* BuildDelayLine(QWidget* parent);
-    fw::TControl* BuildLabel(QWidget* parent, const Item& item);
-    void StyleLabelByName(sk::TSkLabel& l, const Item& item);
-    fw::TControl* BuildEntry(QWidget* parent, const Item& item);
-    fw::TControl* BuildButton(QWidget* parent, const Item& item);
-    fw::TControl* BuildDisplay(QWidget* parent, const Item& item);
-    void SetUpGraph(graph::LMyFFTDrawHpLp6dB& g);
     void BuildMenu();
     void BuildMenuKeys();
-    void DrawSkins();
     void CopySkinPictures();
     void CopyMenuPictures();
     void CopyInputPictures();
     void CopyOutputPictures();
-    QWidget* ParentOf(const QString& name);
     void ConnectHandlers();
     void InitChartPoints();
 
