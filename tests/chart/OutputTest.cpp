@@ -631,6 +631,25 @@ TEST_F(Output, PreviewShowsTheChartWithoutToolBarsAndItsSettingsGoToTheChart)
     EXPECT_TRUE(ran);
 }
 
+TEST_F(Output, TheSnapshotPictureShowsWhatThePaintShows)
+{
+    chart->SetTitleVisible(true);
+    chart->SetTitleText(QStringLiteral("Response"));
+    for (int i = 0; i < chart->ToolBarCount(); ++i)
+        chart->GetToolBar(i)->SetVisible(false);
+    const QImage painted = chart->PaintToImage();
+    QImage replayed(painted.size(), QImage::Format_RGB32);
+    replayed.fill(Qt::white);
+    QPainter painter(&replayed);
+    painter.drawPicture(0, 0, chart->GetSnapShotPicture());
+    painter.end();
+    int differ = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differ += painted.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(Output, PreviewPrintsThroughTheChart)
 {
     const QString pdf = dir.filePath("print.pdf");
