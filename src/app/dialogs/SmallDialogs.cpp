@@ -415,14 +415,14 @@ void TfmTest::FormShow()
 
 void TfmTest::RadioClick(fw::TControl* Sender)
 {
-    if (FMain->UpdatingFlag())
+    if (FMain->Updating())
         return;
     FMain->Unit()->SetTestSignal(int(Sender->Tag()), cbSineFreq->ItemIndex());
 }
 
 void TfmTest::SineFreqChange()
 {
-    if (FMain->UpdatingFlag())
+    if (FMain->Updating())
         return;
     rbSineWave->SetChecked(true);
     FMain->Unit()->SetTestSignal(3, cbSineFreq->ItemIndex());

@@ -562,5 +562,4 @@ void TLayoutBuilder::DrawSkins()
     }
 }
 
-
 } // namespace app

@@ -36,7 +36,7 @@ TLinkDialogs::TLinkDialogs(TfmMain* main)
 }
 TLinkDialogs::~TLinkDialogs() = default;
 
-TLinkController::TLinkController(TfmMain& main) : TPage(main) {}
+TLinkController::TLinkController(TfmMain& main) : FMain(main) {}
 TLinkController::~TLinkController() = default;
 
 TLinkDialogs& TLinkController::LinkDialogs()

@@ -27,6 +27,7 @@ class TSkBmpButton;
 namespace app
 {
 
+class TfmMain;
 class TfmNetwork;
 class TfmNetworkSetup;
 class TfmHidData;
@@ -40,14 +41,16 @@ struct TLinkDialogs {
     std::unique_ptr<TfmHidData> fmHidData;
 };
 
-class TLinkController : public TPage
+class TLinkController
 {
   public:
     explicit TLinkController(TfmMain& main);
-    ~TLinkController() override;
-    void Bind(TControlBinder& b) override;
+    ~TLinkController();
+    TLinkController(const TLinkController&) = delete;
+    TLinkController& operator=(const TLinkController&) = delete;
+    void Bind(TControlBinder& b);
     // The link button, the link's menu items and the link timers.
-    void Connect() override;
+    void Connect();
 
     // Starts the link side: the HID controller over this backend (none: no HID) and, when
     // connectNow, the start-connect timer that presses the link button once from the event loop.
@@ -110,6 +113,7 @@ class TLinkController : public TPage
     fw::TTimer tmStartConnect, tmLinkBroken, tmComScan;
 
   private:
+    TfmMain& FMain;
     void HidCtlDeviceUnplug(THxHidDevice* dev);
     bool HidCtlEnumerate(THxHidDevice* dev, int32_t idx);
     sk::TSkBmpButton* FLinkButton = nullptr; // rzbMenuLink
