@@ -76,13 +76,24 @@ const ShapedLine& Shaped(const QFont& f, const QString& text)
 // Draws text with its baseline at (x, baseline), as QPainter::drawText(x, baseline, text) does.
 void DrawTextLine(QPainter& p, const QFont& f, int x, int baseline, const QString& text)
 {
-    if (p.layoutDirection() == Qt::RightToLeft || !Shapeable(f, text)) {
+    // A picture records text, not glyph runs: shaped runs would be lost on it.
+    const bool picture = p.device() && p.device()->devType() == QInternal::Picture;
+    if (picture || p.layoutDirection() == Qt::RightToLeft || !Shapeable(f, text)) {
         p.drawText(x, baseline, text);
         return;
     }
     const ShapedLine& s = Shaped(f, text);
     for (const QGlyphRun& run : s.Runs)
         p.drawGlyphRun(QPointF(x, baseline - s.Ascent), run);
+}
+
+// Narrows the clip to r. A picture replays an intersected clip as nothing drawn, so on a picture
+// the clip is replaced by its intersection with r.
+void ClipTo(QPainter& p, const QRect& r)
+{
+    if (!p.device() || p.device()->devType() != QInternal::Picture)
+        return p.setClipRect(r, Qt::IntersectClip);
+    p.setClipRect(p.hasClipping() ? p.clipBoundingRect().toAlignedRect() & r : r, Qt::ReplaceClip);
 }
 } // namespace
 
@@ -479,6 +490,24 @@ int TCanvas::TextHeight(const QString&) const
     return CurrentTextMetrics().Height(Font.ToQFont());
 }
 
+QString ElideText(const QFont& f, const QString& text, int width, unsigned flags)
+{
+    const QFontMetrics fm(f);
+    width = std::max(0, width);
+    if (!(flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) || fm.horizontalAdvance(text) <= width)
+        return text;
+    if (flags & DT_END_ELLIPSIS)
+        return fm.elidedText(text, Qt::ElideRight, width);
+    const qsizetype cut = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\'));
+    if (cut > 0) {
+        const QString tail = text.mid(cut);
+        const int room = width - fm.horizontalAdvance(tail);
+        if (room >= fm.horizontalAdvance(QChar(0x2026)))
+            return fm.elidedText(text.left(cut), Qt::ElideRight, room) + tail;
+    }
+    return fm.elidedText(text, Qt::ElideMiddle, width);
+}
+
 namespace
 {
 // DrawText's measure: the text shown (prefix marks taken out, ellipsis added) and its extent in r.
@@ -495,8 +524,7 @@ TextExtent MeasureExtent(const QFont& f, const QString& source, const TRect& r, 
     e.Shown = e.Text;
     const TextMetrics& m = CurrentTextMetrics();
     if ((flags & DT_SINGLELINE) || !(flags & DT_WORDBREAK)) {
-        if (flags & DT_END_ELLIPSIS)
-            e.Shown = QFontMetrics(f).elidedText(e.Text, Qt::ElideRight, std::max(0, r.Width()));
+        e.Shown = ElideText(f, e.Text, r.Width(), flags);
         e.Width = m.Width(f, e.Shown);
         e.Height = m.Height(f);
     } else {
@@ -546,7 +574,7 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
     }
     FPainter.save();
     if (!(flags & DT_NOCLIP))
-        FPainter.setClipRect(r.ToQRect(), Qt::IntersectClip);
+        ClipTo(FPainter, r.ToQRect());
     FPainter.setFont(f);
     FPainter.setPen(ToQColor(Font.Color()));
     if ((flags & DT_SINGLELINE) || !(flags & DT_WORDBREAK)) {

@@ -137,13 +137,16 @@ std::string ReadFileLimited(const std::string& path, std::size_t maxSize, std::v
     if (static_cast<unsigned long long>(st.st_size) > maxSize)
         return "read '" + path + "': file too long";
 
-    // Room for the file as it is now and one byte more; a file that grows meanwhile grows the buffer,
-    // up to one byte past the limit, so that it is still caught.
-    std::vector<uint8_t> buf(std::min<std::size_t>(std::size_t(st.st_size), maxSize) + 1);
+    // Room for the file as it stands and one byte more, growing up to one byte past the limit, so
+    // that a file that grew meanwhile (or reports no size) is still read or caught.
+    std::vector<uint8_t> buf(std::min(maxSize, static_cast<std::size_t>(st.st_size)) + 1);
     size_t got = 0;
-    while (got < maxSize + 1) {
-        if (got == buf.size())
-            buf.resize(std::min(buf.size() * 2, maxSize + 1));
+    for (;;) {
+        if (got == buf.size()) {
+            if (buf.size() > maxSize)
+                break;
+            buf.resize(std::min(maxSize + 1, buf.size() * 2));
+        }
         const ssize_t n = ::read(fd.Get(), buf.data() + got, buf.size() - got);
         if (n < 0) {
             if (errno == EINTR)

@@ -62,8 +62,7 @@ void TfmMain::ShowAllParams(LUnitControl* unit)
         FControls->presetNumber->SetCaption(FPresetNumber >= 1 ? PrintfInt("U%02d", FPresetNumber)
                                                                : PrintfInt("F%02d", FPresetNumber));
         FControls->presetName->SetCaption(FieldText(unit->GetPresetName(), 14));
-        for (int g = 0; g < 11; ++g)
-            FCurveDirty[std::size_t(g)] = g < 3 ? 0x0F : g < 9 ? 0xFF : 0xFFF;
+        FPeqPage->MarkAllCurvesDirty();
         FPeqPage->RefreshGainPageOverlays();
         for (int ch = 0; ch < 3; ++ch)
             ShowInput(ch);

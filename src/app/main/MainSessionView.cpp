@@ -18,15 +18,12 @@ namespace app
 
 bool TMainSessionView::IsUpdating() const
 {
-    return FMain.UpdatingFlag();
+    return FMain.Updating();
 }
 
 void TMainSessionView::MarkChannelCurvesDirty(int ch)
 {
-    const bool input = ch < kInputCount;
-    for (int g = input ? 0 : kInputCount; g < (input ? kInputCount : kChannelCount); ++g)
-        FMain.CurveDirtyMask(g) |= 1u << ch;
-    FMain.CurveDirtyMask(input ? 9 : 10) |= 1u << ch;
+    FMain.Peq().MarkChannelCurvesDirty(ch);
 }
 
 void TMainSessionView::ShowPresetName(int p, const std::string& name)

@@ -22,21 +22,9 @@ class LUnitControl;
 class LLinkSession;
 class Plot;
 
-namespace graph
-{
-class LMyFFTDrawHpLp6dB;
-}
-
-namespace sk
-{
-class TSkBmpButton;
-class TSkLabel;
-} // namespace sk
-
 namespace app
 {
 
-struct Item;
 class TfmExit;
 class TfmTest;
 class TDialogs;
@@ -44,6 +32,7 @@ struct TDeviceDialogs;
 class TfmLinkSel;
 struct TMainControls;
 class TLinkController;
+class TPageContext;
 class TMainSessionView;
 class DelayPage;
 class DynamicsPage;
@@ -99,9 +88,8 @@ class TfmMain : public fw::TForm
     int ExtraHeight() const { return FExtraHeight; }
     int PresetNumber() const { return FPresetNumber; }
     void SetPresetNumber(int v) { FPresetNumber = v; }
-    unsigned CurveDirty(int graph) const { return FCurveDirty[std::size_t(graph)]; }
-    // The stale-curve bits of a graph; the overlays clear those they draw.
-    unsigned& CurveDirtyMask(int graph) { return FCurveDirty[std::size_t(graph)]; }
+    // The stale-curve bits of a graph (the PEQ page's overlays).
+    unsigned CurveDirty(int graph) const;
     // The size the resize rules read: the client plus the frame allowance.
     int OuterWidth() const;
     int OuterHeight() const;
@@ -113,7 +101,7 @@ class TfmMain : public fw::TForm
     template <class T> T* Get(const QString& name) { return dynamic_cast<T*>(FindComponent(name)); }
 
     // The controls are being filled from the model: handlers store and send nothing.
-    bool& UpdatingFlag() { return FUpdating; }
+    bool Updating() const { return FUpdating; }
 
     // The pages (src/app/pages/).
     DelayPage& Delay() const { return *FDelayPage; }
@@ -144,24 +132,12 @@ class TfmMain : public fw::TForm
 
   private:
     // Creation (MainCreate.cpp).
-    void BuildControls();
-    fw::TControl* BuildItem(const Item& item);
-    fw::TControl* BuildPanel(QWidget* parent, const Item& item);
-    fw::TControl* BuildDelayLine(QWidget* parent);
-    fw::TControl* BuildLabel(QWidget* parent, const Item& item);
-    void StyleLabelByName(sk::TSkLabel& l, const Item& item);
-    fw::TControl* BuildEntry(QWidget* parent, const Item& item);
-    fw::TControl* BuildButton(QWidget* parent, const Item& item);
-    fw::TControl* BuildDisplay(QWidget* parent, const Item& item);
-    void SetUpGraph(graph::LMyFFTDrawHpLp6dB& g);
     void BuildMenu();
     void BuildMenuKeys();
-    void DrawSkins();
     void CopySkinPictures();
     void CopyMenuPictures();
     void CopyInputPictures();
     void CopyOutputPictures();
-    QWidget* ParentOf(const QString& name);
     void ConnectHandlers();
     void InitChartPoints();
 
@@ -179,6 +155,7 @@ class TfmMain : public fw::TForm
 
     // Binds the window's and every page's controls; a missing control stops creation with its name.
     void BindPages();
+    std::unique_ptr<TPageContext> FPageContext; // before the pages: they hold it
     std::unique_ptr<TMainControls> FControls;
     std::unique_ptr<TMainSessionView> FView; // before the session: it outlives it
     std::unique_ptr<TLinkController> FLink;
@@ -203,7 +180,6 @@ class TfmMain : public fw::TForm
     int FPresetNumber = 0;
     bool FUpdating = false;
     int FExtraHeight = 0;
-    std::array<unsigned, 11> FCurveDirty{};
     bool FAutoScroll = false;
     bool FResizing = false;
     QString FCreationStoppedAt;

@@ -3,8 +3,6 @@
 #include "app/main/MainLayout.h"
 #include "app/main/ResizeRules.h"
 #include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
-#include "base/FlagScope.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
@@ -91,13 +89,13 @@ DelayPage::Channel* DelayPage::Of(const fw::TControl* sender)
 
 int DelayPage::DelayUnit() const
 {
-    return FMain.Unit() ? FMain.Unit()->GetDelayUnit() : 0;
+    return FCtx.Unit() ? FCtx.Unit()->GetDelayUnit() : 0;
 }
 
 void DelayPage::isDelayInAChange(fw::TControl* Sender)
 {
     Channel* c = Of(Sender);
-    if (FMain.UpdatingFlag() || !c)
+    if (FCtx.Updating() || !c)
         return;
     const int t = int(Sender->Tag());
     const int samples = c->fader->Position();
@@ -106,17 +104,17 @@ void DelayPage::isDelayInAChange(fw::TControl* Sender)
     const QString text = DelayText(samples, DelayUnit());
     c->edit->SetText(text);
     c->time->SetCaption(text);
-    if (LUnitControl* unit = FMain.Unit())
+    if (LUnitControl* unit = FCtx.Unit())
         unit->SetDelay(t, uint16_t(samples));
     SyncDelayDisplay(t, samples, c->marker->Left());
 }
 
 void DelayPage::SyncDelayDisplay(int channel, int samples, int markerLeft)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || channel < 0 || channel > 8)
         return;
-    FlagScope updating(FMain.UpdatingFlag());
+    const TQuietScope updating = FCtx.Quiet();
     const QString text = DelayText(samples, DelayUnit());
     const bool input = channel < 3;
     const unsigned group = unit->GetLinkGroup(channel) | (1u << (input ? channel : channel - 3));
@@ -149,8 +147,8 @@ void DelayPage::rzbUnit0Click(fw::TControl* Sender)
         return;
     const int u = int(Sender->Tag());
     WriteDelayTexts(u);
-    if (!FMain.UpdatingFlag() && FMain.Unit())
-        FMain.Unit()->SetDelayUnit(uint16_t(u));
+    if (!FCtx.Updating() && FCtx.Unit())
+        FCtx.Unit()->SetDelayUnit(uint16_t(u));
 }
 
 void DelayPage::cvdDelayInBKeyDown(fw::TControl* Sender, fw::Word& Key, fw::TShiftState)
@@ -211,7 +209,7 @@ void DelayPage::lbDelayLineInAMouseUp(fw::TControl*, fw::TMouseButton, fw::TShif
 
 void DelayPage::ShowChannelDelay(int ch)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || ch < 0 || ch > 8)
         return;
     Channel& c = FChannels[std::size_t(ch)];

@@ -2,9 +2,7 @@
 
 #include "app/main/MainLayout.h"
 #include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
 #include "app/main/TransferChartControl.h"
-#include "base/FlagScope.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
@@ -44,7 +42,7 @@ QString ChannelCaption(int ch)
 
 } // namespace
 
-DynamicsPage::DynamicsPage(TfmMain& main) : TPage(main) {}
+DynamicsPage::DynamicsPage(TPageContext& context) : TPage(context) {}
 
 void DynamicsPage::Bind(TControlBinder& b)
 {
@@ -88,13 +86,13 @@ DynamicsPage::Channel& DynamicsPage::At(DynKind kind, int channel)
 
 void DynamicsPage::SetCompParam(int channel, int parameter, int value)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || channel < 3 || channel > 8)
         return;
     CompParam c = unit->GetComp(channel);
     switch (parameter) {
     case 0: {
-        FlagScope guard(FMain.UpdatingFlag());
+        const TQuietScope guard = FCtx.Quiet();
         At(DynKind::Comp, channel).params[kThreshold].fader->SetPosition(value);
         c.threshold = int16_t(value + 180);
         break;
@@ -114,13 +112,13 @@ void DynamicsPage::SetCompParam(int channel, int parameter, int value)
     default:
         return;
     }
-    if (!FMain.UpdatingFlag())
+    if (!FCtx.Updating())
         unit->SetComp(channel, c);
 }
 
 void DynamicsPage::SetLimitParam(int channel, int parameter, int value)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || channel < 3 || channel > 8)
         return;
     LimitParam l = unit->GetLimit(channel);
@@ -140,13 +138,13 @@ void DynamicsPage::SetLimitParam(int channel, int parameter, int value)
     default:
         return;
     }
-    if (!FMain.UpdatingFlag())
+    if (!FCtx.Updating())
         unit->SetLimit(channel, l);
 }
 
 void DynamicsPage::SetGateParam(int channel, int parameter, int value)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || channel < 0 || channel > 2)
         return;
     GateParam g = unit->GetGate(channel);
@@ -166,7 +164,7 @@ void DynamicsPage::SetGateParam(int channel, int parameter, int value)
     default:
         return;
     }
-    if (!FMain.UpdatingFlag())
+    if (!FCtx.Updating())
         unit->SetGate(channel, g);
 }
 
@@ -190,13 +188,13 @@ void DynamicsPage::SyncGateDisplay(int channel, int parameter, int value)
 // The group is the one the model stored into (DynMirrorChannels).
 void DynamicsPage::DynSyncDisplay(DynKind kind, int channel, int parameter, int value)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit)
         return;
     const std::vector<int> members = DynMirrorChannels(kind, channel, unit->GetLinkGroup(channel), parameter);
     if (members.empty())
         return;
-    FlagScope guard(FMain.UpdatingFlag());
+    const TQuietScope guard = FCtx.Quiet();
     const QString text = DynValueText(kind, parameter, value);
     for (int member : members) {
         Param& p = At(kind, member).params[std::size_t(parameter)];
@@ -213,7 +211,7 @@ void DynamicsPage::DynSyncDisplay(DynKind kind, int channel, int parameter, int 
 void DynamicsPage::ShowTitle(DynKind kind, int channel, const char* key)
 {
     ChartOf(kind).name->SetCaption(ChannelCaption(channel) + QStringLiteral("  ") +
-                                   FMain.LookupText(QLatin1String(key)));
+                                   FCtx.LookupText(QLatin1String(key)));
 }
 
 void DynamicsPage::DrawCompCurve(int channel)
@@ -280,7 +278,7 @@ void DynamicsPage::tmLimitDispTimer(fw::TTimer*)
 
 void DynamicsPage::DynFaderChange(DynKind kind, fw::TControl* Sender, int parameter)
 {
-    if (FMain.UpdatingFlag())
+    if (FCtx.Updating())
         return;
     auto* f = dynamic_cast<Fader*>(Sender);
     Channel* c = Of(kind, Sender);
@@ -369,7 +367,7 @@ void DynamicsPage::DynUpDownChanging(DynKind kind, fw::TControl* Sender, int New
 {
     auto* u = dynamic_cast<TUpDown*>(Sender);
     Channel* c = Of(kind, Sender);
-    if (FMain.UpdatingFlag() || !u || !c || NewValue < u->Min || NewValue > u->Max)
+    if (FCtx.Updating() || !u || !c || NewValue < u->Min || NewValue > u->Max)
         return;
     const int ch = ChannelOf(Sender);
     const bool ratio = kind == DynKind::Comp && parameter == kCompRatio;
@@ -669,7 +667,7 @@ void DynamicsPage::lbGateInAMouseDown(fw::TControl* Sender, fw::TMouseButton, fw
 
 void DynamicsPage::ShowChannelDynamics(int ch)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || ch < 0 || ch > 8)
         return;
     auto show = [this](DynKind kind, int channel, std::initializer_list<int> values) {

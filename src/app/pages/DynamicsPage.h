@@ -24,7 +24,7 @@ class TUpDown;
 class DynamicsPage : public TPage
 {
   public:
-    explicit DynamicsPage(TfmMain& main);
+    explicit DynamicsPage(TPageContext& context);
     void Bind(TControlBinder& b) override;
     void Connect() override;
 

@@ -1,9 +1,6 @@
 #include "app/pages/GeqPage.h"
 
-#include "app/dialogs/SmallDialogs.h"
 #include "app/main/MainLayout.h"
-#include "app/main/TfmMain.h"
-#include "base/FlagScope.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/TrackBar.h"
@@ -98,21 +95,21 @@ void GeqPage::GeqFaderChange(fw::TControl* Sender, int input)
     const int p = fader->Position();
     const double gain = (p - 120) * 0.1;
     FInputs[std::size_t(input)].gains[std::size_t(band)]->SetCaption(GeqGainText(p));
-    FMain.Plots(kGeqGraphTag + input)
+    FCtx.Plots(kGeqGraphTag + input)
         ->Section(band)
         .SetFilterSection(gain, GeqCentres[std::size_t(band)], GeqBandQ, 1);
     tmGeqCurve.SetEnabled(true);
     FGeqCurve = {kGeqGraphTag + input, band, gain, float(GeqBandQ)};
     // A refresh only shows the model: storing here would copy one input onto its linked partners.
-    if (!FMain.UpdatingFlag() && FMain.Unit())
-        FMain.Unit()->SetGeq(input, band, int16_t(p));
+    if (!FCtx.Updating() && FCtx.Unit())
+        FCtx.Unit()->SetGeq(input, band, int16_t(p));
 }
 
 void GeqPage::tmGeqCurveTimer()
 {
     tmGeqCurve.SetEnabled(false);
     const int tag = FGeqCurve.tag;
-    Plot& plot = *FMain.Plots(tag);
+    Plot& plot = *FCtx.Plots(tag);
     plot.ShowBandDetail(1, FGeqCurve.band, float(FGeqCurve.gain), FGeqCurve.q, FGeqCurve.gain != 0);
     plot.DrawTotalCurve(tag);
     FInputs[std::size_t(tag - kGeqGraphTag)].graph->UpdateCurvePage();
@@ -120,10 +117,10 @@ void GeqPage::tmGeqCurveTimer()
 
 void GeqPage::DrawGeqCurve(int input)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (input < 0 || input > 2 || !unit)
         return;
-    Plot& plot = *FMain.Plots(kGeqGraphTag + input);
+    Plot& plot = *FCtx.Plots(kGeqGraphTag + input);
     for (int b = 0; b < 31; ++b)
         plot.Section(b).SetFilterSection(IndexToGain(unit->GetGeq(input, b)), GeqCentres[std::size_t(b)],
                                          GeqBandQ, 1);
@@ -136,11 +133,11 @@ void GeqPage::rzbGeqSelInAClick(fw::TControl* Sender)
     if (!Sender || Sender->Tag() < 0 || Sender->Tag() > 2)
         return;
     const int a = int(Sender->Tag());
-    const int leader = FMain.Unit() ? FMain.Unit()->LeaderOf(a) : -1;
+    const int leader = FCtx.Unit() ? FCtx.Unit()->LeaderOf(a) : -1;
     if (leader < 0 || leader > 2)
         return;
     Input& l = FInputs[std::size_t(leader)];
-    Plot& plot = *FMain.Plots(kGeqGraphTag + leader);
+    Plot& plot = *FCtx.Plots(kGeqGraphTag + leader);
     plot.RemoveCurve(Plot::TotalSection);
     plot.DrawSectionCurve(Plot::TotalSection, ChannelColours[std::size_t(a)]);
     l.graph->UpdateCurvePage();
@@ -152,7 +149,7 @@ void GeqPage::rzbGeqSelInAClick(fw::TControl* Sender)
     }
     l.faderBox->raise();
     l.graphBox->raise();
-    FMain.Plots(FGeqCurve.tag)->ShowBandDetail(1, FGeqCurve.band, float(FGeqCurve.gain), FGeqCurve.q, false);
+    FCtx.Plots(FGeqCurve.tag)->ShowBandDetail(1, FGeqCurve.band, float(FGeqCurve.gain), FGeqCurve.q, false);
 }
 
 void GeqPage::MarkBypass(Input& in, bool bypass)
@@ -165,7 +162,7 @@ void GeqPage::MarkBypass(Input& in, bool bypass)
 
 void GeqPage::vrbEqBypassGeqInAClick(fw::TControl* Sender)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!Sender || Sender->Tag() < 0 || Sender->Tag() > 2 || !unit)
         return;
     const int a = int(Sender->Tag());
@@ -179,27 +176,25 @@ void GeqPage::vrbEqBypassGeqInAClick(fw::TControl* Sender)
 
 void GeqPage::vrbEqResetGeqInAClick(fw::TControl* Sender)
 {
-    if (!Sender || !FMain.Dialogs())
-        return;
-    FMain.Dialogs()->fmPeqRst->SetTarget(int(Sender->Tag()) + 9);
-    FMain.Dialogs()->fmPeqRst->ShowModal();
+    if (Sender)
+        FCtx.OpenBandReset(int(Sender->Tag()) + 9);
 }
 
 void GeqPage::ResetGeqBands(int target)
 {
     const int input = target - 9;
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (input < 0 || input > 2 || !unit)
         return;
     unit->ResetGeq(input);
-    const FlagScope shown(FMain.UpdatingFlag()); // the faders show the stored defaults
+    const TQuietScope shown = FCtx.Quiet(); // the faders show the stored defaults
     for (int b = 0; b < 31; ++b)
         FInputs[std::size_t(input)].faders[std::size_t(b)]->SetPosition(unit->GetGeq(input, b));
 }
 
 void GeqPage::ShowGeqBands(int input)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (input < 0 || input > 2 || !unit)
         return;
     Input& c = FInputs[std::size_t(input)];
@@ -212,8 +207,8 @@ void GeqPage::ShowGeqBands(int input)
 
 void GeqPage::ShowGeqBypass(int input)
 {
-    if (input >= 0 && input <= 2 && FMain.Unit())
-        MarkBypass(FInputs[std::size_t(input)], FMain.Unit()->GetGeqBypassMask() & (1u << input));
+    if (input >= 0 && input <= 2 && FCtx.Unit())
+        MarkBypass(FInputs[std::size_t(input)], FCtx.Unit()->GetGeqBypassMask() & (1u << input));
 }
 
 } // namespace app

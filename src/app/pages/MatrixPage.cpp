@@ -2,7 +2,6 @@
 
 #include "app/main/MainLayout.h"
 #include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
 #include "base/CodePage.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
@@ -108,7 +107,7 @@ MatrixPage::Mix* MatrixPage::MixOf(const fw::TControl* sender, int output)
 
 std::vector<RouteSegment> MatrixPage::MatrixRoutes()
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     std::array<uint16_t, 6> routes{};
     for (int j = 0; j < 6 && unit; ++j)
         routes[std::size_t(j)] = unit->GetMatrix(j + 3);
@@ -140,9 +139,9 @@ void MatrixPage::RepaintMatrixRoutes()
 void MatrixPage::rzbAMatrixOut1Click(fw::TControl* Sender, int output)
 {
     auto* b = dynamic_cast<sk::TSkBmpButton*>(Sender);
-    if (!b || !MixOf(b, output) || !FMain.Unit())
+    if (!b || !MixOf(b, output) || !FCtx.Unit())
         return;
-    FMain.Unit()->SetMatrix(output + 2, int(b->Tag()), b->Down());
+    FCtx.Unit()->SetMatrix(output + 2, int(b->Tag()), b->Down());
     RepaintMatrixRoutes();
 }
 
@@ -153,9 +152,9 @@ void MatrixPage::udMixGainAOut1ChangingEx(fw::TControl* Sender, bool&, int NewVa
     if (!m || NewValue < u->Min || NewValue > u->Max)
         return;
     m->edit->SetText(QString::fromStdString(FormatGainText(NewValue)));
-    if (FMain.UpdatingFlag() || !FMain.Unit())
+    if (FCtx.Updating() || !FCtx.Unit())
         return;
-    FMain.Unit()->SetMix(output + 2, int(m->route->Tag()), uint16_t(NewValue - u->Min));
+    FCtx.Unit()->SetMix(output + 2, int(m->route->Tag()), uint16_t(NewValue - u->Min));
     RepaintMatrixRoutes();
 }
 
@@ -189,7 +188,7 @@ void MatrixPage::TypedMix(fw::TControl* Sender, int output)
 
 void MatrixPage::ShowOutputMix(int ch)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (ch < 3 || ch > 8 || !unit)
         return;
     const int route = unit->GetMatrix(ch);
@@ -268,21 +267,21 @@ void MatrixPage::lbMatrixChNameInAClick(fw::TControl* Sender)
 
 std::span<const uint8_t, 8> MatrixPage::GetChannelName(int ch) const
 {
-    return FMain.Unit()->GetChannelName(ch);
+    return FCtx.Unit()->GetChannelName(ch);
 }
 
 void MatrixPage::SetChannelName(int ch, const std::array<uint8_t, 8>& name)
 {
-    if (ch < 0 || ch > 8 || !FMain.Unit())
+    if (ch < 0 || ch > 8 || !FCtx.Unit())
         return;
     ShowName(ch, ChannelNameText(name, CurrentCodePage()));
-    FMain.Unit()->SetChannelName(ch, name);
+    FCtx.Unit()->SetChannelName(ch, name);
 }
 
 void MatrixPage::ShowChannelName(int ch)
 {
-    if (ch >= 0 && ch <= 8 && FMain.Unit())
-        ShowName(ch, ChannelNameText(FMain.Unit()->GetChannelName(ch), CurrentCodePage()));
+    if (ch >= 0 && ch <= 8 && FCtx.Unit())
+        ShowName(ch, ChannelNameText(FCtx.Unit()->GetChannelName(ch), CurrentCodePage()));
 }
 
 void MatrixPage::ShowName(int ch, const QString& text)

@@ -1,16 +1,15 @@
 // A page of the main window: the handlers of its controls and their state. The window composes the
 // pages; each page finds its controls once, right after they are built, into typed per-channel
-// structs, and reaches the window's own state (model, refresh flag, graphs) through the window.
+// structs, and reaches what lies outside them (model, refresh state, graphs) through its context.
 #pragma once
 
+#include "app/pages/PageContext.h"
 #include "framework/Control.h"
 
 #include <QString>
 
 namespace app
 {
-
-class TfmMain;
 
 // Resolves controls by name. The first name that is missing (or of another type) is kept: the
 // window stops its creation there and reports that name.
@@ -36,7 +35,7 @@ class TControlBinder
 class TPage
 {
   public:
-    explicit TPage(TfmMain& main) : FMain(main) {}
+    explicit TPage(TPageContext& context) : FCtx(context) {}
     virtual ~TPage() = default;
     TPage(const TPage&) = delete;
     TPage& operator=(const TPage&) = delete;
@@ -47,7 +46,7 @@ class TPage
     virtual void Connect() = 0;
 
   protected:
-    TfmMain& FMain;
+    TPageContext& FCtx;
 };
 
 } // namespace app

@@ -1,12 +1,8 @@
 #include "app/pages/PeqPage.h"
 
-#include "app/dialogs/SmallDialogs.h"
 #include "app/main/MainEditing.h"
 #include "app/main/MainLayout.h"
-#include "app/main/MainSessionView.h"
 #include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
-#include "base/FlagScope.h"
 #include "base/ValueScales.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
@@ -270,7 +266,7 @@ eq::TMyPEQType8* PeqPage::EditorOf(fw::TControl* sender, LMyFFTDrawHpLp6dB*& gra
 void PeqPage::peqPeqInAChange(fw::TControl* Sender)
 {
     auto* peq = dynamic_cast<eq::TMyPEQType8*>(Sender);
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!peq || FSelectedHandle != -1 || !ValidChannel(peq->Tag()) || !unit)
         return;
     const int c = int(peq->Tag());
@@ -295,11 +291,11 @@ void PeqPage::peqPeqInAChange(fw::TControl* Sender)
     }
 
     const PeqBand band{int16_t(GainToIndex(g)), int16_t(FreqToIndex(f)), uint8_t(QToIndex(q)), uint8_t(t)};
-    if (FMain.UpdatingFlag())
+    if (FCtx.Updating())
         return;
     button->SetDown(true);
     peq->SetNowIndex(k);
-    Plot& plot = *FMain.Plots(c);
+    Plot& plot = *FCtx.Plots(c);
     plot.Section(k).SetFilterSection(bypass ? 0.0 : g, f, q,
                                      bypass ? FilterCodeBypass : PeqTypeCodes[std::size_t(t)]);
     plot.DrawBandMarker(k, float(g), 1);
@@ -323,7 +319,7 @@ void PeqPage::ShowBandOnGraph(int ch, int band, bool focus, bool pressButton)
         c.bands[std::size_t(band)]->SetDown(true);
     peq->SetNowIndex(band);
     ShowPeqParams(ch, true, q, g, f);
-    Plot& plot = *FMain.Plots(ch);
+    Plot& plot = *FCtx.Plots(ch);
     plot.DrawBandMarker(band, float(g), 1);
     plot.ShowBandDetail(t, band, float(g), float(q), true);
     plot.DrawTotalCurve(ch);
@@ -362,7 +358,7 @@ void PeqPage::isEqFreqInAChange(fw::TControl* Sender)
 {
     auto* fader = dynamic_cast<fx::TCustomTrackBar*>(Sender);
     Channel* c = Of(fader);
-    if (FMain.UpdatingFlag() || !c)
+    if (FCtx.Updating() || !c)
         return;
     const float f = float(IndexToFreq(fader->Position()));
     c->freqEdit->SetText(EditFreqText(f));
@@ -374,7 +370,7 @@ void PeqPage::isEqBwInAChange(fw::TControl* Sender)
 {
     auto* fader = dynamic_cast<fx::TCustomTrackBar*>(Sender);
     Channel* c = Of(fader);
-    if (FMain.UpdatingFlag() || !c)
+    if (FCtx.Updating() || !c)
         return;
     const int held = PeqQFaderPosition(c->peq->GetTypeValue(c->peq->GetNowIndex()), fader->Position());
     if (held != fader->Position())
@@ -390,7 +386,7 @@ void PeqPage::isEqGainInAChange(fw::TControl* Sender)
 {
     auto* fader = dynamic_cast<fx::TCustomTrackBar*>(Sender);
     Channel* c = Of(fader);
-    if (FMain.UpdatingFlag() || !c)
+    if (FCtx.Updating() || !c)
         return;
     const int p = fader->Position();
     c->gainEdit->SetText(EqGainText(p));
@@ -461,10 +457,10 @@ void PeqPage::ShowPeqPanelTexts(int ch)
 
 void PeqPage::ShowPeqParams(int ch, bool enabled, double q, double gain, double freq)
 {
-    if (FMain.UpdatingFlag() || !ValidChannel(ch))
+    if (FCtx.Updating() || !ValidChannel(ch))
         return;
     const Channel& c = FChannels[std::size_t(ch)];
-    FlagScope quiet(FMain.UpdatingFlag());
+    const TQuietScope quiet = FCtx.Quiet();
     c.freq->SetPosition(FreqToIndex(freq));
     c.freq->SetEnabled(enabled);
     c.freqEdit->SetText(EditFreqText(float(freq)));
@@ -488,7 +484,7 @@ void PeqPage::DeselectPeqBands()
         ShowPeqParams(ch, false, 0.4, 0, 19.7);
         c.peq->SetNowIndex(15);
         c.peq->SetNowIndex(-1);
-        Plot& plot = *FMain.Plots(ch);
+        Plot& plot = *FCtx.Plots(ch);
         plot.ShowBandDetail(0, 0, 0, 0, false);
         plot.DrawTotalCurve(ch);
         c.graph->UpdateCurvePage();
@@ -504,7 +500,7 @@ void PeqPage::SelectFirstPeqBands()
         const double f = peq->GetFreqValue(0), g = peq->GetGainValue(0), q = peq->GetQValue(0);
         peq->SetNowIndex(0);
         ShowPeqParams(ch, true, q, g, f);
-        Plot& plot = *FMain.Plots(ch);
+        Plot& plot = *FCtx.Plots(ch);
         plot.DrawBandMarker(0, float(g), 1);
         plot.ShowBandDetail(peq->GetTypeValue(0), 0, float(g), float(q), true);
         plot.DrawTotalCurve(ch);
@@ -517,7 +513,7 @@ void PeqPage::DrawPeqCurve(int ch)
     if (!ValidChannel(ch))
         return;
     eq::TMyPEQType8* peq = FChannels[std::size_t(ch)].peq;
-    Plot& plot = *FMain.Plots(ch);
+    Plot& plot = *FCtx.Plots(ch);
     for (int r = 0; r < peq->ChannelNumber(); ++r) {
         const bool bypass = peq->GetBypassValue(r);
         const double g = peq->GetGainValue(r);
@@ -531,19 +527,17 @@ void PeqPage::DrawPeqCurve(int ch)
 
 void PeqPage::vrbEqResetInAClick(fw::TControl* Sender)
 {
-    if (!Sender || !ValidChannel(Sender->Tag()) || !FMain.Dialogs())
-        return;
-    FMain.Dialogs()->fmPeqRst->SetTarget(int(Sender->Tag()));
-    FMain.Dialogs()->fmPeqRst->ShowModal();
+    if (Sender && ValidChannel(Sender->Tag()))
+        FCtx.OpenBandReset(int(Sender->Tag()));
 }
 
 void PeqPage::ResetPeqBands(int channel)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!ValidChannel(channel) || !unit)
         return;
     eq::TMyPEQType8* peq = FChannels[std::size_t(channel)].peq;
-    Plot& plot = *FMain.Plots(channel);
+    Plot& plot = *FCtx.Plots(channel);
     peq->SetNowIndex(0);
     for (int b = BandCount(channel) - 1; b >= 0; --b) {
         const PeqBand band = unit->GetDefaultPeq(channel, b);
@@ -560,7 +554,7 @@ void PeqPage::ResetPeqBands(int channel)
 void PeqPage::vrbEqBypassInAClick(fw::TControl* Sender)
 {
     Channel* channel = Of(Sender);
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!channel || !unit)
         return;
     const int c = int(Sender->Tag());
@@ -579,7 +573,7 @@ void PeqPage::ViewSwitch(fw::TControl* Sender, bool phase)
     if (!channel)
         return;
     const int c = int(Sender->Tag());
-    Plot& plot = *FMain.Plots(c);
+    Plot& plot = *FCtx.Plots(c);
     if (plot.GetPhaseMode() == phase)
         return;
     LMyFFTDrawHpLp6dB* graph = channel->graph;
@@ -604,7 +598,7 @@ void PeqPage::ViewSwitch(fw::TControl* Sender, bool phase)
                             true);
     graph->UpdateCurvePage();
     channel->box->update();
-    FMain.View().MarkChannelCurvesDirty(c);
+    MarkChannelCurvesDirty(c);
     RefreshChannelOverlays(c);
 }
 
@@ -642,7 +636,7 @@ void PeqPage::rzcHighCutSlopInAChange(fw::TControl* Sender)
 
 void PeqPage::StoreCut(int ch, bool highPass, int freqIndex, int slope)
 {
-    LUnitControl& unit = *FMain.Unit();
+    LUnitControl& unit = *FCtx.Unit();
     XoverParam x = unit.GetXover(ch);
     if (highPass) {
         x.hpFreq = int16_t(freqIndex);
@@ -659,7 +653,7 @@ void PeqPage::CutFaderChange(fw::TControl* Sender, bool highPass)
 {
     auto* fader = dynamic_cast<fx::TCustomTrackBar*>(Sender);
     Channel* channel = Of(fader);
-    if (FMain.UpdatingFlag() || !channel || !FMain.Unit())
+    if (FCtx.Updating() || !channel || !FCtx.Unit())
         return;
     const int ch = int(fader->Tag());
     const Cut& c = channel->cuts[highPass ? 0 : 1];
@@ -678,25 +672,25 @@ void PeqPage::CutFaderChange(fw::TControl* Sender, bool highPass)
 void PeqPage::CutSlopeChange(fw::TControl* Sender, bool highPass)
 {
     Channel* channel = Of(Sender);
-    if (!channel || !FMain.Unit())
+    if (!channel || !FCtx.Unit())
         return;
     const int ch = int(Sender->Tag());
     const Cut& c = channel->cuts[highPass ? 0 : 1];
     const int slope = CutSlopeCode(c.bypass->Down(), c.slope->ItemIndex());
     ComputeCut(ch, highPass, slope, IndexToFreq(c.fader->Position()));
-    Plot& plot = *FMain.Plots(ch);
+    Plot& plot = *FCtx.Plots(ch);
     plot.ShowBandDetail(highPass ? 5 : 6, highPass ? Plot::HighPassSection : Plot::LowPassSection, 0, 0,
                         true);
     plot.DrawTotalCurve(ch);
     channel->graph->UpdateCurvePage();
-    if (FMain.UpdatingFlag())
+    if (FCtx.Updating())
         return;
     StoreCut(ch, highPass, c.fader->Position(), slope);
 }
 
 void PeqPage::ComputeCut(int ch, bool highPass, int slope, double frequency)
 {
-    ComputeHpLpCurve(*FMain.Plots(ch), highPass, slope, frequency, Plot::HighPassSection);
+    ComputeHpLpCurve(*FCtx.Plots(ch), highPass, slope, frequency, Plot::HighPassSection);
 }
 
 void PeqPage::tmHpLpCurveTimer()
@@ -706,7 +700,7 @@ void PeqPage::tmHpLpCurveTimer()
     if (!ValidChannel(e.channel))
         return;
     ComputeCut(e.channel, e.kind != 0, e.slope, e.frequency);
-    Plot& plot = *FMain.Plots(e.channel);
+    Plot& plot = *FCtx.Plots(e.channel);
     if (e.kind == 1)
         plot.ShowBandDetail(5, Plot::HighPassSection, 0, 0, true);
     else if (e.kind == 0)
@@ -717,14 +711,14 @@ void PeqPage::tmHpLpCurveTimer()
 
 void PeqPage::DrawHighPassCurve(int ch)
 {
-    if (ValidChannel(ch) && FMain.Unit())
-        DrawCutFromModel(*FMain.Plots(ch), *FMain.Unit(), ch, true);
+    if (ValidChannel(ch) && FCtx.Unit())
+        DrawCutFromModel(*FCtx.Plots(ch), *FCtx.Unit(), ch, true);
 }
 
 void PeqPage::DrawLowPassCurve(int ch)
 {
-    if (ValidChannel(ch) && FMain.Unit())
-        DrawCutFromModel(*FMain.Plots(ch), *FMain.Unit(), ch, false);
+    if (ValidChannel(ch) && FCtx.Unit())
+        DrawCutFromModel(*FCtx.Plots(ch), *FCtx.Unit(), ch, false);
 }
 
 // ---- Graph mouse ----
@@ -756,7 +750,7 @@ void PeqPage::fftDrawInAMouseMove(fw::TControl* Sender, fw::TShiftState, int X, 
         return;
     FLastMouseX = X;
     FLastMouseY = Y;
-    const double scale = FMain.logicalDpiX() == 96 ? 1.5 : 1.0;
+    const double scale = FCtx.ScreenDpi() == 96 ? 1.5 : 1.0;
     LMyFFTDrawHpLp6dB* graph = nullptr;
     eq::TMyPEQType8* peq = EditorOf(Sender, graph);
     if (!peq)
@@ -806,13 +800,13 @@ void PeqPage::DragBand(eq::TMyPEQType8& peq, int h, int ch, double f, double gai
     const PeqBand band{int16_t(GainToIndex(gain)), int16_t(DragBandFreqIndex(f)), uint8_t(QToIndex(q)),
                        uint8_t(std::max(type, 0))};
     peq.SetNowIndex(h);
-    if (LUnitControl* unit = FMain.Unit())
+    if (LUnitControl* unit = FCtx.Unit())
         unit->SetPeq(ch, h, band, uint8_t(bypass));
 }
 
 void PeqPage::DragCorner(eq::TMyPEQType8& peq, int h, int ch, double f)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!ValidChannel(ch) || !unit)
         return;
     const bool highPass = h == Plot::HighPassSection;
@@ -861,7 +855,7 @@ void PeqPage::tmMouseEqCurveTimer()
         return;
     ShowPeqParams(e.channel, true, e.q, e.gain, e.frequency);
     FocusEqFreqEdit(e.channel);
-    Plot& plot = *FMain.Plots(e.channel);
+    Plot& plot = *FCtx.Plots(e.channel);
     const int type = std::clamp(e.type, 0, PeqTypeCount - 1);
     plot.Section(e.band).SetFilterSection(e.bypass ? 0.0 : e.gain, e.frequency, e.q,
                                           e.bypass ? FilterCodeBypass : PeqTypeCodes[std::size_t(type)]);
@@ -888,22 +882,37 @@ void PeqPage::vrbEqShowAllInAClick(fw::TControl* Sender)
 
 // ---- Overlays ----
 
+void PeqPage::MarkChannelCurvesDirty(int ch)
+{
+    if (!ValidChannel(ch))
+        return;
+    for (int g = FirstOfKind(ch); g < EndOfKind(ch); ++g)
+        CurveDirtyMask(g) |= 1u << ch;
+    CurveDirtyMask(ch < 3 ? kGainInGraph : kGainOutGraph) |= 1u << ch;
+}
+
+void PeqPage::MarkAllCurvesDirty()
+{
+    for (int g = 0; g < 11; ++g)
+        FCurveDirty[std::size_t(g)] = g < 3 ? 0x0F : g < 9 ? 0xFF : 0xFFF;
+}
+
 void PeqPage::RefreshChannelOverlays(int ch)
 {
     if (!ValidChannel(ch))
         return;
-    Plot& plot = *FMain.Plots(ch);
+    Plot& plot = *FCtx.Plots(ch);
     const Channel& c = FChannels[std::size_t(ch)];
     for (int k = FirstOfKind(ch); k < EndOfKind(ch); ++k) {
         if (k == ch)
             continue;
         const unsigned bit = 1u << k;
-        unsigned& dirty = FMain.CurveDirtyMask(ch);
+        unsigned& dirty = CurveDirtyMask(ch);
         if (!(dirty & bit))
             continue;
         dirty &= ~bit;
         const int slot = OverlaySlot(ch, k);
-        plot.Section(slot).SetCurve(FMain.Plots(k)->Section(Plot::TotalSection).curve());
+        plot.Section(slot).SetCurve(FCtx.Plots(k)->Section(Plot::TotalSection).curve());
         if (c.overlays[std::size_t(k)]->Active())
             plot.DrawSectionCurve(slot, ChannelColours[std::size_t(k)]);
     }
@@ -913,16 +922,16 @@ void PeqPage::RefreshChannelOverlays(int ch)
 void PeqPage::RefreshGainPageOverlays()
 {
     for (int k = 0; k < 9; ++k) {
-        Plot& target = *FMain.Plots(k < 3 ? kGainInGraph : kGainOutGraph);
-        target.Section(k).SetCurve(FMain.Plots(k)->Section(Plot::TotalSection).curve());
+        Plot& target = *FCtx.Plots(k < 3 ? kGainInGraph : kGainOutGraph);
+        target.Section(k).SetCurve(FCtx.Plots(k)->Section(Plot::TotalSection).curve());
     }
     for (int k = 0; k < 9; ++k) {
         const int g = k < 3 ? kGainInGraph : kGainOutGraph;
         const unsigned bit = 1u << k;
-        unsigned& dirty = FMain.CurveDirtyMask(g);
+        unsigned& dirty = CurveDirtyMask(g);
         if (FGainOverlays[std::size_t(k)]->Active() && (dirty & bit)) {
             dirty &= ~bit;
-            FMain.Plots(g)->DrawSectionCurve(k, ChannelColours[std::size_t(k)]);
+            FCtx.Plots(g)->DrawSectionCurve(k, ChannelColours[std::size_t(k)]);
         }
     }
     for (LMyFFTDrawHpLp6dB* graph : FGainGraphs)
@@ -937,8 +946,8 @@ void PeqPage::UpdateLinkedOverlayButtons(int ch, bool visible)
         b->SetVisible(visible);
         if (!visible) {
             b->SetActive(false);
-            FMain.CurveDirtyMask(graph) &= ~(1u << ch);
-            FMain.Plots(graph)->RemoveCurve(OverlaySlot(graph, ch));
+            CurveDirtyMask(graph) &= ~(1u << ch);
+            FCtx.Plots(graph)->RemoveCurve(OverlaySlot(graph, ch));
         }
     };
     apply(FGainOverlays[std::size_t(ch)], ch < 3 ? kGainInGraph : kGainOutGraph);
@@ -955,8 +964,8 @@ void PeqPage::vrbShowOverlayClick(fw::TControl* Sender, int g)
     const int k = int(b->Tag());
     if (!ValidChannel(k))
         return;
-    FMain.CurveDirtyMask(g) &= ~(1u << k);
-    Plot& plot = *FMain.Plots(g);
+    CurveDirtyMask(g) &= ~(1u << k);
+    Plot& plot = *FCtx.Plots(g);
     const int slot = OverlaySlot(g, k);
     if (b->Active())
         plot.DrawSectionCurve(slot, ChannelColours[std::size_t(k)]);
@@ -969,7 +978,7 @@ void PeqPage::vrbShowOverlayClick(fw::TControl* Sender, int g)
 
 void PeqPage::ShowChannelPeq(int ch)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || !ValidChannel(ch))
         return;
     eq::TMyPEQType8* peq = FChannels[std::size_t(ch)].peq;
@@ -998,7 +1007,7 @@ void PeqPage::ShowCut(int ch, bool highPass, int freqIndex, int slope)
 
 void PeqPage::ShowPeqBypassMark(int ch)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || !ValidChannel(ch))
         return;
     DrawBypassMark(*FChannels[std::size_t(ch)].graph,
@@ -1008,8 +1017,8 @@ void PeqPage::ShowPeqBypassMark(int ch)
 // The channel's bands, cuts and total curve on its graph.
 void PeqPage::DrawChannelCurve(int ch)
 {
-    LUnitControl& unit = *FMain.Unit();
-    Plot& plot = *FMain.Plots(ch);
+    LUnitControl& unit = *FCtx.Unit();
+    Plot& plot = *FCtx.Plots(ch);
     const int bands = BandCount(ch);
     for (int b = 0; b < bands; ++b) {
         const PeqBand band = unit.GetPeq(ch, b);

@@ -99,6 +99,12 @@ class PeqPage : public TPage
     void RefreshChannelOverlays(int page);
     void DeselectPeqBands();
     void SelectFirstPeqBands();
+    // The overlay bits: graph g's copy of channel k's curve is stale (graphs 0..8 the channel pages,
+    // 9 and 10 the Gain page). A changed channel marks its curve on every graph of its kind; a full
+    // refresh marks them all; drawing an overlay clears its bit.
+    void MarkChannelCurvesDirty(int ch);
+    void MarkAllCurvesDirty();
+    unsigned CurveDirty(int graph) const { return FCurveDirty[std::size_t(graph)]; }
 
     // The last edit that waits for a curve timer.
     struct TCurveEdit {
@@ -153,7 +159,10 @@ class PeqPage : public TPage
     void ComputeCut(int ch, bool highPass, int slope, double frequency);
     void StoreCut(int ch, bool highPass, int freqIndex, int slope);
 
+    unsigned& CurveDirtyMask(int graph) { return FCurveDirty[std::size_t(graph)]; }
+
     std::array<Channel, 9> FChannels{};
+    std::array<unsigned, 11> FCurveDirty{};
     std::array<graph::LMyFFTDrawHpLp6dB*, 2> FGainGraphs{}; // fftDrawGainIn, fftDrawGainOut
     std::array<sk::TLedPowerButton*, 9> FGainOverlays{};    // vrbShow<k>Gain
     fw::TTimer tmEqCurve, tmHpLpCurve, tmMouseEqCurve;

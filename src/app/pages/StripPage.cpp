@@ -3,9 +3,7 @@
 #include "app/main/MainEditing.h"
 #include "app/main/MainLayout.h"
 #include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
 #include "app/pages/DynamicsPage.h"
-#include "base/FlagScope.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
@@ -14,7 +12,6 @@
 #include "model/LUnitControl.h"
 #include "pages/StripRules.h"
 #include "proto/Levels.h"
-#include "session/LLinkSession.h"
 
 #include <vector>
 
@@ -106,7 +103,7 @@ StripPage::Channel* StripPage::Of(const fw::TControl* sender)
 
 QString StripPage::PhaseCaption(bool down) const
 {
-    return FMain.LookupText(down ? QStringLiteral("SID_PHASE_ON") : QStringLiteral("SID_PHASE_OFF"));
+    return FCtx.LookupText(down ? QStringLiteral("SID_PHASE_ON") : QStringLiteral("SID_PHASE_OFF"));
 }
 
 void StripPage::isGainInAChange(fw::TControl* Sender)
@@ -136,11 +133,11 @@ void StripPage::rzbMuteBackupInAClick(fw::TControl* Sender)
 
 void StripPage::GainChange(fw::TControl* Sender, bool backup)
 {
-    if (FMain.UpdatingFlag())
+    if (FCtx.Updating())
         return;
     auto* own = dynamic_cast<fx::TCustomTrackBar*>(Sender);
     Channel* c = Of(Sender);
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!own || !c || !unit)
         return;
     const int t = int(own->Tag());
@@ -160,7 +157,7 @@ void StripPage::PhaseClick(fw::TControl* Sender, bool backup)
 {
     auto* own = dynamic_cast<sk::TSkBmpButton*>(Sender);
     Channel* c = Of(Sender);
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!own || !c || !unit)
         return;
     const int t = int(own->Tag());
@@ -176,7 +173,7 @@ void StripPage::MuteClick(fw::TControl* Sender, bool backup)
 {
     auto* own = dynamic_cast<sk::TSkBmpButton*>(Sender);
     Channel* c = Of(Sender);
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!own || !c || !unit)
         return;
     const int t = int(own->Tag());
@@ -189,9 +186,9 @@ void StripPage::SyncGainDisplay(int ch, int position)
 {
     if (ch < 0 || ch > 8)
         return;
-    FlagScope quiet(FMain.UpdatingFlag());
+    const TQuietScope quiet = FCtx.Quiet();
     const QString text = QString::fromStdString(FormatGainText(position));
-    for (int m : Members(FMain.Unit() ? FMain.Unit()->GetLinkMembers(ch) : 0, ch))
+    for (int m : Members(FCtx.Unit() ? FCtx.Unit()->GetLinkMembers(ch) : 0, ch))
         for (const Strip& s : FChannels[std::size_t(m)].strips) {
             s.gainEdit->SetText(text);
             s.gain->SetPosition(position);
@@ -203,7 +200,7 @@ void StripPage::SyncPhaseDisplay(int ch, bool down)
     if (ch < 0 || ch > 8)
         return;
     const QString caption = PhaseCaption(down);
-    for (int m : Members(FMain.Unit() ? FMain.Unit()->GetLinkMembers(ch) : 0, ch))
+    for (int m : Members(FCtx.Unit() ? FCtx.Unit()->GetLinkMembers(ch) : 0, ch))
         for (const Strip& s : FChannels[std::size_t(m)].strips) {
             s.phase->SetDown(down);
             s.phase->SetCaption(caption);
@@ -214,14 +211,14 @@ void StripPage::SyncMuteDisplay(int ch, bool down)
 {
     if (ch < 0 || ch > 8)
         return;
-    for (int m : Members(FMain.Unit() ? FMain.Unit()->GetLinkMembers(ch) : 0, ch))
+    for (int m : Members(FCtx.Unit() ? FCtx.Unit()->GetLinkMembers(ch) : 0, ch))
         for (const Strip& s : FChannels[std::size_t(m)].strips)
             s.mute->SetDown(down);
 }
 
 void StripPage::ShowChannelStrip(int ch)
 {
-    LUnitControl* unit = FMain.Unit();
+    LUnitControl* unit = FCtx.Unit();
     if (!unit || ch < 0 || ch > 8)
         return;
     const Strip& own = FChannels[std::size_t(ch)].strips[0];
@@ -252,7 +249,8 @@ void StripPage::SetLevelPoll(bool on)
 
 void StripPage::tmInLevelDetTimer()
 {
-    FMain.Session().RequestLevels();
+    if (OnLevelPoll)
+        OnLevelPoll();
 }
 
 void StripPage::ShowLevels(std::span<const uint8_t> payload)
@@ -260,7 +258,7 @@ void StripPage::ShowLevels(std::span<const uint8_t> payload)
     const std::optional<proto::LevelReading> r = proto::DecodeLevelReply(payload);
     if (!r)
         return; // a short reply leaves every meter as it was
-    const DynamicsPage& dyn = FMain.Dynamics();
+    const DynamicsPage& dyn = FDynamics;
     for (int ch = 0; ch < 9; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         const bool input = ch < 3;

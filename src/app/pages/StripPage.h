@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace fx
@@ -31,11 +32,13 @@ namespace app
 {
 
 class TUpDown;
+class DynamicsPage;
 
 class StripPage : public TPage
 {
   public:
-    using TPage::TPage;
+    // The dynamics pages' meters show the levels of the channel each page shows.
+    StripPage(TPageContext& context, const DynamicsPage& dynamics) : TPage(context), FDynamics(dynamics) {}
     void Bind(TControlBinder& b) override;
     void Connect() override;
 
@@ -51,6 +54,7 @@ class StripPage : public TPage
     void SyncMuteDisplay(int ch, bool down);
 
     // Levels: the poll's tick sends the level request; stopping the poll clears every meter.
+    std::function<void()> OnLevelPoll;
     void tmInLevelDetTimer();
     void SetLevelPoll(bool on);
     // A level reply on the meters and lamps; a short one leaves them as they are.
@@ -61,6 +65,7 @@ class StripPage : public TPage
     void ShowChannelStrip(int ch);
 
   private:
+    const DynamicsPage& FDynamics;
     struct Strip {
         fx::TCustomTrackBar* gain = nullptr; // isGain
         fx::TRoundEdit* gainEdit = nullptr;  // cvdGain

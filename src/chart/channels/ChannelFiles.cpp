@@ -59,6 +59,7 @@ bool TcPlotChannelCustom::LoadDataFromFile(const QString& FileName, bool ClearPr
             const std::vector<TcFilePoint> points = ParseChannelDataFile(ReadChartFile(FileName));
             if (ClearPreviousData)
                 Clear();
+            ReservePoints(qsizetype(points.size()));
             for (const TcFilePoint& p : points)
                 AddPoint(p.X, p.Y, p.Null, false);
         },
@@ -100,10 +101,10 @@ void TcPlotChannelCustom::LogDeactivate()
 void TcPlotChannelCustom::LogWriteBuffer()
 {
     const QChar sep = FOwner ? FOwner->DataFileSeparatorOf() : QLatin1Char('\t');
+    const TcDataFileNumbers numbers(sep);
     QStringList lines;
     for (int i = std::max(0, Count() - FLogBufferCount); i < Count(); ++i)
-        lines << (DataFileNumber(GetPointX(i), sep) + sep + DataFileNumber(GetPointY(i), sep))
-                     .left(MaxPropertyLineLength);
+        lines << (numbers.Text(GetPointX(i)) + sep + numbers.Text(GetPointY(i))).left(MaxPropertyLineLength);
     FLogBufferCount = 0;
     AppendChartFile(FLogFileName, EncodeTextLines(lines));
 }

@@ -361,9 +361,12 @@ bool TcPlotComponent::LoadDataFromFile(const QString& FileName, bool ClearPrevio
             UpdateBracket update(*this);
             if (ClearPreviousData)
                 ClearAllData();
-            for (std::size_t c = 0; c < points.size(); ++c)
+            for (std::size_t c = 0; c < points.size(); ++c) {
+                TcPlotChannelCustom* channel = GetChannelCustom(int(c));
+                channel->ReservePoints(qsizetype(points[c].size()));
                 for (const TcFilePoint& p : points[c])
-                    GetChannelCustom(int(c))->AddPoint(p.X, p.Y, p.Null, p.Empty);
+                    channel->AddPoint(p.X, p.Y, p.Null, p.Empty);
+            }
             FLastDataFileName = FileName;
         },
         Error, OnAfterLoadData, this);
@@ -522,6 +525,7 @@ void TcPlotComponent::LogWriteBuffer()
     if (ChannelCount() == 0)
         return;
     const QChar sep = DataFileSeparatorOf();
+    const TcDataFileNumbers numbers(sep);
     const int first = GetChannelCustom(0)->Count() - pending;
     QByteArray out;
     QStringList lines;
@@ -537,7 +541,7 @@ void TcPlotComponent::LogWriteBuffer()
             }
             continue;
         }
-        QString line = DataFileNumber(GetChannelCustom(0)->GetPointX(index), sep);
+        QString line = numbers.Text(GetChannelCustom(0)->GetPointX(index));
         for (int c = 0; c < ChannelCount(); ++c) {
             const TcPlotChannelCustom* ch = GetChannelCustom(c);
             line += sep;
@@ -545,7 +549,7 @@ void TcPlotComponent::LogWriteBuffer()
                 continue;
             line += ch->GetPointNull(index)    ? QStringLiteral("Null")
                     : ch->GetPointEmpty(index) ? QStringLiteral("Empty")
-                                               : DataFileNumber(ch->GetPointY(index), sep);
+                                               : numbers.Text(ch->GetPointY(index));
         }
         lines << line;
     }
