@@ -68,6 +68,48 @@ TEST(ChartMath, PolintAndRatint)
               "Polynomial Interpolation Error - Pause in Routine Data");
 }
 
+// The window a curve through the nearest points takes: as many points on each side of x where X
+// ascends, around the nearest point otherwise, clipped at both ends, all points when they fit.
+TEST(ChartMath, InterpolationWindowCentresOnXAndClipsAtTheEnds)
+{
+    std::vector<double> up{0};
+    for (int i = 1; i <= 20; ++i)
+        up.push_back(i);
+    std::vector<double> jumbled{0, 5, 1, 9, 3, 7, 2, 8, 6, 4, 10};
+    struct Case {
+        const char* name;
+        const std::vector<double>* xa;
+        int n;
+        double x;
+        bool ascending;
+        int first;
+    } cases[] = {
+        {"fits: all points", &up, 8, 5.5, true, 1},
+        {"middle, between points", &up, 20, 10.5, true, 7},
+        {"middle, on a point", &up, 20, 10, true, 6},
+        {"left end", &up, 20, 1.2, true, 1},
+        {"before the first point", &up, 20, -50, true, 1},
+        {"right end", &up, 20, 19.8, true, 13},
+        {"after the last point", &up, 20, 99, true, 13},
+        {"out of order: around the nearest", &jumbled, 10, 9.1, false, 1},
+        {"out of order: clipped at the end", &jumbled, 10, 4.1, false, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(InterpolationWindow(*k.xa, k.n, 8, k.x, k.ascending), k.first);
+    }
+    // A window is the same curve as the points alone.
+    std::vector<double> sq{0};
+    for (int i = 1; i <= 20; ++i)
+        sq.push_back(i * i);
+    double y, dy, alone, ady;
+    Polint(up, sq, 8, 10.5, y, dy, 7);
+    const std::vector<double> xs(up.begin() + 6, up.begin() + 15), ys(sq.begin() + 6, sq.begin() + 15);
+    Polint(xs, ys, 8, 10.5, alone, ady);
+    EXPECT_EQ(y, alone);
+    EXPECT_DOUBLE_EQ(y, 10.5 * 10.5);
+}
+
 TEST(ChartMath, SegmentIntersections)
 {
     struct Case {

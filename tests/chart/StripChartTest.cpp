@@ -4,6 +4,7 @@
 #include "chart/view/StripChart.h"
 #include "ChartFixture.h"
 #include "ErrorOf.h"
+#include "chart/core/ChartMath.h"
 #include "chart/view/XYPlot.h"
 #include "support/RecordingCanvas.h"
 
@@ -369,10 +370,10 @@ TEST_F(StripChannelTest, FastTraceDrawsAboutTwoLinesPerColumnAndBreaksAtNull)
     for (const auto& l : lines)
         if (std::min(l[0], l[2]) < 50 && std::max(l[0], l[2]) > 50)
             ADD_FAILURE() << "line across the gap " << l[0] << ".." << l[2];
-    // Without the fast form every segment is drawn.
+    // Without the fast form the segments within a column are drawn as one line too.
     c->SetFastDrawEnabled(false);
     ASSERT_TRUE(Paint(rec));
-    EXPECT_GT(Lines(rec).size(), 9000u);
+    EXPECT_LE(Lines(rec).size(), 3 * 101u);
 }
 
 TEST_F(StripChannelTest, DigitalTraceDrawsLevelsAndEdges)
@@ -457,6 +458,45 @@ TEST_F(StripChannelTest, PolynomialAndRationalCurvesPassOverGaps)
         for (const auto& l : Lines(rec)) {
             EXPECT_EQ(l[1], 50);
             EXPECT_EQ(l[3], 50);
+        }
+    }
+}
+
+// Up to eight points a polynomial or rational curve goes through all of them, column by column; a
+// long channel is drawn through the points nearest each column and follows the data.
+TEST_F(StripChannelTest, PolynomialAndRationalCurvesThroughTheNearestPoints)
+{
+    auto f = [](double v) { return 50 + 40 * std::sin(v / 10); };
+    for (auto style : {ipistPolynomial, ipistRational}) {
+        SCOPED_TRACE(int(style));
+        c->SetInterpolationStyle(style);
+        c->Clear();
+        std::vector<double> X{0}, Y{0};
+        for (double v : {5.0, 17.0, 30.0, 46.0, 58.0, 71.0, 83.0, 95.0}) {
+            c->AddXY(v, f(v) + (v > 50 ? 3 : -3));
+            X.push_back(v);
+            Y.push_back(c->YLast());
+        }
+        testsupport::RecordingCanvas rec;
+        ASSERT_TRUE(Paint(rec));
+        for (int p = 6; p <= 94; ++p) {
+            double want, dy, got;
+            if (style == ipistPolynomial)
+                Polint(X, Y, 8, x->PixelsToPosition(p), want, dy);
+            else
+                Ratint(X, Y, 8, x->PixelsToPosition(p), want, dy);
+            ASSERT_EQ(c->CursorYAt(p, got), ipdpsValid) << p;
+            EXPECT_EQ(got, want) << p;
+        }
+
+        c->Clear();
+        for (int i = 0; i <= 200; ++i)
+            c->AddXY(i * 0.5, f(i * 0.5));
+        ASSERT_TRUE(Paint(rec));
+        for (int p = 0; p <= 100; ++p) {
+            double got;
+            ASSERT_EQ(c->CursorYAt(p, got), ipdpsValid) << p;
+            EXPECT_NEAR(got, f(p), 1e-6) << p;
         }
     }
 }

@@ -2,6 +2,7 @@
 // fixed metrics and the recording canvas, the paint order, clipping to the data view, the axes that
 // must not move, one paint per curve update; the chart's object kinds, load bracket, collision
 // list and input focus.
+#include "chart/view/XYPlot.h"
 #include "ChartFixture.h"
 #include "ErrorOf.h"
 #include "chart/view/TransferCharts.h"
@@ -12,6 +13,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 using namespace chart;
 using namespace charttest;
@@ -141,7 +143,8 @@ TEST_F(TransferChart, WorkedFixtureGivesThePlottingRectangleTicksAndCurve)
     // The Y labels step by 20 dB: 26 px a label on 187 px leaves room for 7 intervals only.
     EXPECT_EQ(chart->GetYAxis(0)->MajorIncrement(), 20);
 
-    // Segments run from the smaller X; the duplicate point gives a zero-length segment.
+    // Segments run from the smaller X; the duplicate point gives a zero-length segment (a pen two
+    // pixels wide draws every segment).
     const auto curve = LinesIn(rec, fw::clWhite, 2);
     const std::vector<std::vector<int>> expected{{460, 58, 599, 11}, {460, 58, 460, 58}, {42, 198, 460, 58}};
     EXPECT_EQ(curve, expected);
@@ -254,6 +257,99 @@ TEST_F(TransferChart, ReplacingTheCurveGivesOnePaintWithAllFourVertices)
 }
 
 // Chart object kinds and the load bracket.
+
+// Many points to a pixel column: the trace draws the segments within a column as one line, and sets
+// the very pixels that drawing every segment sets (nulls, empties, points beyond the scales, X
+// running back, duplicate X, with and without clipping, either way across).
+TEST(XYChannelTrace, ManyPointsToAColumnDrawFewLinesAndTheSamePixels)
+{
+    EnsureApp();
+    TcXYPlot chart;
+    TcXYPlotChannel* c = chart.GetChannel(0);
+    TcPlotAxis* axes[] = {chart.GetXAxis(0), chart.GetYAxis(0)};
+    for (TcPlotAxis* a : axes) {
+        a->SetTrackingEnabled(false);
+        a->SetMinSpan(0, 100);
+    }
+    axes[0]->SetScaleRect({20, 0, 220, 10});
+    axes[1]->SetScaleRect({0, 20, 10, 220});
+    std::mt19937 random(7);
+    double level = 50;
+    for (int i = 0; i < 20000; ++i) {
+        const double x = i < 19500 ? i / 195.0 : 100 - (i - 19500) / 10.0;
+        level = std::clamp(level + double(random() % 201) / 100 - 1, -5.0, 105.0);
+        if (i % 4000 == 3999)
+            c->AddNull();
+        else if (i % 3000 == 2999)
+            c->AddEmpty();
+        else
+            c->AddXY(i % 500 < 5 ? std::floor(x) : x, i % 997 == 0 ? 500 : level);
+    }
+    auto picture = [&](bool everySegment) {
+        QImage image(240, 240, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        fw::TCanvas canvas(painter);
+        c->PrepareDraw();
+        if (!everySegment) {
+            c->DrawTrace(canvas, c->XYAxesReversed(), fw::clBlack);
+            return image;
+        }
+        canvas.Pen.Color = c->Color();
+        canvas.Pen.Width = 0;
+        bool have = false;
+        double px = 0, py = 0;
+        c->ForEachDrawnPoint([&](double) { have = false; },
+                             [&](int, double x, double y) {
+                                 if (have)
+                                     c->DrawClippedLine(canvas, c->XYAxesReversed(), px, py, x, y, false);
+                                 have = true;
+                                 px = x;
+                                 py = y;
+                             });
+        return image;
+    };
+    for (bool clip : {true, false})
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("clip %1, reversed %2").arg(clip).arg(reversed).toStdString());
+            c->SetClipToAxes(clip);
+            c->SetXYAxesReverse(reversed);
+            testsupport::RecordingCanvas rec;
+            const QImage reduced = picture(false);
+            // Rising X: a few lines a column; falling X (the last 500 points): every segment.
+            EXPECT_LE(rec.Named("LineTo").size(), 500 + 5 * 201u);
+            rec.Clear();
+            const QImage full = picture(true);
+            EXPECT_GT(rec.Named("LineTo").size(), 15000u);
+            EXPECT_EQ(reduced, full);
+        }
+}
+
+// A bulk add makes room for its points once; a ring buffer keeps its size.
+TEST(XYChannelTrace, BulkAddsReserveTheirPoints)
+{
+    EnsureApp();
+    TcXYPlot chart;
+    TcXYPlotChannel* c = chart.GetChannel(0);
+    QVariantList xs, ys;
+    for (int i = 0; i < 1000; ++i) {
+        xs << i;
+        ys << i * 2;
+    }
+    c->AddXY(-1, 0);
+    c->AddXYArrays(xs, ys);
+    EXPECT_EQ(c->Count(), 1001);
+    EXPECT_EQ(c->DataList().Capacity(), 1001);
+    c->AddXYArray({xs, ys});
+    EXPECT_EQ(c->DataList().Capacity(), 2001);
+    EXPECT_EQ(c->YLast(), 1998);
+
+    c->Clear();
+    c->SetRingBufferSize(50);
+    c->AddXYArrays(xs, ys);
+    EXPECT_EQ(c->Count(), 50);
+    EXPECT_EQ(c->DataList().Capacity(), 50);
+}
 
 TEST_F(TransferChart, NewXYChartHoldsOneObjectOfEachKindAndTheTitle)
 {

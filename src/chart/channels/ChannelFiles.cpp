@@ -59,6 +59,7 @@ bool TcPlotChannelCustom::LoadDataFromFile(const QString& FileName, bool ClearPr
             const std::vector<TcFilePoint> points = ParseChannelDataFile(ReadChartFile(FileName));
             if (ClearPreviousData)
                 Clear();
+            ReservePoints(qsizetype(points.size()));
             for (const TcFilePoint& p : points)
                 AddPoint(p.X, p.Y, p.Null, false);
         },

@@ -180,6 +180,7 @@ void TcPlotChannel::AddYArray(double XInterval, const TcVarArray& YData)
         throw EChartError(QStringLiteral("Y-Data array must be 1 dimensional"));
     StartTimeRule();
     const double base = Count() ? GetPointX(Count() - 1) : 0;
+    ReservePoints(YData.Values.size());
     for (int i = 0; i < YData.Values.size(); ++i)
         AddPoint(base + i * XInterval, YData.Values[i].toDouble(), false, false);
 }

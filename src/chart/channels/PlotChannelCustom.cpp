@@ -207,6 +207,16 @@ int TcPlotChannelCustom::AddPoint(double X, double Y, bool Null, bool Empty)
     return index;
 }
 
+void TcPlotChannelCustom::ReservePoints(qsizetype More)
+{
+    TcPlotDataCustomList& d = *FDataList;
+    if (d.RingBufferEnabled() || More <= 0)
+        return;
+    const qsizetype want = std::min<qsizetype>(d.Count() + More, d.MaxDataPoints());
+    if (want > d.Capacity())
+        d.SetCapacity(int(want));
+}
+
 void TcPlotChannelCustom::AddXYArrays(const QVariantList& XData, const QVariantList& YData, int XLow,
                                       int YLow)
 {
@@ -214,6 +224,7 @@ void TcPlotChannelCustom::AddXYArrays(const QVariantList& XData, const QVariantL
         throw EChartError(QStringLiteral("X-Data and Y-Data low bound dimension must match"));
     if (XData.size() != YData.size())
         throw EChartError(QStringLiteral("X-Data and Y-Data hogh bound dimension must match"));
+    ReservePoints(XData.size());
     for (int i = 0; i < XData.size(); ++i)
         AddPoint(XData[i].toDouble(), YData[i].toDouble(), false, false);
 }
@@ -223,6 +234,7 @@ void TcPlotChannelCustom::AddXYArray(const QList<QVariantList>& Data)
     if (Data.size() != 2)
         throw EChartError(QStringLiteral("Array First Dimension Must Be 2 Elements"));
     const int n = int(std::min(Data[0].size(), Data[1].size()));
+    ReservePoints(n);
     for (int j = 0; j < n; ++j)
         AddPoint(Data[0][j].toDouble(), Data[1][j].toDouble(), false, false);
 }

@@ -170,6 +170,8 @@ class TcPlotChannelCustom : public TcPlotManagerObject
     // Points.
     virtual int AddXY(double X, double Y) { return AddPoint(X, Y, false, false); }
     int AddPoint(double X, double Y, bool Null, bool Empty);
+    // Room for More points about to be added (a bulk add; a ring buffer keeps its size).
+    void ReservePoints(qsizetype More);
     // Adds each pair of equal-length arrays (the arrays' bounds must match).
     void AddXYArrays(const QVariantList& XData, const QVariantList& YData, int XLow = 0, int YLow = 0);
     // Adds the columns of a 2 x n table (rows: X, then Y).

@@ -20,6 +20,53 @@ int TracePenWidth(int width)
     return width == 1 ? 0 : width;
 }
 
+// The segments of a trace between points inside one pixel column, X not falling, drawn as one line
+// that sets the pixels they would set: a line leaves out its end pixel, so the run leaves out its
+// last point where that point is a new extreme of the run.
+class TColumnRun
+{
+  public:
+    TColumnRun(TCanvas& Canvas, bool Reversed) : FCanvas(Canvas), FReversed(Reversed) {}
+    void Start(int Column, int Y)
+    {
+        FColumn = Column;
+        FLo = FHi = FAt = Y;
+        FCovered = false;
+        FActive = true;
+    }
+    bool Extends(int Column) const { return FActive && Column == FColumn; }
+    void Step(int Y)
+    {
+        if (Y == FAt)
+            return;
+        FCovered = Y >= FLo && Y <= FHi;
+        FLo = std::min(FLo, Y);
+        FHi = std::max(FHi, Y);
+        FAt = Y;
+    }
+    void Flush()
+    {
+        if (FActive && FLo != FHi) {
+            if (FCovered)
+                Line(FLo, FHi + 1);
+            else
+                Line(FAt == FLo ? FHi : FLo, FAt);
+        }
+        FActive = false;
+    }
+
+  private:
+    void Line(int From, int To)
+    {
+        FCanvas.MoveTo(FReversed ? From : FColumn, FReversed ? FColumn : From);
+        FCanvas.LineTo(FReversed ? To : FColumn, FReversed ? FColumn : To);
+    }
+    TCanvas& FCanvas;
+    bool FReversed;
+    bool FActive = false, FCovered = false;
+    int FColumn = 0, FLo = 0, FHi = 0, FAt = 0;
+};
+
 } // namespace
 
 double TcPlotChannelCustom::InterpolateYAtX(double X1, double Y1, double X2, double Y2, double X)
@@ -56,28 +103,65 @@ void TcPlotChannelCustom::DrawTrace(TCanvas& Canvas, bool XYAxesReversed, TColor
     TcPlotLineStyle runStyle = iplsSolid;
     int runWidth = 0;
     const TcPlotDataCustomList& data = DataList();
-    ForEachDrawnPoint([&](double) { broken = true; },
-                      [&](int i, double x, double y) {
-                          if (broken) {
-                              broken = false;
-                          } else {
-                              const TcPlotPointStyle style = data.GetPointStyle(i);
-                              if (!styled || style.TraceLineColor != runColor ||
-                                  style.TraceLineStyle != runStyle || style.TraceLineWidth != runWidth) {
-                                  styled = true;
-                                  runColor = style.TraceLineColor;
-                                  runStyle = style.TraceLineStyle;
-                                  runWidth = style.TraceLineWidth;
-                                  Canvas.Pen.Color = runColor;
-                                  Canvas.Pen.Style = TPenStyle(runStyle);
-                                  Canvas.Pen.Width = TracePenWidth(runWidth);
-                                  Canvas.Brush.Color = BackGroundColor;
-                              }
-                              DrawClippedLine(Canvas, XYAxesReversed, px, py, x, y, false);
-                          }
-                          px = x;
-                          py = y;
-                      });
+    // Many points to a pixel column: the segments within a column, in a solid pen one pixel wide and
+    // wholly on the scales, are drawn as one line.
+    TcPlotAxis* xa = GetXAxis();
+    TcPlotAxis* ya = GetYAxis();
+    TColumnRun run(Canvas, XYAxesReversed);
+    const bool clip = ClipToAxes();
+    bool prevOn = false;
+    int column = 0, level = 0;
+    auto onScale = [&](double x, double y) {
+        return xa && ya && x >= xa->Min() && x <= xa->Max() &&
+               (!clip || (y >= ya->Min() && y <= ya->Max() && xa->ValueOnScale(x) && ya->ValueOnScale(y)));
+    };
+    auto solid = [&] {
+        return (Canvas.Pen.Style == psSolid || Canvas.Pen.Style == psInsideFrame) && Canvas.Pen.Width <= 1 &&
+               Canvas.Pen.Mode == pmCopy;
+    };
+    ForEachDrawnPoint(
+        [&](double) {
+            run.Flush();
+            broken = true;
+        },
+        [&](int i, double x, double y) {
+            const bool on = onScale(x, y);
+            if (on) {
+                column = xa->PositionToPixels(x);
+                level = ya->PositionToPixels(y);
+            }
+            if (broken) {
+                broken = false;
+            } else {
+                const TcPlotPointStyle style = data.GetPointStyle(i);
+                const bool same = styled && style.TraceLineColor == runColor &&
+                                  style.TraceLineStyle == runStyle && style.TraceLineWidth == runWidth;
+                if (same && on && prevOn && x >= px && run.Extends(column)) {
+                    run.Step(level);
+                    px = x;
+                    py = y;
+                    return;
+                }
+                run.Flush();
+                if (!same) {
+                    styled = true;
+                    runColor = style.TraceLineColor;
+                    runStyle = style.TraceLineStyle;
+                    runWidth = style.TraceLineWidth;
+                    Canvas.Pen.Color = runColor;
+                    Canvas.Pen.Style = TPenStyle(runStyle);
+                    Canvas.Pen.Width = TracePenWidth(runWidth);
+                    Canvas.Brush.Color = BackGroundColor;
+                }
+                DrawClippedLine(Canvas, XYAxesReversed, px, py, x, y, false);
+            }
+            if (on && styled && solid())
+                run.Start(column, level);
+            prevOn = on;
+            px = x;
+            py = y;
+        });
+    run.Flush();
 }
 
 void TcPlotChannelCustom::ClipToYRange(double& x1, double& y1, double& x2, double& y2, double YMin,

@@ -277,14 +277,20 @@ void TcPlotChannel::DrawCurveRun(TCanvas& Canvas, bool R, std::vector<double> X,
     std::vector<double> y2;
     if (FInterpolationStyle == ipistCubicSpline)
         Spline(X, Y, n, y2);
+    // A polynomial or rational curve goes through the points nearest each column: through all of
+    // them it would cost the square of the count a column and swing wildly between the points.
+    constexpr int Window = 8;
+    const int m = std::min(n, Window);
+    const bool ascending = std::is_sorted(X.begin() + 1, X.end());
     auto curve = [&](double x) {
         double y = 0, dy = 0;
         if (FInterpolationStyle == ipistCubicSpline)
             return Splint(X, Y, y2, n, x);
+        const int first = InterpolationWindow(X, n, Window, x, ascending);
         if (FInterpolationStyle == ipistPolynomial)
-            Polint(X, Y, n, x, y, dy);
+            Polint(X, Y, m, x, y, dy, first);
         else
-            Ratint(X, Y, n, x, y, dy);
+            Ratint(X, Y, m, x, y, dy, first);
         return y;
     };
     const TColor brush = FillBrushColor();

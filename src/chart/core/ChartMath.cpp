@@ -2,6 +2,7 @@
 
 #include "chart/core/ChartError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -76,7 +77,7 @@ double Splint(const std::vector<double>& xa, const std::vector<double>& ya, cons
 
 namespace
 {
-int Nearest(const std::vector<double>& xa, int n, double x)
+int Nearest(const double* xa, int n, double x)
 {
     int ns = 1;
     double dif = std::fabs(x - xa[1]);
@@ -91,9 +92,23 @@ int Nearest(const std::vector<double>& xa, int n, double x)
 }
 } // namespace
 
-void Polint(const std::vector<double>& xa, const std::vector<double>& ya, int n, double x, double& y,
-            double& dy)
+int InterpolationWindow(const std::vector<double>& xa, int n, int Window, double x, bool Ascending)
 {
+    if (n <= Window)
+        return 1;
+    int centre;
+    if (Ascending)
+        centre = int(std::lower_bound(xa.begin() + 1, xa.begin() + n + 1, x) - xa.begin()) - Window / 2;
+    else
+        centre = Nearest(xa.data(), n, x) - (Window - 1) / 2;
+    return std::clamp(centre, 1, n - Window + 1);
+}
+
+void Polint(const std::vector<double>& xv, const std::vector<double>& yv, int n, double x, double& y,
+            double& dy, int First)
+{
+    const double* xa = xv.data() + First - 1;
+    const double* ya = yv.data() + First - 1;
     std::vector<double> c(n + 2), d(n + 2);
     int ns = Nearest(xa, n, x);
     for (int i = 1; i <= n; ++i)
@@ -115,9 +130,11 @@ void Polint(const std::vector<double>& xa, const std::vector<double>& ya, int n,
     }
 }
 
-void Ratint(const std::vector<double>& xa, const std::vector<double>& ya, int n, double x, double& y,
-            double& dy)
+void Ratint(const std::vector<double>& xv, const std::vector<double>& yv, int n, double x, double& y,
+            double& dy, int First)
 {
+    const double* xa = xv.data() + First - 1;
+    const double* ya = yv.data() + First - 1;
     for (int i = 1; i <= n; ++i)
         if (xa[i] == x) {
             y = ya[i];

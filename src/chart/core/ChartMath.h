@@ -30,10 +30,15 @@ double Power(double base, double exponent);
 void Spline(const std::vector<double>& x, const std::vector<double>& y, int n, std::vector<double>& y2);
 double Splint(const std::vector<double>& xa, const std::vector<double>& ya, const std::vector<double>& y2a,
               int n, double x);
+// Polynomial (Neville) and rational interpolation at x through the n points from index First on.
 void Polint(const std::vector<double>& xa, const std::vector<double>& ya, int n, double x, double& y,
-            double& dy);
+            double& dy, int First = 1);
 void Ratint(const std::vector<double>& xa, const std::vector<double>& ya, int n, double x, double& y,
-            double& dy);
+            double& dy, int First = 1);
+// The first index of the Window points of xa[1..n] that a curve through the nearest points takes at
+// x: as many on each side of x where xa ascends, around the nearest point otherwise, clipped at the
+// ends; 1 where n <= Window (all points).
+int InterpolationWindow(const std::vector<double>& xa, int n, int Window, double x, bool Ascending);
 
 void LineCoefficients(TcIPoint p1, TcIPoint p2, double& m, double& b);
 bool SegmentsIntersect(TcIPoint p1, TcIPoint p2, TcIPoint p3, TcIPoint p4);

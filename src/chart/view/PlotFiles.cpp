@@ -359,9 +359,12 @@ bool TcPlotComponent::LoadDataFromFile(const QString& FileName, bool ClearPrevio
             UpdateBracket update(*this);
             if (ClearPreviousData)
                 ClearAllData();
-            for (std::size_t c = 0; c < points.size(); ++c)
+            for (std::size_t c = 0; c < points.size(); ++c) {
+                TcPlotChannelCustom* channel = GetChannelCustom(int(c));
+                channel->ReservePoints(qsizetype(points[c].size()));
                 for (const TcFilePoint& p : points[c])
-                    GetChannelCustom(int(c))->AddPoint(p.X, p.Y, p.Null, p.Empty);
+                    channel->AddPoint(p.X, p.Y, p.Null, p.Empty);
+            }
             FLastDataFileName = FileName;
         },
         Error, OnAfterLoadData, this);
