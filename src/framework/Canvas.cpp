@@ -479,6 +479,24 @@ int TCanvas::TextHeight(const QString&) const
     return CurrentTextMetrics().Height(Font.ToQFont());
 }
 
+QString ElideText(const QFont& f, const QString& text, int width, unsigned flags)
+{
+    const QFontMetrics fm(f);
+    width = std::max(0, width);
+    if (!(flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) || fm.horizontalAdvance(text) <= width)
+        return text;
+    if (flags & DT_END_ELLIPSIS)
+        return fm.elidedText(text, Qt::ElideRight, width);
+    const qsizetype cut = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\'));
+    if (cut > 0) {
+        const QString tail = text.mid(cut);
+        const int room = width - fm.horizontalAdvance(tail);
+        if (room >= fm.horizontalAdvance(QChar(0x2026)))
+            return fm.elidedText(text.left(cut), Qt::ElideRight, room) + tail;
+    }
+    return fm.elidedText(text, Qt::ElideMiddle, width);
+}
+
 namespace
 {
 // DrawText's measure: the text shown (prefix marks taken out, ellipsis added) and its extent in r.
@@ -495,8 +513,7 @@ TextExtent MeasureExtent(const QFont& f, const QString& source, const TRect& r, 
     e.Shown = e.Text;
     const TextMetrics& m = CurrentTextMetrics();
     if ((flags & DT_SINGLELINE) || !(flags & DT_WORDBREAK)) {
-        if (flags & DT_END_ELLIPSIS)
-            e.Shown = QFontMetrics(f).elidedText(e.Text, Qt::ElideRight, std::max(0, r.Width()));
+        e.Shown = ElideText(f, e.Text, r.Width(), flags);
         e.Width = m.Width(f, e.Shown);
         e.Height = m.Height(f);
     } else {

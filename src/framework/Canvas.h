@@ -55,8 +55,13 @@ enum : unsigned {
     DT_NOCLIP = 0x100,
     DT_CALCRECT = 0x400,
     DT_NOPREFIX = 0x800,
+    DT_PATH_ELLIPSIS = 0x4000,
     DT_END_ELLIPSIS = 0x8000
 };
+
+// A single line cut to `width` by the ellipsis flag: DT_END_ELLIPSIS cuts the end; DT_PATH_ELLIPSIS keeps
+// the part after the last '/' or '\\' and cuts what comes before it (the middle when there is none).
+QString ElideText(const QFont& f, const QString& text, int width, unsigned flags);
 
 // One drawing call as a recorder sees it: the call's name, its integer arguments, its text, and the
 // pen, brush and font colours in force.

@@ -163,4 +163,19 @@ QStringList TIniFile::Keys(const QString& section) const
     return keys;
 }
 
+void TIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    if (Section* s = Find(section))
+        std::erase_if(s->values,
+                      [&](const auto& kv) { return kv.first.compare(key, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList TIniFile::Sections() const
+{
+    QStringList out;
+    for (const auto& s : FSections)
+        out.append(s.name);
+    return out;
+}
+
 } // namespace fw

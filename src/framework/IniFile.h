@@ -27,7 +27,10 @@ class TIniFile
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void EraseSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& key);
+    bool SectionExists(const QString& section) const { return Find(section) != nullptr; }
     QStringList Keys(const QString& section) const;
+    QStringList Sections() const;
 
   private:
     struct Section {

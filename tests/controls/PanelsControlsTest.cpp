@@ -1,5 +1,6 @@
 #include "PanelsTestUtil.h"
 #include "support/Hover.h"
+#include "support/RecordingCanvas.h"
 
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
@@ -573,6 +574,177 @@ TEST_F(ComboBox, WheelHandledByTheOwnerChangesNothingAndStopsAtTheEnds)
     EXPECT_EQ(c->ActualDropDownWidth(), c->Width());
 }
 
+namespace
+{
+// Types text into a box, one key at a time.
+void Type(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent e(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &e);
+    }
+}
+void Backspace(QWidget* w)
+{
+    Key(w, QEvent::KeyPress, Qt::Key_Backspace, QStringLiteral("\b"));
+}
+TSkComboBox* EditBox(QWidget* parent)
+{
+    auto* c = new TSkComboBox(parent);
+    c->SetStyle(csDropDown);
+    for (const char* s : {"BW -6", "BL -6", "BW -12", "LK -12"})
+        c->Add(QString::fromLatin1(s));
+    return c;
+}
+} // namespace
+
+TEST_F(ComboBox, EditStyleCompletesWhatIsTyped)
+{
+    struct Case {
+        const char* name;
+        bool allowEdit, keepCase;
+        const char* keys;
+        int backspaces;
+        const char* text;
+        int selStart, selLength, itemIndex, beeps;
+    };
+    const Case cases[] = {
+        {"completes in the item's case", true, false, "bl", 0, "BL -6", 2, 3, 1, 0},
+        {"keeps the typed case", true, true, "bl", 0, "bl -6", 2, 3, 1, 0},
+        {"no item: typed as it is", true, false, "blx", 0, "blx", 3, 0, -1, 0},
+        {"no item, no editing: beeps and keeps the text", false, false, "blx", 0, "BL -6", 2, 3, 1, 1},
+        {"backspace completes the shorter text", true, false, "bl", 1, "BW -6", 1, 4, 0, 0},
+        {"backspace after free text completes again", true, false, "blx", 1, "BL -6", 2, 3, 1, 0},
+        {"free text goes on after a miss", true, false, "lkq -", 0, "lkq -", 5, 0, -1, 0},
+        {"backspace to nothing empties the box", true, true, "b", 1, "", 0, 0, -1, 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        int beeps = 0;
+        SetBeepHook([&] { ++beeps; });
+        auto* c = EditBox(form.get());
+        c->SetAllowEdit(row.allowEdit);
+        c->SetKeepSearchCase(row.keepCase);
+        Type(c, QString::fromLatin1(row.keys));
+        for (int i = 0; i < row.backspaces; ++i)
+            Backspace(c);
+        EXPECT_EQ(c->Text(), QString::fromLatin1(row.text));
+        EXPECT_EQ(c->SelStart(), row.selStart);
+        EXPECT_EQ(c->SelLength(), row.selLength);
+        EXPECT_EQ(c->ItemIndex(), row.itemIndex);
+        EXPECT_EQ(beeps, row.beeps);
+        SetBeepHook(nullptr);
+        delete c;
+    }
+}
+
+TEST_F(ComboBox, EditStyleEventsAndTextFromCode)
+{
+    auto* c = EditBox(form.get());
+    std::vector<std::string> log;
+    c->OnClick = [&](TControl*) { log.push_back("click"); };
+    c->OnChange = [&](TControl*) { log.push_back("change " + c->Text().toStdString()); };
+    c->OnMatch = [&](TControl*) { log.push_back("match"); };
+    Type(c, QStringLiteral("b"));
+    Type(c, QStringLiteral("w"));
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "change BW -6", "match", "click", "change BW -6"}));
+    log.clear();
+    c->SetText(QStringLiteral("lk"));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(c->Text(), QStringLiteral("LK -12"));
+    EXPECT_EQ(c->SelStart(), 2);
+    EXPECT_EQ(c->ItemIndex(), 3);
+    c->ForceText(QStringLiteral("lk"));
+    EXPECT_EQ(c->Text(), QStringLiteral("lk"));
+    Key(c, Qt::Key_Down); // the next item replaces the text
+    EXPECT_EQ(c->Text(), QStringLiteral("BW -6"));
+    c->SetReadOnly(true);
+    Type(c, QStringLiteral("x"));
+    Backspace(c);
+    EXPECT_EQ(c->Text(), QStringLiteral("BW -6"));
+}
+
+TEST_F(ComboBox, LeavingWithATextNotInTheListTellsTheOwner)
+{
+    QApplication::setActiveWindow(form.get());
+    auto* c = EditBox(form.get());
+    auto* other = new TSkComboBox(form.get());
+    other->move(0, 40);
+    struct Case {
+        const char* name;
+        const char* text;
+        int told;
+    };
+    for (const Case& row : {Case{"not an item", "XYZ", 1}, Case{"empty", "", 0},
+                            Case{"an item in another case", "bw -12", 0}}) {
+        SCOPED_TRACE(row.name);
+        int told = 0;
+        c->OnNotInList = [&](TControl*) { ++told; };
+        c->SetFocus();
+        c->ForceText(QString::fromLatin1(row.text));
+        other->SetFocus();
+        EXPECT_EQ(told, row.told);
+    }
+}
+
+TEST_F(ComboBox, TabOnEnterMovesTheFocusOn)
+{
+    QApplication::setActiveWindow(form.get());
+    for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+        SCOPED_TRACE(int(style));
+        auto* c = EditBox(form.get());
+        c->SetStyle(style);
+        auto* next = new TSkComboBox(form.get());
+        next->move(0, 40);
+        c->SetTabOnEnter(true);
+        c->SetFocus();
+        ASSERT_TRUE(c->hasFocus());
+        Key(c, QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(next->hasFocus());
+        delete c;
+        delete next;
+    }
+}
+
+TEST_F(ComboBox, DeletingAnItemWithDataTellsTheOwner)
+{
+    auto* c = new TSkComboBox(form.get());
+    int a = 1, b = 2;
+    c->AddObject(QStringLiteral("a"), &a);
+    c->Add(QStringLiteral("plain"));
+    c->InsertObject(0, QStringLiteral("b"), &b);
+    c->SetItemIndex(2);
+    std::vector<void*> deleted;
+    c->OnDeleteItem = [&](TControl*, void* data) { deleted.push_back(data); };
+    c->Delete(0);
+    EXPECT_EQ(deleted, (std::vector<void*>{&b}));
+    EXPECT_EQ(c->ItemIndex(), 1); // still "plain"
+    EXPECT_EQ(c->Objects(0), &a);
+    c->Delete(1); // no data: nothing to tell
+    EXPECT_EQ(deleted.size(), 1u);
+    c->Add(QStringLiteral("c"));
+    c->ClearItems();
+    EXPECT_EQ(deleted, (std::vector<void*>{&b, &a}));
+    EXPECT_EQ(c->Objects(0), nullptr);
+}
+
+TEST_F(ComboBox, DestroyedWithItsListOpenOrClosed)
+{
+    // The list outlives nothing: its destruction must not reach the box's filter (sanitizer build).
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        auto* c = EditBox(form.get());
+        c->SetDroppedDown(true);
+        QPointer<QListWidget> list = c->DropDownList();
+        ASSERT_TRUE(list);
+        if (!open)
+            c->SetDroppedDown(false);
+        delete c;
+        EXPECT_TRUE(list.isNull());
+    }
+}
+
 using Panels = Fixture;
 
 TEST_F(Panels, TransparentCustomGroupBoxPaintsOnlyItsHandler)
@@ -652,6 +824,63 @@ TEST_F(Labels, AngleRotationAndZeroRadiusCurve)
 
 // Curved text: each character stands with its baseline centre on the point of the arc, so an "I" at the
 // top of the arc (Angle 0) ends on the row above y = cy - (ry - h), centred on cx.
+TEST_F(Labels, CondensedCaptionEndsOrKeepsItsLastPart)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    const QFontMetrics fm(f);
+    const QString path = QStringLiteral("/home/user/presets/living room/front left.mvx");
+    const int tailWidth = fm.horizontalAdvance(QStringLiteral("/front left.mvx"));
+    struct Case {
+        const char* name;
+        unsigned flags;
+        QString text;
+        int width;
+        QString startsWith, endsWith;
+    };
+    const QString ellipsis(QChar(0x2026));
+    const Case cases[] = {
+        {"fits: unchanged", DT_END_ELLIPSIS, QStringLiteral("BW -6"), 200, QStringLiteral("BW -6"),
+         QStringLiteral("BW -6")},
+        {"at the end", DT_END_ELLIPSIS, path, tailWidth + 40, QStringLiteral("/ho"), ellipsis},
+        {"within the path keeps the file", DT_PATH_ELLIPSIS, path, tailWidth + 40, QStringLiteral("/ho"),
+         ellipsis + QStringLiteral("/front left.mvx")},
+        {"no separator: the middle goes", DT_PATH_ELLIPSIS, QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
+         fm.horizontalAdvance(QStringLiteral("abcdefghijk")), QStringLiteral("abc"), QStringLiteral("xyz")},
+        {"no flag: unchanged", 0, path, 20, path, path},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString shown = ElideText(f, row.text, row.width, row.flags);
+        EXPECT_TRUE(shown.startsWith(row.startsWith)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(row.endsWith)) << shown.toStdString();
+        if (row.flags) {
+            EXPECT_LE(fm.horizontalAdvance(shown), row.width);
+        }
+    }
+    // The label: condensing turns AutoSize off and draws with the ellipsis.
+    for (TSkCondenseCaption cc : {ccAtEnd, ccWithinPath}) {
+        SCOPED_TRACE(int(cc));
+        auto* l = new TSkLabel(form.get());
+        l->SetCaption(path);
+        ASSERT_TRUE(l->AutoSize());
+        l->SetCondenseCaption(cc);
+        EXPECT_FALSE(l->AutoSize());
+        l->SetBounds(0, 0, 80, 16);
+        testsupport::RecordingCanvas rec;
+        {
+            TCanvasRecordScope scope(rec);
+            l->Render();
+        }
+        const auto drawn = rec.Named("DrawText");
+        ASSERT_FALSE(drawn.empty());
+        const unsigned want = cc == ccAtEnd ? unsigned(DT_END_ELLIPSIS) : unsigned(DT_PATH_ELLIPSIS);
+        EXPECT_TRUE(unsigned(drawn.back().Args[4]) & want);
+        EXPECT_EQ(l->Width(), 80);
+        delete l;
+    }
+}
+
 TEST_F(Labels, CurvedCharacterSitsOnItsBaselinePoint)
 {
     struct Case {
@@ -744,6 +973,41 @@ TEST_F(PushButton, ShapeButtonBevelAndPreciseHits)
     EXPECT_EQ(clicks, 0);
     ClickAt(s, 15, 15);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PushButton, ShapeButtonHintAndCursorFollowThePicture)
+{
+    struct Case {
+        const char* name;
+        bool preciseShowHint, preciseClick;
+        bool hintOutside; // the hint is on while the pointer is off the picture
+        Qt::CursorShape cursorOutside;
+    };
+    const Case cases[] = {
+        {"precise hint", true, true, false, Qt::PointingHandCursor},
+        {"hint anywhere, precise click", false, true, true, Qt::ArrowCursor},
+        {"hint anywhere, click anywhere", false, false, true, Qt::PointingHandCursor},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto* s = new TSkShapeButton(form.get());
+        s->SetBitmap(SkinShape(30, 30));
+        s->SetHint(QStringLiteral("Mute"));
+        s->SetShowHint(true);
+        s->setCursor(Qt::PointingHandCursor);
+        s->SetPreciseShowHint(row.preciseShowHint);
+        s->SetPreciseClick(row.preciseClick);
+        testsupport::Hover(s, 15, 15);
+        testsupport::Hover(s, 0, 29); // a corner the picture leaves out
+        EXPECT_EQ(s->ShowHint(), row.hintOutside);
+        EXPECT_EQ(s->toolTip().isEmpty(), !row.hintOutside);
+        EXPECT_EQ(s->cursor().shape(), row.cursorOutside);
+        testsupport::Hover(s, 15, 15); // back over the picture: as it was
+        EXPECT_TRUE(s->ShowHint());
+        EXPECT_EQ(s->toolTip(), QStringLiteral("Mute"));
+        EXPECT_EQ(s->cursor().shape(), Qt::PointingHandCursor);
+        delete s;
+    }
 }
 
 // Bevel rings around an 8 x 8 square (two bevel rings and the border ring): lit from the upper left in

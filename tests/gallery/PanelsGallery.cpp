@@ -11,6 +11,7 @@
 #include "controls/panels/SkinButtons.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 
 using namespace fw;
@@ -113,6 +114,48 @@ TSkComboBox* ComboBox(QWidget* host)
     return c;
 }
 
+// A drop-down box with an edit part, focused, after "keys" were typed into it.
+void TypedEditBox(QWidget* host, bool keepCase, const char* keys)
+{
+    TSkComboBox* c = host->findChild<TSkComboBox*>();
+    c->SetKeepSearchCase(keepCase);
+    c->SetFocus();
+    QApplication::processEvents();
+    for (const char* k = keys; *k; ++k) {
+        QKeyEvent e(QEvent::KeyPress, QChar(*k).toUpper().unicode(), Qt::NoModifier, QString(QChar(*k)));
+        QApplication::sendEvent(c, &e);
+    }
+}
+
+TSkComboBox* EditBox(QWidget* host)
+{
+    TSkComboBox* c = ComboBox(host);
+    c->SetStyle(csDropDown);
+    c->SetBounds(10, 10, 120, 22);
+    c->Add(QStringLiteral("BL -6"));
+    return c;
+}
+
+// Long captions condensed at the end and within a path.
+void CondensedLabels(QWidget* host)
+{
+    const struct {
+        TSkCondenseCaption cc;
+        const char* caption;
+    } rows[] = {{ccAtEnd, "Low-cut slope of input channel A"},
+                {ccWithinPath, "/home/user/presets/living room/front left.mvx"}};
+    int y = 8;
+    for (const auto& row : rows) {
+        auto* l = new TSkLabel(host);
+        l->SetCaption(QString::fromLatin1(row.caption));
+        l->SetCondenseCaption(row.cc);
+        l->SetBounds(10, y, 160, 18);
+        l->SetBorderOuter(fsFlat);
+        l->Font().SetColor(clWhite);
+        y += 26;
+    }
+}
+
 TSkLabel* Label(QWidget* host)
 {
     auto* l = new TSkLabel(host);
@@ -209,6 +252,13 @@ struct Pages {
 
         Page("combobox", 160, 60, [](QWidget* h) { ComboBox(h); });
         Page("combobox_readonly", 160, 60, [](QWidget* h) { ComboBox(h)->SetReadOnly(true); });
+        Page("combobox_edit_completed", 160, 50, EditBox, [](QWidget* h) { TypedEditBox(h, false, "bl"); });
+        Page("combobox_edit_keepcase", 160, 50, EditBox, [](QWidget* h) { TypedEditBox(h, true, "bl"); });
+        Page("combobox_edit_free_text", 160, 50, EditBox,
+             [](QWidget* h) { TypedEditBox(h, false, "Custom"); });
+        Page("combobox_edit_unfocused", 160, 50,
+             [](QWidget* h) { EditBox(h)->SetText(QStringLiteral("lk")); });
+        Page("label_condensed", 180, 60, CondensedLabels);
         Page("label_raised", 160, 60, [](QWidget* h) { Label(h); });
         Page("label_rotated", 160, 60, [](QWidget* h) { RotatedLabel(h); });
         Page("label_curved", 160, 60, [](QWidget* h) {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QToolTip>
 
 namespace sk
 {
@@ -531,9 +532,40 @@ void TSkShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     FDragging = true;
 }
 
+void TSkShapeButton::FollowMask(int x, int y)
+{
+    const bool in = PtInMask(x, y);
+    if (FPreciseShowHint && !in) {
+        if (!FPrevShowHintSaved) {
+            FPrevShowHint = ShowHint();
+            FPrevShowHintSaved = true;
+            SetShowHint(false);
+            QToolTip::hideText();
+        }
+        return;
+    }
+    if (!FPreciseClick || in) {
+        if (FPrevShowHintSaved) {
+            FPrevShowHintSaved = false;
+            SetShowHint(FPrevShowHint);
+        }
+        if (FPrevCursorSaved) {
+            FPrevCursorSaved = false;
+            setCursor(FPrevCursor);
+        }
+        return;
+    }
+    if (!FPrevCursorSaved) {
+        FPrevCursor = cursor();
+        FPrevCursorSaved = true;
+    }
+    setCursor(Qt::ArrowCursor);
+}
+
 void TSkShapeButton::MouseMove(TShiftState Shift, int X, int Y)
 {
     TControl::MouseMove(Shift, X, Y);
+    FollowMask(X, Y);
     if (!FDragging)
         return;
     const TButtonState want = Inside(X, Y) ? bsDown : bsUp;

@@ -6,6 +6,8 @@
 
 #include "controls/panels/SkBmpButton.h"
 
+#include <QCursor>
+
 namespace sk
 {
 
@@ -135,6 +137,9 @@ class TSkShapeButton : public fw::TControl
     void SetBorderColor(TColor v) { SetRebuild(FBorderColor, v); }
     bool PreciseClick() const { return FPreciseClick; }
     void SetPreciseClick(bool v) { FPreciseClick = v; }
+    // The hint shows only over the picture's own pixels.
+    bool PreciseShowHint() const { return FPreciseShowHint; }
+    void SetPreciseShowHint(bool v) { FPreciseShowHint = v; }
     TSkCaptionPosition CaptionPosition() const { return FCaptionPosition; }
     void SetCaptionPosition(TSkCaptionPosition v)
     {
@@ -168,8 +173,13 @@ class TSkShapeButton : public fw::TControl
     void BitmapChanged();
     QImage BuildBevelBitmap(bool up) const;
     bool Inside(int x, int y) const;
+    // Hint and cursor follow the picture's mask as the mouse moves.
+    void FollowMask(int x, int y);
 
     QImage FBitmap, FBitmapUp, FBitmapDown;
+    bool FPreciseShowHint = true;
+    bool FPrevShowHintSaved = false, FPrevShowHint = false, FPrevCursorSaved = false;
+    QCursor FPrevCursor;
     bool FAutoSize = true;
     int FBevelWidth = 2;
     TColor FBevelHighlightColor = fw::clBtnHighlight, FBevelShadowColor = fw::clBtnShadow;

@@ -1,5 +1,6 @@
 #include "controls/panels/SkComboBox.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -14,7 +15,6 @@ using namespace fw;
 namespace
 {
 constexpr int kSearchDelay = 1500;
-constexpr int kButtonWidth = 17; // the scroll-bar width of the classic metrics
 } // namespace
 
 TSkComboBox::TSkComboBox(QWidget* parent) : TControl(parent)
@@ -31,14 +31,64 @@ TSkComboBox::TSkComboBox(QWidget* parent) : TControl(parent)
 
 TSkComboBox::~TSkComboBox()
 {
+    if (!FList)
+        return;
+    // The list's own destruction sends it events: this half-destroyed box must not filter them.
+    FList->viewport()->removeEventFilter(this);
+    FList->removeEventFilter(this);
+    FList->disconnect();
     delete FList;
+}
+
+void TSkComboBox::InsertObject(int index, const QString& s, void* data)
+{
+    index = std::clamp(index, 0, Count());
+    while (FObjects.size() < FItems.size())
+        FObjects.append(nullptr);
+    FItems.insert(index, s);
+    FObjects.insert(index, data);
+    if (index < FValues.size())
+        FValues.insert(index, QString());
+    if (FItemIndex >= index)
+        ++FItemIndex;
+    update();
+}
+
+void TSkComboBox::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    void* data = Objects(index);
+    FItems.removeAt(index);
+    if (index < FObjects.size())
+        FObjects.removeAt(index);
+    if (index < FValues.size())
+        FValues.removeAt(index);
+    if (FItemIndex == index) {
+        FItemIndex = -1;
+        FEditText.clear();
+        FSelAnchor = FCaret = 0;
+    } else if (FItemIndex > index) {
+        --FItemIndex;
+    }
+    update();
+    if (data && OnDeleteItem)
+        OnDeleteItem(this, data);
 }
 
 void TSkComboBox::ClearItems()
 {
+    const QList<void*> data = FObjects;
     FItems.clear();
+    FObjects.clear();
     FItemIndex = -1;
+    FEditText.clear();
+    FSelAnchor = FCaret = 0;
     update();
+    QPointer<TSkComboBox> guard(this);
+    for (void* d : data)
+        if (d && guard && OnDeleteItem)
+            OnDeleteItem(this, d);
 }
 
 int TSkComboBox::IndexOf(const QString& s) const
@@ -56,6 +106,27 @@ void TSkComboBox::SetItemIndex(int index)
     if (index == FItemIndex)
         return;
     FItemIndex = index;
+    if (FStyle == csDropDown) {
+        const QString t = index >= 0 ? FItems[index] : QString();
+        SetEditText(t, 0, int(t.size()));
+    }
+    update();
+}
+
+QString TSkComboBox::Text() const
+{
+    if (FStyle == csDropDown)
+        return FEditText;
+    return FItemIndex >= 0 && FItemIndex < Count() ? FItems[FItemIndex] : QString();
+}
+
+void TSkComboBox::SetStyle(TComboBoxStyle v)
+{
+    if (v == FStyle)
+        return;
+    const QString t = Text();
+    FStyle = v;
+    SetEditText(t, 0, int(t.size()));
     update();
 }
 
@@ -94,6 +165,12 @@ QString TSkComboBox::GetItemValue(int index) const
 
 QString TSkComboBox::Value() const
 {
+    if (FStyle == csDropDown) {
+        for (int i = 0; i < Count(); ++i)
+            if (FItems[i] == FEditText)
+                return GetItemValue(i);
+        return FEditText;
+    }
     if (FItemIndex >= 0)
         return GetItemValue(FItemIndex);
     return Text();
@@ -170,19 +247,44 @@ void TSkComboBox::UserSelect(int index)
         return;
     QPointer<TSkComboBox> guard(this);
     FItemIndex = index;
+    if (FStyle == csDropDown)
+        SetEditText(FItems[index], 0, int(FItems[index].size()));
     update();
-    if (OnClick)
-        OnClick(this);
-    if (guard && OnChange)
-        OnChange(this);
+    FireClickChange();
     if (guard)
         FValue = GetItemValue(index);
 }
 
+void TSkComboBox::FireClickChange()
+{
+    QPointer<TSkComboBox> guard(this);
+    if (OnClick)
+        OnClick(this);
+    if (guard && OnChange)
+        OnChange(this);
+}
+
 void TSkComboBox::SelectByUser(int index)
 {
+    QPointer<TSkComboBox> guard(this);
+    CloseList(true);
+    if (guard)
+        UserSelect(index);
+}
+
+void TSkComboBox::CloseList(bool chosen)
+{
+    if (!DroppedDown())
+        return;
     SetDroppedDown(false);
-    UserSelect(index);
+    const fw::TNotifyEvent& ev = chosen ? OnSelEndOk : OnSelEndCancel;
+    if (ev)
+        ev(this);
+}
+
+void TSkComboBox::PostTab()
+{
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
 bool TSkComboBox::SearchAndSelect(const QString& text)
@@ -203,6 +305,10 @@ bool TSkComboBox::SearchAndSelect(const QString& text)
 
 void TSkComboBox::KeyDown(Word& Key, TShiftState Shift)
 {
+    if (FStyle == csDropDown) {
+        EditKeyDown(Key, Shift);
+        return;
+    }
     if (FReadOnly)
         return;
     TControl::KeyDown(Key, Shift);
@@ -227,6 +333,14 @@ void TSkComboBox::KeyDown(Word& Key, TShiftState Shift)
 
 void TSkComboBox::KeyPress(QChar& Key)
 {
+    if (Key == QChar(VK_RETURN) && FTabOnEnter && !DroppedDown()) {
+        PostTab();
+        return;
+    }
+    if (FStyle == csDropDown) {
+        EditKeyPress(Key);
+        return;
+    }
     if (FReadOnly)
         return;
     TControl::KeyPress(Key);
@@ -280,6 +394,13 @@ void TSkComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         return;
     if (CanFocus())
         SetFocus();
+    if (FStyle == csDropDown && X < TextRect().Right) {
+        // a click in the edit part places the caret and takes the text as the search string
+        FSearch = FEditText;
+        FSelAnchor = FCaret = CaretAt(X);
+        update();
+        return;
+    }
     SetDroppedDown(!DroppedDown());
 }
 
@@ -340,7 +461,7 @@ bool TSkComboBox::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape || (key == Qt::Key_F4 && !(static_cast<QKeyEvent*>(e)->modifiers()))) {
-            SetDroppedDown(false);
+            CloseList(false);
             return true;
         }
     } else if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
@@ -348,7 +469,7 @@ bool TSkComboBox::eventFilter(QObject* o, QEvent* e)
         if (!FList->rect().contains(FList->mapFromGlobal(global))) {
             // A press on the combo itself only closes the list: it is not passed on to reopen it.
             FList->setAttribute(Qt::WA_NoMouseReplay, rect().contains(mapFromGlobal(global)));
-            SetDroppedDown(false);
+            CloseList(false);
             return true;
         }
     }
@@ -383,7 +504,10 @@ void TSkComboBox::DoExit()
     FFocused = false;
     FSearch.clear();
     UpdateColors();
+    QPointer<TSkComboBox> guard(this);
     TControl::DoExit();
+    if (guard && FStyle == csDropDown && !FEditText.isEmpty() && IndexOf(FEditText) < 0 && OnNotInList)
+        OnNotInList(this);
 }
 
 void TSkComboBox::Paint(TCanvas& c)
@@ -442,6 +566,10 @@ void TSkComboBox::Paint(TCanvas& c)
     c.Font.Assign(Font());
     if (!Enabled())
         c.Font.SetColor(clGrayText);
+    if (FStyle == csDropDown) {
+        PaintEditText(c, text);
+        return;
+    }
     if (FFocused && !FReadOnly) {
         c.Brush.Style = bsSolid;
         c.Brush.Color = clHighlight;

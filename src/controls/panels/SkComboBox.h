@@ -1,7 +1,9 @@
-// TSkComboBox: the flat drop-down list selector. Setting ItemIndex from code fires nothing; a choice by
-// the user (list, keys, wheel, incremental search) fires OnClick then OnChange. Typed characters search
-// the items by prefix; the search text is forgotten 1500 ms after the last key (timer service). The box
-// draws itself (flat button, custom frame); the list drops down as a popup. UI thread only.
+// TSkComboBox: the flat drop-down selector. Setting ItemIndex or Text from code fires nothing; a choice by
+// the user (list, keys, wheel, incremental search) fires OnClick then OnChange. In the list style typed
+// characters search the items by prefix; the search text is forgotten 1500 ms after the last key (timer
+// service). The drop-down style has an edit part that completes what is typed from the items (AutoComplete,
+// AllowEdit, KeepSearchCase). The box draws itself (flat button, custom frame, the edit's selection and
+// caret); the list drops down as a popup. UI thread only.
 #pragma once
 
 #include "controls/panels/SkCommon.h"
@@ -9,11 +11,18 @@
 #include "runtime/Timer.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 class QListWidget;
 
 namespace sk
 {
+
+enum TComboBoxStyle { csDropDown, csDropDownList };
+// The item data of a deleted item, before it is cleared.
+using TDeleteItemEvent = std::function<void(fw::TControl* Sender, void* ItemData)>;
 
 class TSkComboBox : public fw::TControl
 {
@@ -29,12 +38,41 @@ class TSkComboBox : public fw::TControl
         FItems.append(s);
         update();
     }
+    void AddObject(const QString& s, void* data) { InsertObject(Count(), s, data); }
+    void Insert(int index, const QString& s) { InsertObject(index, s, nullptr); }
+    void InsertObject(int index, const QString& s, void* data);
+    // Deleting fires OnDeleteItem for an item that carries data.
+    void Delete(int index);
+    void* Objects(int index) const
+    {
+        return index >= 0 && index < FObjects.size() ? FObjects[index] : nullptr;
+    }
     void ClearItems();
     int IndexOf(const QString& s) const;
     int ItemIndex() const { return FItemIndex; }
     // From code: no event.
     void SetItemIndex(int index);
-    QString Text() const { return FItemIndex >= 0 && FItemIndex < Count() ? FItems[FItemIndex] : QString(); }
+    QString Text() const;
+    // From code: no event. In the drop-down style with AutoComplete the closest item is selected and the
+    // completed rest highlighted.
+    void SetText(const QString& text);
+    // Sets the text with the completion suspended.
+    void ForceText(const QString& text);
+
+    TComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TComboBoxStyle v);
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool v) { FAutoComplete = v; }
+    bool AllowEdit() const { return FAllowEdit; }
+    void SetAllowEdit(bool v) { FAllowEdit = v; }
+    bool KeepSearchCase() const { return FKeepSearchCase; }
+    void SetKeepSearchCase(bool v) { FKeepSearchCase = v; }
+    bool TabOnEnter() const { return FTabOnEnter; }
+    void SetTabOnEnter(bool v) { FTabOnEnter = v; }
+    // The edit part's selection (drop-down style); the caret stands at its end.
+    int SelStart() const { return std::min(FSelAnchor, FCaret); }
+    int SelLength() const { return std::abs(FCaret - FSelAnchor); }
+    void SetSel(int start, int length);
     bool FindItem(const QString& text);
     bool FindClosestItem(const QString& text);
     int FindClosest(const QString& text) const;
@@ -94,6 +132,10 @@ class TSkComboBox : public fw::TControl
 
     fw::TNotifyEvent OnChange;
     fw::TNotifyEvent OnMatch;
+    // The focus left an edit-style box whose text is not empty and is none of the items.
+    fw::TNotifyEvent OnNotInList;
+    fw::TNotifyEvent OnSelEndOk, OnSelEndCancel;
+    TDeleteItemEvent OnDeleteItem;
     // A user's choice from the list, as if clicked (the list calls it).
     void SelectByUser(int index);
 
@@ -117,8 +159,35 @@ class TSkComboBox : public fw::TControl
     void UpdateColors();
     void UserSelect(int index);
     bool SearchAndSelect(const QString& text);
+    void CloseList(bool chosen);
+    void PostTab();
+    void FireClickChange();
+    // The drop-down style's edit part.
+    void EditKeyDown(fw::Word& Key, fw::TShiftState Shift);
+    void EditKeyPress(QChar& Key);
+    void EditMoveCaret(fw::Word Key, fw::TShiftState Shift);
+    void EditDelete();
+    void EditBackspace();
+    void EditType(QChar ch);
+    void EditClipboard(fw::Word Key);
+    bool MatchText(const QString& text);
+    // The text was edited: the item it names (if any) is selected, OnChange fires.
+    void EditChanged();
+    // Replaces the selection by s, the caret after it.
+    void ReplaceSel(const QString& s);
+    void SetEditText(const QString& text, int anchor, int caret);
+    int CaretAt(int x) const;
+    fw::TRect TextRect() const;
+    void PaintEditText(TCanvas& c, fw::TRect text);
 
+    static constexpr int kButtonWidth = 17; // the scroll-bar width of the classic metrics
     QStringList FItems, FValues;
+    QList<void*> FObjects;
+    TComboBoxStyle FStyle = csDropDownList;
+    bool FAutoComplete = true, FAllowEdit = true, FKeepSearchCase = false, FTabOnEnter = false;
+    bool FEnterPressed = false;
+    QString FEditText;
+    int FSelAnchor = 0, FCaret = 0;
     int FItemIndex = -1;
     QString FSearch;
     fw::TTimer FSearchTimer;

@@ -196,6 +196,7 @@ class TSkBlinkingControlsList
 
 // ---- Frame controller: pushes one set of frame and colour settings into many controls ----
 class TSkFrameController;
+class TSkRegIniFile;
 // A control that follows a frame controller.
 class ISkFramed
 {
@@ -252,6 +253,13 @@ class TSkFrameController
     void SetFrameVisible(bool v) { Set(FFrameVisible, v, fcpFrameVisible); }
     TFramingPreference FramingPreference() const { return FFramingPreference; }
     void SetFramingPreference(TFramingPreference v) { Set(FFramingPreference, v, fcpFramingPreference); }
+    // The storage of Load and Save; forgotten when it is destroyed.
+    TSkRegIniFile* RegIniFile() const;
+    void SetRegIniFile(TSkRegIniFile* v);
+    // Without a storage, or when it cannot be read or written, false with the reason; the settings
+    // (Load) or the file (Save) stay as they were.
+    bool Load(const QString& section, QString* error = nullptr);
+    bool Save(const QString& section, QString* error = nullptr) const;
 
   private:
     template <class T> void Set(T& field, T v, TSkFrameControllerProperty p)
@@ -263,6 +271,7 @@ class TSkFrameController
     }
     int FUpdateCount = 0;
     std::vector<ISkFramed*> FControls;
+    QPointer<TSkRegIniFile> FRegIniFile;
     TColor FColor = fw::clWindow;
     bool FParentColor = false;
     TColor FFlatButtonColor = fw::clBtnFace;

@@ -63,6 +63,20 @@ void TSkLabel::SetAutoSize(bool v)
     AdjustBounds();
 }
 
+void TSkLabel::SetCondenseCaption(TSkCondenseCaption v)
+{
+    if (v != ccNone)
+        SetAutoSize(false);
+    Set(FCondenseCaption, v);
+}
+
+unsigned TSkLabel::CondenseFlag() const
+{
+    return FCondenseCaption == ccAtEnd        ? unsigned(DT_END_ELLIPSIS)
+           : FCondenseCaption == ccWithinPath ? unsigned(DT_PATH_ELLIPSIS)
+                                              : 0u;
+}
+
 bool TSkLabel::BlinkTo(TBlinkState s)
 {
     if (!FBlinking)
@@ -168,7 +182,8 @@ void TSkLabel::AdjustBounds()
     if (!FAutoSize || Loading())
         return;
     TRect m = Rect(0, 0, std::max(1, TextArea().Width()), 0);
-    MeasureText(Font(), Caption(), m, DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0u));
+    MeasureText(Font(), Caption(), m,
+                DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0u) | CondenseFlag());
     int w = m.Width(), h = m.Height();
     const int t = FrameStyleThickness(FBorderOuter, FBevelWidth) +
                   FrameStyleThickness(FBorderInner, FBevelWidth) + FBorderWidth;
@@ -191,7 +206,7 @@ void TSkLabel::AdjustBounds()
 
 void TSkLabel::DrawFlat(TCanvas& c, TRect r)
 {
-    unsigned flags = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0u);
+    unsigned flags = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0u) | CondenseFlag();
     flags |= FAlignment == taRightJustify ? unsigned(DT_RIGHT)
              : FAlignment == taCenter     ? unsigned(DT_CENTER)
                                           : 0u;

@@ -21,6 +21,7 @@ enum TCenterPoint {
     cpLowerRight
 };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TSkCondenseCaption { ccNone, ccAtEnd, ccWithinPath };
 
 class TSkLabel : public fw::TControl
 {
@@ -78,6 +79,10 @@ class TSkLabel : public fw::TControl
     void SetTransparent(bool v);
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool v);
+    TSkCondenseCaption CondenseCaption() const { return FCondenseCaption; }
+    // A too-long caption ends in an ellipsis (ccAtEnd) or keeps its last path part (ccWithinPath);
+    // either turns AutoSize off.
+    void SetCondenseCaption(TSkCondenseCaption v);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool v) { Set(FWordWrap, v); }
 
@@ -128,6 +133,9 @@ class TSkLabel : public fw::TControl
     TColor FFlatColor = fw::clBtnShadow;
     TAlignment FAlignment = taLeftJustify;
     TTextLayout FLayout = tlTop;
+    TSkCondenseCaption FCondenseCaption = ccNone;
+    // The DrawText ellipsis flag of CondenseCaption.
+    unsigned CondenseFlag() const;
     bool FTransparent = false, FAutoSize = true, FWordWrap = false;
     TColor FFontColor = fw::clBlack, FCurrentColor = fw::clBlack, FFlyBySaved = fw::clBlack;
     bool FHovering = false, FSettingColor = false;
