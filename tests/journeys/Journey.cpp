@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -99,6 +100,12 @@ void Journey::TearDown()
     FDevice.reset();
     if (!LogPath.empty())
         std::remove(LogPath.c_str());
+}
+
+void Journey::SignalDevice(int signal)
+{
+    ASSERT_TRUE(FDevice && FDevice->Pid() > 0) << "no device runs";
+    ::kill(FDevice->Pid(), signal);
 }
 
 void Journey::StartDevice(const std::vector<std::string>& extra)

@@ -278,11 +278,17 @@ void TfmExit::FormShow()
 
 void TfmExit::btnOKClick()
 {
-    FMain->Link().DisconnectForExit([this] {
-        btnOK->SetEnabled(false);
-        btnCancel->SetEnabled(false);
-        lbExit->SetCaption(Text("SID_EXIT_SENDING"));
-    });
+    FSending = true;
+    FCancelSend = false;
+    FMain->Link().DisconnectForExit(
+        [this] {
+            btnOK->SetEnabled(false);
+            lbExit->SetCaption(Text("SID_EXIT_SENDING"));
+            if (!ShownModally())
+                ShowModalWindow();
+        },
+        [this] { return FCancelSend; });
+    FSending = false;
     FMain->SetExitConfirmed(true);
     Close();
     FMain->close();
@@ -290,8 +296,35 @@ void TfmExit::btnOKClick()
 
 void TfmExit::btnCancelClick()
 {
+    if (FSending) {
+        FCancelSend = true;
+        return;
+    }
     Close();
     FMain->SetExitConfirmed(false);
+}
+
+TfmSending::TfmSending(TfmMain* main) : TDialogForm(main, 320, 150)
+{
+    Background();
+    lbMessage = Label(QStringLiteral("lbMessage"), 16, 18, 288, 60);
+    btnCancel = Button(QStringLiteral("btnCancel"), 117, 100);
+    btnCancel->OnClick = [this](fw::TControl*) { FCancelled = true; };
+    SetKeyButtons(nullptr, btnCancel);
+}
+
+void TfmSending::FormShow()
+{
+    setWindowTitle(Text("SID_INFO_TITLE"));
+    lbMessage->SetCaption(Text("SID_EXIT_SENDING"));
+    btnCancel->SetCaption(Text("SID_EXIT_CANCEL"));
+}
+
+void TfmSending::ShowWaiting()
+{
+    FCancelled = false;
+    Show();
+    ShowModalWindow();
 }
 
 TfmPeqRst::TfmPeqRst(TfmMain* main) : TDialogForm(main, 320, 150)
@@ -698,6 +731,7 @@ TDialogs::TDialogs(TfmMain* main) : FMain(main)
     fmProcess = std::make_unique<TfmProcess>(main);
     fmInformation = std::make_unique<TfmInformation>(main);
     fmExit = std::make_unique<TfmExit>(main);
+    fmSending = std::make_unique<TfmSending>(main);
     fmFactory = std::make_unique<TfmFactory>(main);
     fmTest = std::make_unique<TfmTest>(main);
 }

@@ -100,10 +100,33 @@ class TfmExit : public TDialogForm
     sk::TSkLabel* lbExit;
     sk::TSkBmpButton *btnOK, *btnCancel;
     void btnOKClick();
+    // While the last changes go out, Cancel ends that wait; else it keeps the window.
     void btnCancelClick();
 
   protected:
     void FormShow() override;
+
+  private:
+    bool FSending = false;
+    bool FCancelSend = false;
+};
+
+// Disconnect's wait while the last changes go out: its text and Cancel, which ends the wait.
+class TfmSending : public TDialogForm
+{
+  public:
+    explicit TfmSending(TfmMain* main);
+    sk::TSkLabel* lbMessage;
+    sk::TSkBmpButton* btnCancel;
+    // Shown modal without a loop of its own: the waiting code turns the event loop.
+    void ShowWaiting();
+    bool Cancelled() const { return FCancelled; }
+
+  protected:
+    void FormShow() override;
+
+  private:
+    bool FCancelled = false;
 };
 
 class TfmPeqRst : public TDialogForm
@@ -209,6 +232,7 @@ struct TDialogs {
     std::unique_ptr<TfmProcess> fmProcess;
     std::unique_ptr<TfmInformation> fmInformation;
     std::unique_ptr<TfmExit> fmExit;
+    std::unique_ptr<TfmSending> fmSending;
     std::unique_ptr<TfmFactory> fmFactory;
     std::unique_ptr<TfmTest> fmTest;
 
