@@ -6,7 +6,7 @@
 #include "FakeDialogs.h"
 
 #include "chart/editor/PlotEditorForm.h"
-#include "chart/objects/PlotAnnotation.h"
+#include "chart/parts/PlotAnnotation.h"
 #include "chart/view/PlotForms.h"
 #include "chart/view/StripChart.h"
 #include "chart/view/XYPlot.h"

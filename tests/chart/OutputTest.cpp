@@ -3,7 +3,7 @@
 // commands, and the print preview with its settings dialog. Modal dialogs go through a test runner.
 #include "ChartFixture.h"
 #include "chart/io/Printer.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/PlotForms.h"
 #include "chart/view/XYPlot.h"
 #include "framework/FloatFormat.h"

@@ -10,6 +10,7 @@
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/component/Component.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
 #include "framework/ImageList.h"
 
 #include <memory>

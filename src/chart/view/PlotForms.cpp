@@ -1,7 +1,7 @@
 #include "chart/view/PlotForms.h"
 
 #include "chart/core/PropertyText.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/PlotComponent.h"
 #include "framework/FloatFormat.h"
 

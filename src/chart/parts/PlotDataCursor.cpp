@@ -1,9 +1,10 @@
-#include "chart/objects/PlotDataCursor.h"
+#include "chart/parts/PlotDataCursor.h"
+#include "chart/parts/KindManagers.h"
 
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannel.h"
 #include "chart/objects/MasterManager.h"
-#include "chart/objects/PlotDataView.h"
+#include "chart/parts/PlotDataView.h"
 
 #include <algorithm>
 #include <cmath>
