@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QScreen>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -315,6 +316,48 @@ TEST_F(Window, TheProgramsSplashComesAndGoesWithTheMainForm)
     main.show();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(timers.Fake.ActiveCount(), 0u); // the progress bar's timer went with the window
+}
+
+TEST_F(Window, ChangedContentRepaintsTheShownSplash)
+{
+    TFxSmoothSplashScreen s;
+    ProgramSplash(s);
+    TSplashItem* item = s.Items().Add();
+    TFxSplashTopLayerItem* top = s.TopLayerItems().Add();
+    s.Show();
+    ASSERT_TRUE(s.Showing());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool repaints;
+    };
+    const Case cases[] = {
+        {"an item added", [&] { s.Items().Add(); }, true},
+        {"an item's text alone", [&] { item->Text = QStringLiteral("x"); }, false},
+        {"the items refreshed", [&] { s.Items().Refresh(); }, true},
+        {"a list item deleted", [&] { s.ListItems().Delete(0); }, true},
+        {"a top-layer box moved", [&] { top->SetLeft(40); }, true},
+        {"a top-layer box set as it is", [&] { top->SetLeft(40); }, false},
+        {"a top-layer text", [&] { top->HTMLText().SetText(QStringLiteral("<B>Ready</B>")); }, true},
+        {"a top-layer text's font", [&] { top->HTMLText().Font().SetSize(20); }, true},
+        {"a top-layer fill", [&] { top->Fill().SetColor(fw::clRed); }, true},
+        {"the text rendering", [&] { s.SetTextRendering(tAntiAlias); }, true},
+        {"stay on top", [&] { s.SetStayOnTop(false); }, true},
+        {"added inside an update",
+         [&] {
+             s.TopLayerItems().BeginUpdate();
+             s.TopLayerItems().Add();
+         },
+         false},
+        {"the update's end", [&] { s.TopLayerItems().EndUpdate(); }, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const qint64 before = s.SplashWindow()->Buffer().cacheKey();
+        row.change();
+        EXPECT_EQ(s.SplashWindow()->Buffer().cacheKey() != before, row.repaints);
+    }
+    s.Hide();
 }
 
 TEST_F(Window, TranslucentWithACompositor)

@@ -176,16 +176,16 @@ class TSplashView : public QWidget
         S.ListItems().Add()->HTMLText =
             QStringLiteral("<FONT size=\"20\" color=\"clWhite\">Loading Program....</FONT><br>");
         TFxSplashTopLayerItem* top = S.TopLayerItems().Add();
-        top->Left = 440;
-        top->Top = 70;
-        top->Width = 160;
-        top->Height = 40;
+        top->SetLeft(440);
+        top->SetTop(70);
+        top->SetWidth(160);
+        top->SetHeight(40);
         top->Fill().SetColor(fw::RGB(255, 230, 160));
         top->Fill().SetColorTo(fw::RGB(255, 190, 90));
         top->Fill().SetRounding(8);
         top->Fill().SetBorderColor(fw::RGB(160, 100, 20));
-        top->HTMLText.Text = QStringLiteral("<B>Top layer</B> box");
-        top->HTMLText.Location = cpCenterCenter;
+        top->HTMLText().SetText(QStringLiteral("<B>Top layer</B> box"));
+        top->HTMLText().SetLocation(cpCenterCenter);
         S.ProgressBar().SetLeft(160);
         S.ProgressBar().SetTop(320);
         S.ProgressBar().SetWidth(300);

@@ -128,7 +128,8 @@ QImage SplashPicture()
     p.fillPath(shape, body);
     DrawCurves(p, QRectF(360, 205, 230, 105));
     // A band in the channel colours under the headings.
-    const QColor band[] = {QColor(255, 96, 96), QColor(96, 224, 96), QColor(96, 160, 255), QColor(255, 208, 64)};
+    const QColor band[] = {QColor(255, 96, 96), QColor(96, 224, 96), QColor(96, 160, 255),
+                           QColor(255, 208, 64)};
     for (int i = 0; i < 4; ++i)
         p.fillRect(QRectF(70 + i * 60, 186, 56, 3), band[i]);
     // The bottom centre lets what is behind show through.

@@ -164,7 +164,7 @@ bool TFxSmoothSplashScreen::CompositorPresent()
 
 TSplashScreenWindow::TSplashScreenWindow(TFxSmoothSplashScreen& splash, bool layered, bool translucent)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus |
-                           (splash.StayOnTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+                           (splash.StayOnTop() ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
       FSplash(splash), FLayered(layered), FTranslucent(layered && translucent)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -261,6 +261,13 @@ TFxSmoothSplashScreen::TFxSmoothSplashScreen()
             Refresh();
     };
     FProgressBar.OnChange = [this](TGDIPSplashProgress*) { ProgressBarChanged(); };
+    const auto contentChanged = [this] {
+        if (!FLoading)
+            Refresh();
+    };
+    FItems.OnChange = contentChanged;
+    FListItems.OnChange = contentChanged;
+    FTopLayerItems.OnChange = contentChanged;
     FCloseTimer.SetEnabled(false);
     FCloseTimer.OnTimer = [this](fw::TTimer*) { CloseTimerTick(); };
     FFocusTimer.SetEnabled(false);
@@ -276,9 +283,25 @@ TFxSmoothSplashScreen::~TFxSmoothSplashScreen()
     delete FWindow.data();
 }
 
+void TFxSmoothSplashScreen::SetStayOnTop(bool v)
+{
+    if (v == FStayOnTop)
+        return;
+    FStayOnTop = v;
+    Refresh();
+}
+
+void TFxSmoothSplashScreen::SetTextRendering(TTextRendering v)
+{
+    if (v == FTextRendering)
+        return;
+    FTextRendering = v;
+    Refresh();
+}
+
 gdip::TextRenderingHint TFxSmoothSplashScreen::RenderingHint() const
 {
-    switch (TextRendering) {
+    switch (FTextRendering) {
     case tAntiAlias:
         return gdip::TextRenderingHintAntiAlias;
     case tAntiAliasGridFit:
@@ -661,35 +684,36 @@ void TFxSmoothSplashScreen::DrawTopLayerItems(gp::TGPGraphics& g, int w, int h)
     const int X = s, Y = s, W = w - 1 - 2 * s, H = h - 1 - 2 * s;
     for (int i = 0; i < FTopLayerItems.Count(); ++i) {
         TFxSplashTopLayerItem& item = *FTopLayerItems.Items(i);
-        if (!item.Visible)
+        if (!item.Visible())
             continue;
         TGDIPFill& fill = item.Fill();
         g.SetSmoothingMode(fill.Rounding() > 0 && fill.RoundingType() != rtNone ? gdip::SmoothingModeAntiAlias
                                                                                 : gdip::SmoothingModeNone);
-        fw::TRect box = TopLayerBox(item.Align, X, Y, W, H, item.Left, item.Top, item.Width, item.Height);
+        fw::TRect box =
+            TopLayerBox(item.Align(), X, Y, W, H, item.Left(), item.Top(), item.Width(), item.Height());
         if (fill.BorderColor() == fw::clNone || fill.BorderWidth() == 0)
             box.Bottom += 1;
         fill.Fill(&g, {gp::REAL(box.Left), gp::REAL(box.Top), gp::REAL(box.Right - box.Left),
                        gp::REAL(box.Bottom - box.Top)});
-        const TFxSplashHTMLText& t = item.HTMLText;
-        if (t.Text.isEmpty())
+        const TFxSplashHTMLText& t = item.HTMLText();
+        if (t.Text().isEmpty())
             continue;
         THTMLDrawParams p;
         p.X = p.Y = 0;
-        p.URLColor = t.URLColor;
-        p.ShadowColor = t.ShadowColor;
-        p.ShadowOffset = t.ShadowOffset;
+        p.URLColor = t.URLColor();
+        p.ShadowColor = t.ShadowColor();
+        p.ShadowOffset = t.ShadowOffset();
         p.PictureContainer = PictureContainer;
         p.Images = Images;
         p.MeasureOnly = true;
         THTMLDrawResult r;
         const int bw = box.Right - box.Left, bh = box.Bottom - box.Top;
-        DrawHTMLText(&g, t.Font, t.Text, fw::TRect{0, 0, bw, bh}, p, r);
-        const QPoint at = t.Location == cpCustom ? QPoint(t.Left, t.Top)
-                                                 : TextOrigin(t.Location, box, QSize(r.Width, r.Height));
+        DrawHTMLText(&g, t.Font(), t.Text(), fw::TRect{0, 0, bw, bh}, p, r);
+        const QPoint at = t.Location() == cpCustom ? QPoint(t.Left(), t.Top())
+                                                   : TextOrigin(t.Location(), box, QSize(r.Width, r.Height));
         p.MeasureOnly = false;
-        DrawHTMLText(&g, t.Font, t.Text, fw::TRect{at.x(), at.y(), at.x() + r.Width, at.y() + r.Height}, p,
-                     r);
+        DrawHTMLText(&g, t.Font(), t.Text(), fw::TRect{at.x(), at.y(), at.x() + r.Width, at.y() + r.Height},
+                     p, r);
     }
     g.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
 }

@@ -65,7 +65,9 @@ class TFxSmoothSplashScreen
     TFxSmoothSplashScreen(const TFxSmoothSplashScreen&) = delete;
     TFxSmoothSplashScreen& operator=(const TFxSmoothSplashScreen&) = delete;
 
-    bool StayOnTop = true;
+    bool StayOnTop() const { return FStayOnTop; }
+    // Repaints the shown splash when changed, as TextRendering does.
+    void SetStayOnTop(bool v);
     QString Version() const { return QStringLiteral("1.2.0.0"); }
     void SetVersion(const QString&) {}
     bool AutoShow = true;
@@ -88,7 +90,8 @@ class TFxSmoothSplashScreen
     fw::TCustomImageList* Images = nullptr;
     TFxSplashTopLayerItems& TopLayerItems() { return FTopLayerItems; }
     int MaxOpacity = 255;
-    TTextRendering TextRendering = tClearType;
+    TTextRendering TextRendering() const { return FTextRendering; }
+    void SetTextRendering(TTextRendering v);
     bool FocusParentForm = false;
 
     std::function<void(TFxSmoothSplashScreen*)> OnProgressChange, OnClick, OnBeforeShow, OnClose;
@@ -155,6 +158,8 @@ class TFxSmoothSplashScreen
     fw::TTimer FCloseTimer, FFocusTimer;
     int FUpdateCount = 0;
     bool FLoading = false;
+    bool FStayOnTop = true;
+    TTextRendering FTextRendering = tClearType;
 };
 
 } // namespace fx
