@@ -1,11 +1,15 @@
 // The link core on one thread: a TCP transport whose worker loop runs only when the input says, so that
 // the input decides how received bytes are split (any split, frames and garbage alike), when frames are
 // queued (coalescing or not) and when the worker writes and feeds. The hand-over to the UI thread runs at
-// once. Afterwards: the frames handed over are those one framer finds in the whole byte stream; every
-// frame written is one that was queued, in queue order; and no frame queued as not coalescing is passed
-// over by a later one.
+// once. Afterwards: the frames handed over are those one framer finds in the whole byte stream, and the
+// frames written follow the queue's rule: operations (not coalescing) go out once each, in order, none
+// passed over; an edit or request never crosses an operation; a queued frame that never went out was
+// replaced by a later one of its target or still waits; a replacement goes out in the place of the
+// frame it replaced.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -82,6 +86,73 @@ BSTM Frame(uint8_t code, const BSTM& payload)
     return BuildFrame(cmd);
 }
 
+// Where each written frame stands among the frames queued (in the order handed in); false when one was
+// never queued or is written twice.
+bool MatchWrites(const std::vector<Queued>& queued, const std::vector<BSTM>& writes,
+                 std::vector<bool>& written, std::vector<size_t>& order)
+{
+    written.assign(queued.size(), false);
+    for (const BSTM& w : writes) {
+        size_t i = 0;
+        while (i < queued.size() && (written[i] || queued[i].frame != w))
+            ++i;
+        if (i == queued.size())
+            return false;
+        written[i] = true;
+        order.push_back(i);
+    }
+    return true;
+}
+
+// The rule of the send queue over what was queued, what was written and what still waits at the end.
+bool FollowsTheQueueRule(const std::vector<Queued>& queued, const std::vector<BSTM>& writes,
+                         const std::deque<BSTM>& waiting)
+{
+    // Each queued frame's segment: the count of operations queued before it.
+    std::vector<size_t> segment(queued.size());
+    for (size_t i = 0, ops = 0; i < queued.size(); ops += queued[i].noCoalesce ? 1 : 0, ++i)
+        segment[i] = ops;
+    std::vector<bool> written;
+    std::vector<size_t> order;
+    if (!MatchWrites(queued, writes, written, order))
+        return false;
+    size_t opsWritten = 0, lastSlot = 0, lastSegment = 0;
+    for (size_t i : order) {
+        // Operations in order, none passed over, and nothing crosses one.
+        if (segment[i] != opsWritten)
+            return false;
+        if (queued[i].noCoalesce) {
+            ++opsWritten;
+            continue;
+        }
+        // Its place: the earliest frame of the run of its target's frames before it in its segment that
+        // never went out (the frames it replaced).
+        size_t slot = i;
+        for (size_t j = i; j-- > 0 && segment[j] == segment[i];) {
+            if (queued[j].noCoalesce || !LSendQueue::SameTarget(queued[j].frame, queued[i].frame))
+                continue;
+            if (written[j])
+                break;
+            slot = j;
+        }
+        if (segment[i] == lastSegment && slot < lastSlot)
+            return false; // a replacement left the place of the frame it replaced
+        lastSegment = segment[i];
+        lastSlot = slot;
+    }
+    // A frame that never went out still waits, or a later frame of its target in its segment replaced it.
+    for (size_t i = 0; i < queued.size(); ++i) {
+        if (written[i] || std::find(waiting.begin(), waiting.end(), queued[i].frame) != waiting.end())
+            continue;
+        bool replaced = false;
+        for (size_t j = i + 1; j < queued.size() && segment[j] == segment[i] && !replaced; ++j)
+            replaced = !queued[j].noCoalesce && LSendQueue::SameTarget(queued[j].frame, queued[i].frame);
+        if (queued[i].noCoalesce || !replaced)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -117,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             code = kCodes[kind % 6];
             payload = {static_cast<uint8_t>(kind >> 4 & 3), static_cast<uint8_t>(kind >> 6),
-                       static_cast<uint8_t>(serial)};
+                       static_cast<uint8_t>(serial), static_cast<uint8_t>(serial >> 8)};
         }
         ++serial;
         const BSTM frame = Frame(code, payload);
@@ -195,18 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             want.push_back(framer.Take());
     if (want != owner.Frames)
         std::abort();
-    // Every frame written was queued, in queue order; none queued as not coalescing is passed over.
-    size_t next = 0;
-    for (const BSTM& w : owner.Writes) {
-        size_t i = next;
-        while (i < queued.size() && queued[i].frame != w) {
-            if (queued[i].noCoalesce)
-                std::abort(); // a frame that had to go out was passed over
-            ++i;
-        }
-        if (i == queued.size())
-            std::abort(); // written but never queued (or written out of order)
-        next = i + 1;
-    }
+    if (!FollowsTheQueueRule(queued, owner.Writes, link.QueueSnapshot()))
+        std::abort();
     return 0;
 }

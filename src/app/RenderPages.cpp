@@ -403,6 +403,7 @@ int main(int argc, char** argv)
         const std::pair<app::TDialogForm*, const char*> dialogs[] = {
             {d.fmInformation.get(), "information"},
             {d.fmExit.get(), "exit"},
+            {d.fmSending.get(), "sending"},
             {d.fmPeqRst.get(), "peqrst"},
             {d.fmFactory.get(), "factory"},
             {d.fmProcess.get(), "process"},

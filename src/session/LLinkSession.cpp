@@ -68,15 +68,39 @@ void LLinkSession::SendCommand(const LCmd& cmd, bool noCoalesce)
         Core.SendCommand(cmd, noCoalesce);
 }
 
-bool LLinkSession::SendQueuedFrames(const std::function<void()>& step)
+size_t LLinkSession::SendQueuedFrames(const std::function<void()>& step,
+                                      const std::function<bool()>& cancelled)
 {
     if (!FLinkOpen)
-        return true;
+        return 0;
     FQueuedAtClose = 0;
     Core.SuspendLinkPoll(true);
-    while (FLinkOpen && Core.QueuedFrames() > 0)
+    SetLinkTimeout(kSendWaitTimeoutMs);
+    // Each frame that goes out gives the next one the whole bound again.
+    bool stalled = false;
+    fw::TTimer stall;
+    stall.SetInterval(kSendWaitStallTimeouts * std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs));
+    stall.OnTimer = [&stalled](fw::TTimer* t) {
+        t->SetEnabled(false);
+        stalled = true;
+    };
+    stall.SetEnabled(true);
+    size_t left = Core.QueuedFrames();
+    while (FLinkOpen && left > 0) {
+        if (stalled || (cancelled && cancelled())) {
+            CloseLink();
+            break;
+        }
         step();
-    return FLinkOpen || FQueuedAtClose == 0;
+        const size_t now = FLinkOpen ? Core.QueuedFrames() : 0;
+        if (now < left) {
+            stall.SetEnabled(false);
+            stall.SetEnabled(true);
+        }
+        left = now;
+    }
+    // The disconnect waits last: the frames queued ahead of it, and the outstanding one, are not out.
+    return FLinkOpen ? 0 : FQueuedAtClose;
 }
 
 void LLinkSession::StartTimer(LSyncTimer timer, int ms)

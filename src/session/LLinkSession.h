@@ -45,11 +45,15 @@ class LLinkSession : public CommandSink, public LSyncLink
     // A transport of this session is open and not yet closed or lost.
     bool LinkOpen() const { return FLinkOpen; }
 
-    // Exit, after the disconnect was queued: the idle poll stops and step (one turn of the event
-    // loop) runs while frames queued before the disconnect still wait, so that they reach the device
-    // first. Only a lost link ends the wait early, the link's own time-outs bound it. False when the
-    // link was lost with frames still waiting.
-    bool SendQueuedFrames(const std::function<void()>& step);
+    // Exit or Disconnect, after the disconnect was queued: the idle poll stops, every link gets the
+    // same reply time-out (kSendWaitTimeoutMs), and step (one turn of the event loop) runs while
+    // frames queued before the disconnect still wait, so that they reach the device first. The wait
+    // ends when they are out, when the link is lost, when cancelled() says so, or when no frame went
+    // out for kSendWaitStallTimeouts time-outs; the last two close the link. Returns the frames that
+    // did not reach the device: those still ahead of the disconnect and the one unanswered (0: all out).
+    size_t SendQueuedFrames(const std::function<void()>& step, const std::function<bool()>& cancelled = {});
+    static constexpr int kSendWaitTimeoutMs = 1000;
+    static constexpr int kSendWaitStallTimeouts = 3;
     // Frames waiting on the open link behind the outstanding one.
     size_t QueuedFrames() const { return FLinkOpen ? Core.QueuedFrames() : 0; }
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -501,9 +502,99 @@ TEST_P(ExitWithEditsQueued, ALinkLostMeanwhileEndsTheWaitAndTheWindowSaysTheEdit
     EXPECT_LT(waited.elapsed(), 15000);
     EXPECT_FALSE(Main().isVisible());
     EXPECT_FALSE(S().LinkOpen());
-    EXPECT_EQ(Message(), u"The link was lost: the last changes did not reach the device.");
+    // Counted: the edits still queued and the one unanswered when the link went.
+    const QRegularExpressionMatch m =
+        QRegularExpression(
+            QStringLiteral("^The link was lost: (\\d+) of the last changes did not reach the device\\.$"))
+            .match(Message());
+    ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
+    EXPECT_GT(m.captured(1).toInt(), 0);
+    EXPECT_LE(m.captured(1).toInt(), kChannelCount + 16 + 2);
     EXPECT_EQ(modal, std::vector<TDialogForm*>{Main().Dialogs()->fmInformation.get()})
         << "the message alone, no scan dialog";
+}
+
+// The menu's Disconnect: the edits go out first, then the disconnect, while its dialog says so.
+TEST_P(ExitWithEditsQueued, DisconnectSendsThemBeforeTheDisconnectWhileItsDialogSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(Use());
+    Main().Link().rzbMenuLinkClick();
+    ASSERT_TRUE(ReadDone());
+    ASSERT_NO_FATAL_FAILURE(QueueEdits());
+    const ParamImage want = Main().Unit()->GetImage();
+    rig->Device.ClearReceived();
+    modal.clear();
+    TfmSending& sending = *Main().Dialogs()->fmSending;
+    QString shown;
+    bool cancelOffered = false;
+    QTimer::singleShot(100, [&] {
+        shown = sending.IsShown() ? sending.lbMessage->Caption() : QString();
+        cancelOffered = sending.btnCancel->Enabled() && sending.btnCancel->isVisible();
+    });
+    Main().Link().rzbMenuLinkClick();
+    EXPECT_EQ(shown, u"Sending the last changes to the device...");
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_FALSE(sending.IsShown());
+    // Checked at once: the last edit was answered when the wait ended.
+    const ParamImage got = rig->Device.Image();
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&want) + 2,
+                             reinterpret_cast<const uint8_t*>(&got) + 2, sizeof want - 2))
+        << "an edit queued at Disconnect did not reach the device";
+    ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }, 5000));
+    EXPECT_EQ(CodesBesidesPolls().back(), proto::kDisconnect);
+    EXPECT_FALSE(Main().Link().Online());
+    EXPECT_TRUE(modal.empty()) << "no message, no scan dialog";
+}
+
+// Cancel in Disconnect's dialog ends the wait at once and says how many changes were not sent; a lost
+// link says how many did not reach the device. Neither opens the scan.
+TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDevice)
+{
+    struct Case {
+        const char* name;
+        bool cancel;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Cancel", true, "^Cancelled: (\\d+) of the last changes were not sent to the device\\.$"},
+        {"LinkLost", false, "^The link was lost: (\\d+) of the last changes did not reach the device\\.$"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Use());
+    Main().Link().rzbMenuLinkClick();
+    ASSERT_TRUE(ReadDone());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!S().LinkOpen()) {
+            rig->Device.SetFaults({});
+            Main().Link().rzbMenuLinkClick();
+            ASSERT_TRUE(ReadDone());
+        }
+        ASSERT_NO_FATAL_FAILURE(QueueEdits());
+        const size_t queued = S().QueuedFrames();
+        modal.clear();
+        TfmSending& sending = *Main().Dialogs()->fmSending;
+        if (c.cancel) {
+            // Clicked where it is drawn, while the edits go out.
+            QTimer::singleShot(300, [&] {
+                QWidget* top = sending.btnCancel->window();
+                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                                  sending.btnCancel->mapTo(top, sending.btnCancel->rect().center()));
+            });
+        } else {
+            morvex_device::DeviceFaults f = rig->Device.Faults();
+            f.DropAfter = rig->Device.LinkFrames() + 4;
+            rig->Device.SetFaults(f);
+        }
+        Main().Link().rzbMenuLinkClick();
+        EXPECT_FALSE(S().LinkOpen());
+        EXPECT_FALSE(Main().Link().Online());
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(c.text)).match(Message());
+        ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
+        EXPECT_GT(m.captured(1).toInt(), 0);
+        EXPECT_LE(m.captured(1).toUInt(), queued);
+        EXPECT_EQ(modal, std::vector<TDialogForm*>{Main().Dialogs()->fmInformation.get()})
+            << "the message alone, no scan dialog";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,6 +51,8 @@ class ChildProcess
     // Everything on stderr until the process ends, and its exit code (-1 on time-out).
     int WaitExit(int timeoutMs, std::string* errorText = nullptr);
     void Terminate();
+    // The running child's process id, -1 once it has ended.
+    int Pid() const { return FPid; }
 
   private:
     int FPid = -1;

@@ -48,6 +48,7 @@ const char* DeviceUsage()
            "  --silent          never answer\n"
            "  --silent-after N  answer N frames of each link, then none\n"
            "  --delay MS        wait MS milliseconds before each reply\n"
+           "  --delay-on-signal MS  from SIGUSR1 on, wait MS milliseconds before each reply\n"
            "  --chunk N         write replies in pieces of N bytes\n"
            "  --reply-id N      answer with source id N\n"
            "  --garbage HEX     write these bytes before every reply\n"
@@ -125,6 +126,8 @@ bool ParseDeviceOptions(const std::vector<std::string>& args, DeviceOptions& opt
             ok = number(0, 1000000, options.Faults.SilentAfter);
         } else if (arg == "--delay") {
             ok = number(0, 600000, options.Faults.ReplyDelayMs);
+        } else if (arg == "--delay-on-signal") {
+            ok = number(0, 600000, options.DelayOnSignalMs);
         } else if (arg == "--chunk") {
             ok = number(1, 4096, options.Faults.ChunkSize);
         } else if (arg == "--reply-id") {

@@ -19,6 +19,7 @@ struct DeviceOptions {
     std::string Identity;     // empty: the device's own
     std::string LockPassword; // empty: not locked
     DeviceFaults Faults;
+    int DelayOnSignalMs = -1; // the reply delay from SIGUSR1 on; -1: SIGUSR1 changes nothing
     bool Help = false;
 };
 

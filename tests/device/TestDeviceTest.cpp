@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -492,6 +493,21 @@ TEST(TestDeviceProgram, ListensOnAnotherLoopbackAddressAndLogsFrames)
         expected += hex;
     }
     EXPECT_EQ(first, expected) << "the first frame of the handshake";
+}
+
+// A test that dies without its clean-up leaves no device behind: the device ends with the thread
+// that started it.
+TEST(TestDeviceProgram, EndsWithTheThreadThatStartedIt)
+{
+    ChildProcess child;
+    std::string line;
+    std::thread starter([&] {
+        if (child.Start({MORVEX_TEST_DEVICE_PROGRAM, "--tcp", "0"}))
+            line = child.ReadLine(kWaitMs);
+    });
+    starter.join();
+    ASSERT_EQ(line.rfind("PORT ", 0), 0u) << line;
+    EXPECT_NE(child.WaitExit(kWaitMs), -1) << "the device outlived the thread that started it";
 }
 
 TEST(TestDeviceProgram, RefusesBadCommandLines)

@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -73,7 +74,13 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     int signal = 0;
-    sigwait(&signals, &signal);
+    while (sigwait(&signals, &signal) == 0 && signal == SIGUSR1) {
+        if (options.DelayOnSignalMs >= 0) {
+            DeviceFaults faults = device.Faults();
+            faults.ReplyDelayMs = options.DelayOnSignalMs;
+            device.SetFaults(faults);
+        }
+    }
     device.Stop();
     if (log) {
         std::fclose(log);

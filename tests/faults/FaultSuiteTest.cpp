@@ -21,6 +21,7 @@
 #include "SyncCoreRig.h"
 #include "TestDevice.h"
 #include "link/HxHidController.h"
+#include "model/LUnitControl.h"
 #include "model/LUnitFile.h"
 #include "proto/Commands.h"
 
@@ -145,7 +146,7 @@ class FaultRig : public CoreRig
 
 // ---- the table ----
 
-enum class Op { Read, Edits, Store, Recall, Upload, Download, Flood, EditsThenExit };
+enum class Op { Read, Edits, Store, Recall, Upload, Download, Flood, EditsThenExit, EditsThenExitCutShort };
 enum class Want { Completes, LossReported, Either };
 
 struct Ctx {
@@ -336,6 +337,16 @@ const Row kRows[] = {
     // target, and the disconnect waits behind them until the device has each target's last value.
     {"BurstOfEditsToManyTargetsThenExitOnASlowDevice", Op::EditsThenExit, Want::Completes, kAll, "", 0, false,
      false, [](DeviceFaults& f, const Ctx&) { f.ReplyDelayMs = 150; }},
+    // The device falls silent while the exit's edits go out, or the user cancels that wait: it ends
+    // within a few reply time-outs on every link, and what did not reach the device is counted.
+    {"DeviceFallsSilentWhileTheExitSendsTheEdits", Op::EditsThenExitCutShort, Want::LossReported, kAll, "", 0,
+     false, false,
+     [](DeviceFaults& f, const Ctx&) {
+         f.ReplyDelayMs = 150;
+         f.SilentAfter = 5; // from the exit on (set there)
+     }},
+    {"CancelWhileTheExitSendsTheEdits", Op::EditsThenExitCutShort, Want::LossReported, kAll, "", 0, false, false,
+     [](DeviceFaults& f, const Ctx&) { f.ReplyDelayMs = 150; }},
 };
 
 // ---- one row over one link ----
@@ -429,14 +440,11 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         ASSERT_TRUE(Outcome([&] { return rig.LinkIdle(); }));
     }
 
-    // Four rounds over 27 targets (every gain, six GEQ bands of each input), then the exit's disconnect
-    // and its wait for the queued edits; the device is checked at once, nothing more is pumped.
-    void EditsThenExit()
+    // Four rounds over 27 targets (every gain, six GEQ bands of each input); the most frames queued.
+    size_t QueueEditRounds()
     {
         constexpr int kRounds = 4, kBands = 6;
-        constexpr size_t kTargets = kChannelCount + kInputCount * kBands;
         size_t most = 0;
-        const size_t before = device->ReceivedCodes().size();
         for (int round = 0; round < kRounds; ++round) {
             for (int ch = 0; ch < kChannelCount; ++ch)
                 rig.Unit.SetGain(ch, static_cast<uint16_t>(100 + 20 * round + ch));
@@ -445,24 +453,72 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
                     rig.Unit.SetGeq(ch, b, static_cast<int16_t>(30 * round + 5 * ch + b));
             most = std::max(most, rig.QueuedFrames());
         }
-        EXPECT_LE(most, kTargets) << "more than one queued edit per target";
+        return most;
+    }
+    // Targets of QueueEditRounds whose value on the device is not the model's.
+    int TargetsBehind()
+    {
+        LUnitControl onDevice;
+        onDevice.StoreImage(device->Image());
+        int behind = 0;
+        for (int ch = 0; ch < kChannelCount; ++ch)
+            behind += onDevice.GetGain(ch) != rig.Unit.GetGain(ch) ? 1 : 0;
+        for (int ch = 0; ch < kInputCount; ++ch)
+            for (int b = 0; b < 6; ++b)
+                behind += onDevice.GetGeq(ch, b) != rig.Unit.GetGeq(ch, b) ? 1 : 0;
+        return behind;
+    }
+    // The exit's disconnect and its wait for the queued edits; what did not go out.
+    size_t SendDisconnectAndWait(const std::function<bool()>& cancelled = {})
+    {
         rig.SendCommand(CM_MCS_CMD(static_cast<uint8_t>(rig.GetDeviceId()), proto::kDisconnect), true);
         QElapsedTimer clock;
         clock.start();
-        const bool sent = rig.SendQueuedFrames([&] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (clock.elapsed() > kBoundMs) {
-                ADD_FAILURE() << "the exit's wait did not end";
-                rig.CloseLink();
-            }
-        });
-        EXPECT_TRUE(sent) << "the link was lost before the queued edits went out";
+        return rig.SendQueuedFrames(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (clock.elapsed() > kBoundMs) {
+                    ADD_FAILURE() << "the exit's wait did not end";
+                    rig.CloseLink();
+                }
+            },
+            cancelled);
+    }
+
+    // The rounds, then the exit's disconnect and its wait; the device is checked at once, nothing more
+    // is pumped.
+    void EditsThenExit()
+    {
+        constexpr size_t kTargets = kChannelCount + kInputCount * 6;
+        const size_t before = device->ReceivedCodes().size();
+        EXPECT_LE(QueueEditRounds(), kTargets) << "more than one queued edit per target";
+        EXPECT_EQ(SendDisconnectAndWait(), 0u) << "the link was lost before the queued edits went out";
         std::string why;
         EXPECT_TRUE(InStep(Op::Edits, {}, {}, why)) << why;
         // Then the disconnect, last; each target's edit went out once, its first one maybe twice.
         ASSERT_TRUE(
             PumpUntil([&] { return device->ReceivedCodes().back() == proto::kDisconnect; }, kBoundMs));
         EXPECT_LE(device->ReceivedCodes().size() - before, kTargets + 2);
+    }
+
+    // The rounds, then the exit's wait, which the device's silence or a cancel after five answers cuts
+    // short: the link is closed, and the count is the targets the device lacks (the unanswered one
+    // may have been taken all the same).
+    void EditsThenExitCutShort()
+    {
+        QueueEditRounds();
+        const int start = device->LinkFrames();
+        DeviceFaults f = device->Faults();
+        if (f.SilentAfter >= 0)
+            f.SilentAfter += start;
+        device->SetFaults(f);
+        const size_t unsent =
+            SendDisconnectAndWait([&] { return f.SilentAfter < 0 && device->LinkFrames() >= start + 5; });
+        EXPECT_FALSE(rig.LinkOpen());
+        const int behind = TargetsBehind();
+        EXPECT_GT(behind, 0);
+        EXPECT_GE(unsent, static_cast<size_t>(behind));
+        EXPECT_LE(unsent, static_cast<size_t>(behind) + 1);
     }
 
     // The device holds what the model holds, and what the operation should have left there.
@@ -585,6 +641,9 @@ TEST_P(FaultSuite, EndsInStepOrReported)
         if (HasFatalFailure())
             return;
         break;
+    case Op::EditsThenExitCutShort:
+        EditsThenExitCutShort();
+        return;
     case Op::Store: {
         std::array<uint8_t, kPresetNameSize> name{};
         std::memcpy(name.data(), "Fault suite   ", kPresetNameSize);

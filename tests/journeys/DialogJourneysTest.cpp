@@ -3,24 +3,30 @@
 // then checks what the window shows and what the test device received.
 #include "Journey.h"
 
+#include "app/dialogs/SmallDialogs.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/StdControls.h"
 #include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"
+#include "controls/panels/SkLabel.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "framework/Control.h"
 #include "model/LUnitControl.h"
+#include "proto/Commands.h"
+#include "session/LLinkSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
 
 namespace journeys
 {
@@ -111,6 +117,60 @@ using Naming = DialogJourney;
 using TestTone = DialogJourney;
 using PresetFiles = DialogJourney;
 
+// Edits queued against a device that answers slowly, then the link button's Disconnect.
+class Disconnecting : public DialogJourney
+{
+  protected:
+    // On the gain page, a click on every fader's track below its thumb, faster than the device answers;
+    // returns the gains the model then holds, each a step lower.
+    std::vector<int> QueueGainClicks()
+    {
+        Click(Named("rzbMenuGain"));
+        auto gains = [&] {
+            return Gui([&] {
+                std::vector<int> g;
+                for (int ch = 0; ch < 9; ++ch)
+                    g.push_back(Main->Unit()->GetGain(ch));
+                return g;
+            });
+        };
+        Start = gains();
+        for (const char* name :
+             {"isGainBackupInA", "isGainBackupInB", "isGainBackupInC", "isGainBackupOut1", "isGainBackupOut2",
+              "isGainBackupOut3", "isGainBackupOut4", "isGainBackupOut5", "isGainBackupOut6"}) {
+            QWidget* fader = Named(name);
+            EXPECT_NE(fader, nullptr) << name;
+            if (!fader)
+                continue;
+            const QRect track = OnScreen(fader);
+            Me->Click(track.center().x(), track.bottom() - 6);
+            Pump(20);
+        }
+        EXPECT_TRUE(Until([&] {
+            const std::vector<int> now = gains();
+            for (size_t ch = 0; ch < now.size(); ++ch)
+                if (now[ch] == Start[ch])
+                    return false;
+            return true;
+        })) << "a fader did not move";
+        return gains();
+    }
+    // The gain the device holds for each channel: the last it received after the first `from` frames.
+    std::vector<int> DeviceGains(size_t from) const
+    {
+        std::vector<int> gains = Start;
+        for (const BSTM& p : Payloads(proto::kGain, from))
+            if (p.size() >= 3 && p[0] < 9)
+                gains[p[0]] = p[1] | p[2] << 8;
+        return gains;
+    }
+    size_t Queued() const
+    {
+        return Gui([&] { return Main->Session().QueuedFrames(); });
+    }
+    std::vector<int> Start; // the gains before the clicks
+};
+
 std::string Hex(const std::vector<BSTM>& frames)
 {
     std::string s;
@@ -121,6 +181,76 @@ std::string Hex(const std::vector<BSTM>& frames)
         s += "]";
     }
     return s;
+}
+
+// The link button while online, with edits queued against a device that answers in 150 ms: a dialog
+// says the last changes are being sent, and they all reach the device before the disconnect; the window
+// then shows itself offline with no message.
+TEST_F(Disconnecting, LinkButtonSendsTheQueuedEditsFirst)
+{
+    StartDevice({"--delay-on-signal", "150"});
+    StartEditor();
+    ConnectByTyping();
+    SignalDevice(SIGUSR1);
+    const size_t before = DeviceFrames().size();
+    const std::vector<int> want = QueueGainClicks();
+    ASSERT_GT(Queued(), 1u) << "the clicks did not queue up";
+    Click(Named("rzbMenuLink"));
+    EXPECT_NE(WaitWindow(Text("SID_INFO_TITLE"), 2000).id, 0u) << "no dialog while the edits go out";
+    EXPECT_NE(ControlCaptioned(Text("SID_EXIT_SENDING")), nullptr);
+    ASSERT_TRUE(Until([&] { return !Main->Link().Online() && !Main->Session().LinkOpen(); }, 15000));
+    ASSERT_TRUE(WaitForCode(proto::kDisconnect, before));
+    EXPECT_EQ(DeviceGains(before), want)
+        << "a gain queued at Disconnect did not reach the device" << Hex(Payloads(proto::kGain, before));
+    const std::vector<LCmd> frames = DeviceFrames();
+    const auto last = std::find_if(frames.rbegin(), frames.rend(), [](const LCmd& c) {
+        return c.GetCode() != proto::kLevels && c.GetCode() != proto::kIdle;
+    });
+    ASSERT_NE(last, frames.rend());
+    EXPECT_EQ(last->GetCode(), proto::kDisconnect) << "the disconnect is not last";
+    EXPECT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE"))) << "a message or the dialog stayed";
+}
+
+// Cancel in that dialog ends the wait while the edits still go out: the link closes and a message says
+// how many changes were not sent; OK closes it.
+TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
+{
+    StartDevice({"--delay-on-signal", "600"});
+    StartEditor();
+    ConnectByTyping();
+    SignalDevice(SIGUSR1);
+    QueueGainClicks();
+    ASSERT_GT(Queued(), 3u) << "the clicks did not queue up";
+    Click(Named("rzbMenuLink"));
+    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE"), 2000).id, 0u) << "no dialog while the edits go out";
+    QWidget* cancel = nullptr;
+    ASSERT_TRUE(Until([&] {
+        cancel = ControlCaptioned(Text("SID_EXIT_CANCEL"));
+        return cancel != nullptr;
+    }));
+    const size_t left = Queued();
+    ASSERT_GT(left, 1u) << "the edits went out before Cancel could be clicked";
+    Click(cancel);
+    QString message;
+    ASSERT_TRUE(Until([&] {
+        message = Main->Dialogs()->fmInformation->isVisible()
+                      ? Main->Dialogs()->fmInformation->lbMessage->Caption()
+                      : QString();
+        return !message.isEmpty();
+    })) << "no message after Cancel";
+    const QRegularExpressionMatch m =
+        QRegularExpression(
+            QStringLiteral("^Cancelled: (\\d+) of the last changes were not sent to the device\\.$"))
+            .match(message);
+    ASSERT_TRUE(m.hasMatch()) << message.toStdString();
+    EXPECT_GT(m.captured(1).toInt(), 0);
+    EXPECT_LE(m.captured(1).toUInt(), left);
+    EXPECT_FALSE(Gui([&] { return Main->Session().LinkOpen(); }));
+    QWidget* ok = ControlCaptioned(Text("SID_EXIT_OK"));
+    ASSERT_NE(ok, nullptr);
+    Click(ok);
+    EXPECT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE")));
+    EXPECT_FALSE(Gui([&] { return Main->Link().Online(); }));
 }
 
 // Out2 joins Out1's group in the link grid: the button "Out1" on the row "Out2", Set. The device gets

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -101,6 +102,12 @@ void Journey::TearDown()
         std::remove(LogPath.c_str());
 }
 
+void Journey::SignalDevice(int signal)
+{
+    ASSERT_TRUE(FDevice && FDevice->Pid() > 0) << "no device runs";
+    ::kill(FDevice->Pid(), signal);
+}
+
 void Journey::StartDevice(const std::vector<std::string>& extra)
 {
     // A loopback address of its own: the editor always reaches the device at port 9761.
@@ -166,16 +173,11 @@ void Journey::ConnectByTyping()
     Pump(50);
     Me->Type(DeviceAddress);
     Pump(50);
+    // Set starts the attempt that the scan's text announces: no other button is pressed.
     Click(ControlCaptioned(Text("SID_SET"), dialog));
-    Pump(100);
-    if (QWidget* still = TopLevel(Text("SID_SET_NETWORK")))
-        Click(ControlCaptioned(Text("SID_EXIT"), still));
     ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));
-    scan = TopLevel(Text("SID_CONNECT"));
-    ASSERT_NE(scan, nullptr);
-    Click(ControlCaptioned(Text("SID_START_SCAN"), scan));
     ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000))
-        << "the scan found no device at " << DeviceAddress;
+        << "Set started no attempt, or the scan found no device at " << DeviceAddress;
     ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
 }
 

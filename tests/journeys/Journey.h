@@ -70,10 +70,12 @@ class Journey : public ::testing::Test
 
     // Starts the test device on a loopback address of its own (port 9761) with a frame log.
     void StartDevice(const std::vector<std::string>& extra = {});
+    // Sends the running device a signal (SIGUSR1 slows its replies where it was started so).
+    void SignalDevice(int signal);
     // The editor as the program starts it; the start-up scan runs.
     void StartEditor();
-    // From the start-up scan: the ID/IP setup, the device's address typed with its dots, Set, back to
-    // the scan and a new scan; returns when the full read is over.
+    // From the start-up scan: the ID/IP setup, the device's address typed with its dots, Set (which
+    // starts the attempt); returns when the full read is over.
     void ConnectByTyping();
     // From the start-up scan: work without a device.
     void GoOffline();

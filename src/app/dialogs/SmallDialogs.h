@@ -35,8 +35,9 @@ class TRadioButton;
 class TImage;
 
 // A dialog window: fixed size, centred, shown modally or not. It stands in front of the window it
-// was opened from (a dialog, else the main window). Return presses its default button, Escape its
-// cancel button (or closes it).
+// was opened from (a dialog, else the main window). It opens with the focus on its first control in tab
+// order. Return presses the focused button, else its default button; Escape its cancel button (or
+// closes it).
 class TDialogForm : public fw::TForm
 {
   public:
@@ -67,9 +68,12 @@ class TDialogForm : public fw::TForm
     bool eventFilter(QObject* o, QEvent* e) override;
     // Return clicks defaultButton (when enabled); Escape clicks cancelButton, or closes without one.
     void SetKeyButtons(sk::TSkBmpButton* defaultButton, sk::TSkBmpButton* cancelButton);
+    // The first control in tab order that can take the focus takes it (the dialog opens so).
+    void FocusFirstControl();
     TfmMain* FMain;
 
   private:
+    void ForgetFocus();
     void AttachToOpener();
     void ReturnPressed();
     void EscapePressed();
@@ -100,10 +104,33 @@ class TfmExit : public TDialogForm
     sk::TSkLabel* lbExit;
     sk::TSkBmpButton *btnOK, *btnCancel;
     void btnOKClick();
+    // While the last changes go out, Cancel ends that wait; else it keeps the window.
     void btnCancelClick();
 
   protected:
     void FormShow() override;
+
+  private:
+    bool FSending = false;
+    bool FCancelSend = false;
+};
+
+// Disconnect's wait while the last changes go out: its text and Cancel, which ends the wait.
+class TfmSending : public TDialogForm
+{
+  public:
+    explicit TfmSending(TfmMain* main);
+    sk::TSkLabel* lbMessage;
+    sk::TSkBmpButton* btnCancel;
+    // Shown modal without a loop of its own: the waiting code turns the event loop.
+    void ShowWaiting();
+    bool Cancelled() const { return FCancelled; }
+
+  protected:
+    void FormShow() override;
+
+  private:
+    bool FCancelled = false;
 };
 
 class TfmPeqRst : public TDialogForm
@@ -209,6 +236,7 @@ struct TDialogs {
     std::unique_ptr<TfmProcess> fmProcess;
     std::unique_ptr<TfmInformation> fmInformation;
     std::unique_ptr<TfmExit> fmExit;
+    std::unique_ptr<TfmSending> fmSending;
     std::unique_ptr<TfmFactory> fmFactory;
     std::unique_ptr<TfmTest> fmTest;
 

@@ -4,6 +4,7 @@
 #include "app/ProgramInfo.h"
 #include "app/dialogs/NetworkSetupDialog.h"
 #include "app/dialogs/ScanDialog.h"
+#include "app/dialogs/SmallDialogs.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/StdControls.h"
 #include "app/main/TfmMain.h"
@@ -315,7 +316,7 @@ void TLinkController::ResetOffline()
 void TLinkController::ReportLinkLost()
 {
     FNetOpenPending = false;
-    if (FExiting) {
+    if (FExiting || FDisconnecting) {
         ResetOffline();
         return;
     }
@@ -350,10 +351,20 @@ void TLinkController::rzbMenuLinkClick()
     FLinkButton->SetDown(false);
     QAction* connect = FMain.MenuItem(QStringLiteral("Connect"));
     if (FOnline) {
-        FMain.Session().SendDisconnect();
         if (connect)
             connect->setText(FMain.LookupText(QStringLiteral("SID_CONNECT")));
-        FMain.Session().StartTimer(LSyncTimer::Disconnect, 300);
+        TfmSending* dialog = FMain.Dialogs() ? FMain.Dialogs()->fmSending.get() : nullptr;
+        FDisconnecting = true;
+        const size_t unsent = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
+                                                       [dialog] { return dialog->Cancelled(); })
+                                     : SendLastChanges({}, {});
+        FDisconnecting = false;
+        if (dialog)
+            dialog->Close();
+        ReportUnsent(unsent);
+        // The disconnect is out: the link closes once the device had time to take it.
+        if (FMain.Session().LinkOpen())
+            FMain.Session().StartTimer(LSyncTimer::Disconnect, 300);
         return;
     }
     TfmNetwork& scan = *LinkDialogs().fmNetwork;
@@ -371,28 +382,61 @@ void TLinkController::NetworkSetupClick()
     setup.ShowModal();
 }
 
+void TLinkController::ConnectToSetAddress()
+{
+    // After the setup's own modal loop has ended.
+    QMetaObject::invokeMethod(
+        &FMain,
+        [this] {
+            if (FOnline || LinkDialogs().fmNetwork->Scanning() || FMain.Session().LinkOpen())
+                return;
+            rzbMenuLinkClick();
+        },
+        Qt::QueuedConnection);
+}
+
 void TLinkController::HidDataClick()
 {
     LinkDialogs().fmHidData->Show();
 }
 
-void TLinkController::DisconnectForExit(const std::function<void()>& sending)
+void TLinkController::DisconnectForExit(const std::function<void()>& sending,
+                                        const std::function<bool()>& cancelled)
 {
     FExiting = true;
+    ReportUnsent(SendLastChanges(sending, cancelled));
+}
+
+size_t TLinkController::SendLastChanges(const std::function<void()>& sending,
+                                        const std::function<bool()>& cancelled)
+{
     FMain.View().SetLevelPoll(false);
     LLinkSession& session = FMain.Session();
     session.SendDisconnect();
-    // Only the disconnect waiting: the close waits for the frame out as it always did.
+    // Only the disconnect waiting: it goes out with the reply to the outstanding frame, which the
+    // close gives its usual time.
     if (session.QueuedFrames() <= 1)
-        return;
+        return 0;
     if (sending)
         sending();
-    const bool sent = session.SendQueuedFrames([] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        QThread::msleep(1);
-    });
-    if (!sent)
-        FMain.View().ShowInformation("SID_EXIT_NOT_SENT");
+    FOwnClose = true;
+    const size_t unsent = session.SendQueuedFrames(
+        [] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        },
+        cancelled);
+    FOwnClose = false;
+    FUnsentCancelled = unsent > 0 && cancelled && cancelled();
+    return unsent;
+}
+
+void TLinkController::ReportUnsent(size_t unsent)
+{
+    if (unsent == 0)
+        return;
+    const char* key = FUnsentCancelled ? "SID_EXIT_CANCELLED" : "SID_EXIT_NOT_SENT";
+    FMain.View().ShowMessage(FMain.LookupText(QString::fromLatin1(key)).arg(unsent).toStdString());
 }
 
 void TLinkController::StopLink()

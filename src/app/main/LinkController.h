@@ -83,6 +83,9 @@ class TLinkController
     void ShowDeviceId(int id);
     void rzbMenuLinkClick();
     void NetworkSetupClick();
+    // After the ID/IP setup set an address while offline: the scan starts (shown when it was not), as
+    // its button would, so that the status's "Connecting IP:" is true and the scan shows the outcome.
+    void ConnectToSetAddress();
     void HidDataClick();
     // lbStatus: "Detect HID", "OffLine" or empty.
     QString StatusText() const;
@@ -101,10 +104,16 @@ class TLinkController
     // The session closed the link: offline when the latest attempt reached the device.
     void ShowOffline();
 
-    // Exit confirmed: the polls stop and the disconnect goes out behind the edits still queued;
-    // sending() runs first when some are. Only a lost link ends that wait, and the window then
-    // says that the last edits did not reach the device.
-    void DisconnectForExit(const std::function<void()>& sending);
+    // Exit confirmed: the disconnect goes out behind the changes still queued (SendLastChanges), and
+    // the window says what did not reach the device.
+    void DisconnectForExit(const std::function<void()>& sending, const std::function<bool()>& cancelled);
+    // The disconnect queued behind the changes still waiting, which go out first: sending() runs when
+    // some wait, and the wait takes the user's input (its dialog is modal) so that cancelled() can end
+    // it. A wait cut short (a lost or silent link, or a cancel) closes the link; returns the count of
+    // changes that did not reach the device.
+    size_t SendLastChanges(const std::function<void()>& sending, const std::function<bool()>& cancelled);
+    // Tells how many changes the last wait left unsent, and why (nothing when none).
+    void ReportUnsent(size_t unsent);
     // Exit: gives a disconnect request already queued a bounded time to reach the device.
     void FinishLink(int maxWaitMs = 300);
     // Before the window goes: FinishLink, then the transports closed and the HID device given back.
@@ -128,9 +137,11 @@ class TLinkController
     int FAutoNetSetting = 0;
     int FDeviceId = 0;
     bool FOnline = false;
-    bool FExiting = false;        // a link lost now opens no scan
-    bool FNetOpenPending = false; // a TCP attempt waits for its socket to connect
-    bool FOwnClose = false;       // the close under way is the window's, not the disconnect timer's
+    bool FExiting = false;         // a link lost now opens no scan
+    bool FDisconnecting = false;   // Disconnect sends the last changes: a link lost opens no scan
+    bool FUnsentCancelled = false; // the last wait for the changes was cancelled
+    bool FNetOpenPending = false;  // a TCP attempt waits for its socket to connect
+    bool FOwnClose = false;        // the close under way is the window's, not the disconnect timer's
 };
 
 } // namespace app

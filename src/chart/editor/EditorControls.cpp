@@ -11,8 +11,10 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <limits>
@@ -124,6 +126,9 @@ void ShadeWidget(QWidget* w, bool enabled, QPalette::ColorRole role = QPalette::
     w->setPalette(pal);
 }
 
+// The tint of a field whose typed value was refused.
+constexpr fw::TColor kRefusedTint = 0xC0C0FF;
+
 QString FloatText(double v)
 {
     return QString::fromStdString(fw::FloatToStrF(v, fw::sffGeneral, 15, 0));
@@ -138,9 +143,38 @@ TcComponentEditorEdit::TcComponentEditorEdit(QWidget* parent) : QLineEdit(parent
     resize(121, 21);
     setFrame(true);
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!FBlockingEvents && OnChange)
+        if (FBlockingEvents)
+            return;
+        ClearRefused();
+        if (OnChange)
             UserHook("edit change", [&] { OnChange(this); });
     });
+    FRefusedTimer.SetInterval(4000);
+    FRefusedTimer.OnTimer = [this](fw::TTimer*) { ClearRefused(); };
+}
+
+void TcComponentEditorEdit::MarkRefused(const QString& Reason)
+{
+    FRefused = true;
+    QPalette pal = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(g, QPalette::Base, fw::ToQColor(kRefusedTint));
+    setPalette(pal);
+    setToolTip(Reason);
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), Reason, this);
+    FRefusedTimer.SetEnabled(false);
+    FRefusedTimer.SetEnabled(true);
+}
+
+void TcComponentEditorEdit::ClearRefused()
+{
+    if (!FRefused)
+        return;
+    FRefused = false;
+    FRefusedTimer.SetEnabled(false);
+    setToolTip(QString());
+    Shade(isEnabled());
 }
 
 void TcComponentEditorEdit::SetSilently(const QString& Value)
@@ -600,7 +634,29 @@ bool TcComponentEditorRadioGroup::event(QEvent* e)
 TcComponentEditorComboBox::TcComponentEditorComboBox(QWidget* parent) : QComboBox(parent)
 {
     resize(145, 21);
-    connect(this, &QComboBox::activated, this, [this] { UserChanged(); });
+    connect(this, &QComboBox::activated, this, [this] {
+        if (isEditable())
+            CommitText();
+        else
+            UserChanged();
+    });
+}
+
+void TcComponentEditorComboBox::SetTextEntry()
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    FCommitted = currentText();
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitText(); });
+}
+
+void TcComponentEditorComboBox::CommitText()
+{
+    if (FBlockingEvents || currentText() == FCommitted)
+        return;
+    FCommitted = currentText();
+    UserChanged();
 }
 
 void TcComponentEditorComboBox::UserChanged()
@@ -630,6 +686,7 @@ void TcComponentEditorComboBox::SetAsString(const QString& Value)
         setEditText(Value);
     else
         setCurrentIndex(-1);
+    FCommitted = currentText();
     FBlockingEvents = false;
 }
 
@@ -638,6 +695,7 @@ void TcComponentEditorComboBox::SetItems(const QStringList& Items)
     FBlockingEvents = true;
     clear();
     addItems(Items);
+    FCommitted = currentText();
     FBlockingEvents = false;
 }
 
@@ -658,6 +716,7 @@ void TcComponentEditorComboBox::Disable()
     setCurrentIndex(-1);
     if (isEditable())
         setEditText(QString());
+    FCommitted = currentText();
     setEnabled(false);
     Shade(false);
     FBlockingEvents = false;

@@ -382,7 +382,8 @@ TcPlotEditorForm::BuildFields(QWidget* Host, const TcEditorPageTable& Table, TcP
         case TcEditorFieldKind::TextCombo:
         case TcEditorFieldKind::NameCombo: {
             auto* c = Named<TcComponentEditorComboBox>(parent, f.Control);
-            c->setEditable(f.Kind == TcEditorFieldKind::TextCombo);
+            if (f.Kind == TcEditorFieldKind::TextCombo)
+                c->SetTextEntry();
             c->SetItems(f.Items);
             Props.ComboBox(c, f.Property);
             control = c;

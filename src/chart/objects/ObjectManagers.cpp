@@ -337,7 +337,7 @@ void TcPlotObjectManager::MouseDownFocusObjects(TMouseButton Button, TShiftState
                                                 int ScreenX, int ScreenY, TcPopupMenu* Menu)
 {
     for (TcPlotObject* o : std::vector<TcPlotObject*>(FList))
-        if (o->UserSelected())
+        if (o->UserSelected() && o->Enabled())
             o->iMouseDown(Button, Shift, X, Y, ScreenX, ScreenY, Menu);
 }
 
@@ -345,7 +345,7 @@ void TcPlotObjectManager::MouseMoveFocusObjects(const TcHintData& Hint, TShiftSt
                                                 int ScreenX, int ScreenY, bool DblClickActive)
 {
     for (TcPlotObject* o : std::vector<TcPlotObject*>(FList))
-        if (o->UserSelected()) {
+        if (o->UserSelected() && o->Enabled()) {
             TcHintData copy = Hint;
             o->iMouseMove(copy, Shift, X, Y, ScreenX, ScreenY, DblClickActive);
         }
@@ -356,14 +356,14 @@ void TcPlotObjectManager::MouseUpFocusObjects(TMouseButton Button, TShiftState S
                                               TcPopupMenu* Menu)
 {
     for (TcPlotObject* o : std::vector<TcPlotObject*>(FList))
-        if (o->UserSelected())
+        if (o->UserSelected() && o->Enabled())
             o->iMouseUp(Button, Shift, X, Y, ScreenX, ScreenY, DblClickActive, Menu);
 }
 
 void TcPlotObjectManager::KeyDownFocusObjects(Word& CharCode, TShiftState Shift, TcPopupMenu* Menu)
 {
     for (TcPlotObject* o : std::vector<TcPlotObject*>(FList))
-        if (o->UserSelected())
+        if (o->UserSelected() && o->Enabled())
             o->iKeyDown(CharCode, Shift, Menu);
 }
 
@@ -371,7 +371,7 @@ bool TcPlotObjectManager::MouseWheelFocusObjects(int WheelDelta, TShiftState Shi
 {
     bool handled = false;
     for (TcPlotObject* o : std::vector<TcPlotObject*>(FList))
-        if (o->UserSelected())
+        if (o->UserSelected() && o->Enabled())
             handled = o->iMouseWheel(WheelDelta, Shift, MousePos) || handled;
     return handled;
 }

@@ -608,8 +608,7 @@ TcPlotObject* TcPlotLegend::GetMouseOverObject(int X, int Y)
 
 void TcPlotLegend::DoMouseUp(const TcPlotMouseData& M)
 {
-    if (FMouseDown && DrawRect().Contains({M.X, M.Y}))
-        FireEvent(M.DblClickActive ? TcPlotEventKind::DblClick : TcPlotEventKind::Click);
+    FireClickOnRelease(M, DrawRect());
 }
 
 void TcPlotLegend::NotificationSetFocus(TcPlotObject* AObject)

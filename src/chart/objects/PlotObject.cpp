@@ -225,6 +225,12 @@ void TcPlotObject::FireEvent(TcPlotEvent& Event)
     FOwner->DoPlotEvent(Event);
 }
 
+void TcPlotObject::FireClickOnRelease(const TcPlotMouseData& M, const TRect& Area)
+{
+    if (FMouseDown && Area.Contains({M.X, M.Y}))
+        FireEvent(M.DblClickActive ? TcPlotEventKind::DblClick : TcPlotEventKind::Click);
+}
+
 int TcPlotObject::CustomizeMouseCursor(int Cursor)
 {
     TcPlotEvent e{TcPlotEventKind::GetMouseCursor};

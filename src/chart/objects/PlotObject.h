@@ -260,6 +260,8 @@ class TcPlotObject : public TcPersistent
     void FireEvent(TcPlotEventKind Kind, std::initializer_list<double> values = {}, bool* cancel = nullptr);
     // Fires an event the caller filled (the object and its index are set here).
     void FireEvent(TcPlotEvent& Event);
+    // A release of the press on this object inside Area is its click (or double click).
+    void FireClickOnRelease(const TcPlotMouseData& M, const TRect& Area);
     // The cursor after the chart's mouse-cursor event for this object.
     int CustomizeMouseCursor(int Cursor);
     TcPlotMouseData MouseData(int X, int Y) const;

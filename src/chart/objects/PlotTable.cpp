@@ -338,6 +338,11 @@ TcPlotObject* TcPlotTable::GetMouseOverObject(int X, int Y)
     return this;
 }
 
+void TcPlotTable::DoMouseUp(const TcPlotMouseData& M)
+{
+    FireClickOnRelease(M, DrawRect());
+}
+
 void TcPlotTable::FillPopupMenu(TcPopupMenu& Menu)
 {
     TcPlotLayoutObject::FillPopupMenu(Menu);

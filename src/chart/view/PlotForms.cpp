@@ -1,7 +1,9 @@
 #include "chart/view/PlotForms.h"
 
+#include "chart/core/PropertyText.h"
 #include "chart/objects/PlotToolBar.h"
 #include "chart/view/PlotComponent.h"
+#include "framework/FloatFormat.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -229,13 +231,22 @@ void TcPlotPreviewForm::PrintButtonClick()
     Preview->update();
 }
 
+namespace
+{
+// A margin as the fields show it, with the user's decimal mark.
+QString MarginText(double Value)
+{
+    return FloatToText(Value, QLatin1Char(fw::UserDecimalSeparator()));
+}
+} // namespace
+
 void TcPlotPreviewForm::SettingsButtonClick()
 {
     TcPlotPreviewSettingsForm d(this);
-    d.PrintMarginLeftEdit->setText(QString::number(PrintMarginLeft));
-    d.PrintMarginTopEdit->setText(QString::number(PrintMarginTop));
-    d.PrintMarginRightEdit->setText(QString::number(PrintMarginRight));
-    d.PrintMarginBottomEdit->setText(QString::number(PrintMarginBottom));
+    d.PrintMarginLeftEdit->setText(MarginText(PrintMarginLeft));
+    d.PrintMarginTopEdit->setText(MarginText(PrintMarginTop));
+    d.PrintMarginRightEdit->setText(MarginText(PrintMarginRight));
+    d.PrintMarginBottomEdit->setText(MarginText(PrintMarginBottom));
     (PrintOrientation == poLandscape ? d.LandscapeButton : d.PortraitButton)->setChecked(true);
     d.PrintDocumentNameEdit->setText(PrintDocumentName);
     d.PrintPaperSizeComboBox->setCurrentIndex(std::clamp(PrintSize, 0, 4));
@@ -317,9 +328,13 @@ TcPlotPreviewSettingsForm::TcPlotPreviewSettingsForm(QWidget* Parent) : QDialog(
 
 bool TcPlotPreviewSettingsForm::MarginValue(const QLineEdit* Edit, double& Value)
 {
-    bool ok = false;
-    const double v = Edit->text().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < 0)
+    double v = 0;
+    try {
+        v = TextToFloat(Edit->text());
+    } catch (const EChartError&) {
+        return false;
+    }
+    if (!std::isfinite(v) || v < 0)
         return false;
     Value = v;
     return true;
