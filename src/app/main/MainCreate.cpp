@@ -5,6 +5,7 @@
 #include "app/main/MainSessionView.h"
 #include "app/main/ProgramSplash.h"
 #include "app/main/TfmMain.h"
+#include "app/main/ViewRefresher.h"
 #include "app/pages/DelayPage.h"
 #include "app/pages/DynamicsPage.h"
 #include "app/pages/GeqPage.h"
@@ -62,6 +63,7 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     FClient = client;
     FMenuBar = new QMenuBar(FClient);
     FMenuBar->setObjectName(QStringLiteral("MainMenu"));
+    FRefresher = std::make_unique<TViewRefresher>(*this);
     FView = std::make_unique<TMainSessionView>(*this);
     FClient->resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     TLayoutBuilder(*this, *FClient).BuildAll();
