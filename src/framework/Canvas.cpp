@@ -76,13 +76,24 @@ const ShapedLine& Shaped(const QFont& f, const QString& text)
 // Draws text with its baseline at (x, baseline), as QPainter::drawText(x, baseline, text) does.
 void DrawTextLine(QPainter& p, const QFont& f, int x, int baseline, const QString& text)
 {
-    if (p.layoutDirection() == Qt::RightToLeft || !Shapeable(f, text)) {
+    // A picture records text, not glyph runs: shaped runs would be lost on it.
+    const bool picture = p.device() && p.device()->devType() == QInternal::Picture;
+    if (picture || p.layoutDirection() == Qt::RightToLeft || !Shapeable(f, text)) {
         p.drawText(x, baseline, text);
         return;
     }
     const ShapedLine& s = Shaped(f, text);
     for (const QGlyphRun& run : s.Runs)
         p.drawGlyphRun(QPointF(x, baseline - s.Ascent), run);
+}
+
+// Narrows the clip to r. A picture replays an intersected clip as nothing drawn, so on a picture
+// the clip is replaced by its intersection with r.
+void ClipTo(QPainter& p, const QRect& r)
+{
+    if (!p.device() || p.device()->devType() != QInternal::Picture)
+        return p.setClipRect(r, Qt::IntersectClip);
+    p.setClipRect(p.hasClipping() ? p.clipBoundingRect().toAlignedRect() & r : r, Qt::ReplaceClip);
 }
 } // namespace
 
@@ -563,7 +574,7 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
     }
     FPainter.save();
     if (!(flags & DT_NOCLIP))
-        FPainter.setClipRect(r.ToQRect(), Qt::IntersectClip);
+        ClipTo(FPainter, r.ToQRect());
     FPainter.setFont(f);
     FPainter.setPen(ToQColor(Font.Color()));
     if ((flags & DT_SINGLELINE) || !(flags & DT_WORDBREAK)) {

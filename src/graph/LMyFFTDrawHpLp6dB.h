@@ -4,7 +4,9 @@
 // (a copy marks the page for the next paintEvent, which blits the copied pages in their copy order).
 // The plots are kept drawn in a layer under the plot page, and a copy of the plot page draws again
 // only the tiles where a plot or an overlay changed.
-// It owns its plot list, pages and fonts; a Plot draws through it as its PlotPainter. UI thread only.
+// It owns its plot list, pages and fonts and the parts it draws with: the axes (GraphAxes), the band
+// markers (GraphMarkers), the readout texts (GraphReadout), the page images (GraphImages) and the
+// mouse handlers (GraphNavigation). A Plot draws through it as its PlotPainter. UI thread only.
 #pragma once
 
 #include "curves/PlotPainter.h"
@@ -13,12 +15,9 @@
 #include "graph/GraphGeometry.h"
 #include "graph/PlotRaster.h"
 
-#include <QHash>
 #include <QImage>
-#include <QRegion>
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,12 @@ namespace graph
 
 using fw::TColor;
 using fw::TStringFloatFormat;
+
+class TGraphAxes;
+class TGraphMarkers;
+class TGraphReadout;
+class TGraphImages;
+class TGraphNavigation;
 
 enum TMyPlotStyle {
     psLines = 0,
@@ -120,23 +125,23 @@ class LMyFFTDrawHpLp6dB : public fw::TControl, public PlotPainter
     TMyAxisFormat XAxisFormat() const { return FXAxisFormat; }
     virtual void SetXAxisFormat(TMyAxisFormat v);
     TStringFloatFormat YLabelFormat() const { return TStringFloatFormat(FYLabel.Format); }
-    virtual void SetYLabelFormat(TStringFloatFormat v);
+    virtual void SetYLabelFormat(TStringFloatFormat v) { Relayout(FYLabel.Format, int(v)); }
     TStringFloatFormat XLabelFormat() const { return TStringFloatFormat(FXLabel.Format); }
-    virtual void SetXLabelFormat(TStringFloatFormat v);
+    virtual void SetXLabelFormat(TStringFloatFormat v) { Relayout(FXLabel.Format, int(v)); }
     int YLabelPrecision() const { return FYLabel.Precision; }
-    virtual void SetYLabelPrecision(int v);
+    virtual void SetYLabelPrecision(int v) { Relayout(FYLabel.Precision, v); }
     int XLabelPrecision() const { return FXLabel.Precision; }
-    virtual void SetXLabelPrecision(int v);
+    virtual void SetXLabelPrecision(int v) { Relayout(FXLabel.Precision, v); }
     int YLabelDigits() const { return FYLabel.Digits; }
-    virtual void SetYLabelDigits(int v);
+    virtual void SetYLabelDigits(int v) { Relayout(FYLabel.Digits, v); }
     int XLabelDigits() const { return FXLabel.Digits; }
-    virtual void SetXLabelDigits(int v);
+    virtual void SetXLabelDigits(int v) { Relayout(FXLabel.Digits, v); }
     // The label and title switches read false while the control is too small to show them; the
     // value asked for comes back when it grows again.
     bool ShowXLabel() const { return FShowXLabel; }
-    virtual void SetShowXLabel(bool v);
+    virtual void SetShowXLabel(bool v) { Relayout(FWantXLabel, v); }
     bool ShowYLabel() const { return FShowYLabel; }
-    virtual void SetShowYLabel(bool v);
+    virtual void SetShowYLabel(bool v) { Relayout(FWantYLabel, v); }
     bool ShowCoordinates() const { return FShowCoordinates; }
     virtual void SetShowCoordinates(bool v);
     bool YAutoScale() const { return FYAutoScale; }
@@ -146,37 +151,43 @@ class LMyFFTDrawHpLp6dB : public fw::TControl, public PlotPainter
     double YLabelScale() const { return FYLabelScale; }
     virtual void SetYLabelScale(double v);
     double YMax() const { return FYMax; }
-    virtual void SetYMax(double v);
+    virtual void SetYMax(double v) { SetRange(FYMax, v); }
     double YMin() const { return FYMin; }
-    virtual void SetYMin(double v);
+    virtual void SetYMin(double v) { SetRange(FYMin, v); }
     double XMax() const { return FXMax; }
-    virtual void SetXMax(double v);
+    virtual void SetXMax(double v) { SetRange(FXMax, v); }
     double XMin() const { return FXMin; }
-    virtual void SetXMin(double v);
+    virtual void SetXMin(double v) { SetRange(FXMin, v); }
     int PointSize() const { return FPointSize; }
     virtual void SetPointSize(int v);
     bool ShowHorzGrid() const { return FShowHorzGrid; }
-    virtual void SetShowHorzGrid(bool v);
+    virtual void SetShowHorzGrid(bool v) { Update(FShowHorzGrid, v, true); }
     bool ShowVertGrid() const { return FShowVertGrid; }
-    virtual void SetShowVertGrid(bool v);
+    virtual void SetShowVertGrid(bool v) { Update(FShowVertGrid, v, true); }
     bool ShowHorzTicks() const { return FShowHorzTicks; }
-    virtual void SetShowHorzTicks(bool v);
+    virtual void SetShowHorzTicks(bool v) { Update(FShowHorzTicks, v, true); }
     bool ShowVertTicks() const { return FShowVertTicks; }
-    virtual void SetShowVertTicks(bool v);
+    virtual void SetShowVertTicks(bool v) { Update(FShowVertTicks, v, true); }
     int HorzTickLength() const { return FHorzTickLength; }
-    virtual void SetHorzTickLength(int v);
+    virtual void SetHorzTickLength(int v)
+    {
+        Update(FHorzTickLength, std::clamp(v, 0, std::max(0, Width())), true);
+    }
     int VertTickLength() const { return FVertTickLength; }
-    virtual void SetVertTickLength(int v);
+    virtual void SetVertTickLength(int v)
+    {
+        Update(FVertTickLength, std::clamp(v, 0, std::max(0, Height())), true);
+    }
     int NumHorzGrid() const { return FNumHorzGrid; }
-    virtual void SetNumHorzGrid(int v);
+    virtual void SetNumHorzGrid(int v) { Update(FNumHorzGrid, std::max(0, v), false); }
     int NumVertGrid() const { return FNumVertGrid; }
-    virtual void SetNumVertGrid(int v);
+    virtual void SetNumVertGrid(int v) { Update(FNumVertGrid, std::max(0, v), false); }
     TColor GridColor() const { return FGridColor; }
     virtual void SetGridColor(TColor v);
     bool ShowXTitle() const { return FShowXTitle; }
-    virtual void SetShowXTitle(bool v);
+    virtual void SetShowXTitle(bool v) { Relayout(FWantXTitle, v); }
     bool ShowYTitle() const { return FShowYTitle; }
-    virtual void SetShowYTitle(bool v);
+    virtual void SetShowYTitle(bool v) { Relayout(FWantYTitle, v); }
     bool ShowPlotTitle() const { return FShowPlotTitle; }
     virtual void SetShowPlotTitle(bool v);
     const QString& XTitle() const { return FXTitle; }
@@ -263,18 +274,18 @@ class LMyFFTDrawHpLp6dB : public fw::TControl, public PlotPainter
     int SetBlockParameter(int slot, double frequency, double gain, double q, int typeCode) override;
     void SetBlockPosition(double px, double py, int slot);
     fw::TPoint GetBlockPos(int slot) const;
-    const TBlockSlot& Block(int slot) const { return FSlots[std::size_t(slot)]; }
+    const TBlockSlot& Block(int slot) const;
     void BlockPaint();
     void ShowParam(int typeIndex, double gain, double x, float frequency, double q, TColor colour);
     void DrawParam(int typeIndex, double gain, double x, float frequency, double q, TColor colour) override;
     void DrawCurveFill(int typeIndex, const double* curve, int count) override;
     bool SetCurveDisplay(bool on) override;
-    bool CurveDisplay() const { return FSelDisplay; }
+    bool CurveDisplay() const;
     void CuveDisplayPaint();
     bool SetParameterDisplay(bool on);
-    bool ParameterDisplay() const { return FParamDisplay; }
+    bool ParameterDisplay() const;
     void DrawTextA(int x, int y, int size, TColor colour, const QString& fontName, const QString& text);
-    const QString& FreeText() const { return FText; }
+    const QString& FreeText() const;
     void TextPaint();
     void DrawLine(double x, TColor colour, bool marker);
     void LinePaint();
@@ -312,120 +323,48 @@ class LMyFFTDrawHpLp6dB : public fw::TControl, public PlotPainter
     void hideEvent(QHideEvent* e) override;
 
   private:
+    friend class TGraphAxes;
+    friend class TGraphMarkers;
+    friend class TGraphReadout;
+    friend class TGraphImages;
+    friend class TGraphNavigation;
     void SetProperties();
     void Initialize();
     void CleanUp();
     bool Store(const double* x, const double* y, int count, int plotNumber, TColor colour, int style);
     // A copy of a page; `unchanged`: the page was not drawn since its last copy.
     void UpdatePaintPage(int page, bool unchanged);
+    // Copies of the other's plots at the head of the list; the ranges and pages again, then a redraw.
+    void CopyPlots(const LMyFFTDrawHpLp6dB& other);
+    void Refit();
+    // The pages shown, in their copy order.
+    std::vector<int> ShownPages() const;
     TPlotListMember* Find(int number);
     const TPlotListMember* Find(int number) const;
     void Changed(bool plotsOnly);
     void Full();
     void FlushPlots();
-    // What an overlay drew at the last copy of the plot page: enough to tell whether it changed, and
-    // the area it covers.
-    struct TOverlayState {
-        bool Drawn = false;
-        std::array<double, 16> V{};
-        QString Font, Text;
-        QRect Area;
-        bool Same(const TOverlayState& o) const
-        {
-            return Drawn == o.Drawn && V == o.V && Font == o.Font && Text == o.Text;
-        }
-    };
-    // Where the overlays draw while the plot page is repaired (none: anywhere on the plot page).
-    struct TOverlayClip {
-        QImage* Target = nullptr;
-        QRegion Region;
-    };
-    struct TLayerPlot {
-        std::shared_ptr<const TPlotPixels> Pixels; // null: the plot draws no line
-        TColor Color = 0;
-        int Number = 0;
-    };
-    struct TFillKey {
-        bool Shown = false;
-        int Type = 0;
-        bool Negative = false;
-        unsigned Curve = 0;
-        TAxisMap Map;
-        bool operator==(const TFillKey&) const = default;
-    };
-
-    void DrawPlotOn(QImage& image, TPlotListMember& m);
-    // Views the overlay at a new page size over its kept store, all clear.
-    void ResizeOverlay(const QSize& size);
-    void EnsurePixels(TPlotListMember& m, const TAxisMap& map);
-    void UpdateLayer();
+    // Stores a changed value, then draws again: the plots only, or with the labels.
+    template <class T> void Update(T& field, T v, bool plotsOnly)
+    {
+        if (field == v)
+            return;
+        field = v;
+        Changed(plotsOnly);
+    }
+    // Stores a changed value, then lays the pages out again.
+    template <class T> void Relayout(T& field, T v)
+    {
+        if (field == v)
+            return;
+        field = v;
+        Full();
+    }
+    // Stores a changed axis bound, then draws again.
+    void SetRange(double& field, double v);
     // True (and the change noted) when a change is not drawn now; see SetDrawWhenShown.
     bool DeferDrawing();
-    // Grid, ticks and axes to be drawn again when their key or the size changed; true if so.
-    bool RefreshBackground(QSize size);
-    // Grid, ticks and axes drawn on a new image of the page's size.
-    void PaintBackground(QImage& img);
-    // The background, drawn when first asked for after a change.
-    const QImage& Background();
-    void RedrawChangedTiles(const std::vector<TLayerPlot>& now, QSize size);
-    // Draws the plot page again where needed; returns the bounds of what changed.
-    QRect RefreshPlotPage();
-    // The overlays' states now (markers, marker line, free text, selected band's text).
-    std::vector<TOverlayState> OverlayStates(const TPaintPage& page, const fw::TFont& markerFont) const;
-    // Damage where a changed overlay was and where it goes; each state gets its area.
-    void MarkOverlayChanges(std::vector<TOverlayState>& now, const TPaintPage& page,
-                            const fw::TFont& markerFont);
-    // The selected band's fill outline and cover again when its key changed, with the damage.
-    void UpdateSelectedFill(const TPaintPage& page);
-    void RedrawOverlays(const std::vector<TOverlayState>& now, const TPaintPage& page,
-                        const fw::TFont& markerFont);
-    void PaintGrid(QImage& image);
-    void PaintTicks(QImage& image);
-    void PaintAxis(QImage& image);
-    void DrawMarker(int slot, int penWidth, bool paintParams, const fw::TFont& font,
-                    const TOverlayClip* clip);
-    void DrawParamText(TParamLines lines, double gain, double x, float frequency, double q, TColor colour,
-                       const fw::TFont& font, const TOverlayClip* clip, bool moved);
-    void DrawFreeText(const TOverlayClip* clip);
-    void DrawMarkerLine(const TOverlayClip* clip);
-    void ApplyFreeTextFont();
-    std::vector<TPointF> SelectedFillPath(int count, std::size_t& outline) const;
-    // Page columns of the indices 0 .. count - 1 on a linear X axis.
-    const std::vector<int>& IndexColumns(int count) const;
-    void FillSelectedCurve(bool outlineBeforeClosing, int count);
-    bool ShowsParamText(int slot) const;
-    TOverlayState MarkerState(int slot, const fw::TFont& font) const;
-    TOverlayState ParamTextState(TParamLines lines, double gain, double x, float frequency, double q,
-                                 TColor colour, const fw::TFont& font) const;
-    QRect MarkerArea(int slot, const fw::TFont& font) const;
-    QRect ParamTextArea(TParamLines lines, double gain, double x, float frequency, double q,
-                        const fw::TFont& font, bool moved) const;
-    // The texts around the markers placed so that none covers another marker (markers in the
-    // first font, the selected band's text in the second).
-    TLabelPlan PlanTexts(const fw::TFont& markerFont, const fw::TFont& textFont) const;
-    QSize TextSize(const fw::TFont& font, int size, const QString& text) const;
-    bool LabelMoved(int slot) const
-    {
-        return std::size_t(slot) < FPlan.LabelMoved.size() && FPlan.LabelMoved[std::size_t(slot)];
-    }
-    bool TextMoved(int slot) const
-    {
-        return std::size_t(slot) < FPlan.TextMoved.size() && FPlan.TextMoved[std::size_t(slot)];
-    }
-    void LayoutOnce(int& left, int& plotTop, int& plotBottom, bool& fitsV, bool& fitsH);
     void ApplyFont(fw::TFont& to, const fw::TFont& from, int page1, int page2 = -1);
-    std::vector<const TPaintPage*> CopyOrder() const;
-    void DrawBand(QPainter& p);
-    // What a drawing depends on; an unchanged key lets the drawing stand.
-    struct TDrawKey {
-        bool Valid = false;
-        std::array<double, 26> V{};
-        QString Text, Text2;
-        bool operator==(const TDrawKey&) const = default;
-    };
-    TDrawKey LabelKey(bool y) const;
-    TDrawKey BackgroundKey() const;
-    int FreeTextSize() const { return FTextSize; }
 
     // Properties.
     bool FAutoRedraw = true;
@@ -462,73 +401,14 @@ class LMyFFTDrawHpLp6dB : public fw::TControl, public PlotPainter
     bool FDrawWhenShown = false;
     bool FDrawDeferred = false; // a change was not drawn while hidden
     bool FPainting = false;     // inside PaintPages: draw even while hidden
-    // What the copies changed on the screen since the last ComposeScreen into an image, and that
-    // image (all: compose everything).
-    QRegion FScreenDirty;
-    bool FScreenAll = true;
-    qint64 FScreenKey = 0;
-    QSize FScreenSize;
     bool FPlotsDirty = false;
-    TDrawKey FXLabelKey, FYLabelKey;
-    QImage FBackground;
-    TDrawKey FBackgroundKey;
-    QSize FBackgroundSize;
-    // Grid and plots as drawn, with what each plot drew; the markers, the line and the texts on a
-    // transparent layer of their own; the plot page is the one over the other with the selected
-    // band's fill over both.
-    QImage FLayer, FOverlay;
-    std::vector<TLayerPlot> FLayerPlots;
-    // Tiles of the page and tiles of the overlay layer to draw again at the next copy; both are
-    // whole only while the page is valid.
-    TTileMask FDamage, FOverlayDamage;
-    // Tiles of the overlay layer that hold a pixel; every other pixel of its store is clear.
-    TTileMask FOverlayUsed;
-    // The overlay's pixels once the page was resized: rows of FOverlayStride, kept (with room to grow)
-    // while the page fits.
-    std::vector<QRgb> FOverlayStore;
-    int FOverlayStride = 0, FOverlayRows = 0;
-    bool FPageValid = false;
-    unsigned FPageGeneration = 0;
-    // The overlays as drawn at the last copy: 50 markers, the marker line, the free text, the
-    // selected band's text; and the selected band's fill outline.
-    std::vector<TOverlayState> FDrawn;
-    TFillKey FFillKey;
-    bool FFillKnown = false;
-    std::vector<TPointF> FFillPath;
-    std::size_t FFillOutline = 0;
-    TCover FFillCover;
-    TLabelPlan FPlan;
-    mutable QHash<QString, QSize> FTextSizes;
-    mutable QString FTextSizeFont;
-    mutable int FTextSizeStyle = -1;
-    mutable std::vector<int> FIndexColumns;
-    mutable TAxisMap FIndexMap;
-    unsigned FSelCurveVersion = 0;
     int FLastWidth = 0, FLastHeight = 0;
 
-    // Overlays.
-    std::array<TBlockSlot, SlotCount> FSlots{};
-    bool FSelDisplay = false;
-    int FSelType = 0;
-    double FSelGain = 0, FSelX = 0, FSelQ = 0;
-    float FSelFreq = 0;
-    TColor FSelColor = 0;
-    std::vector<double> FSelCurve;
-    bool FParamDisplay = false;
-    int FTextX = 0, FTextY = 0, FTextSize = 0;
-    TColor FTextColor = 0;
-    QString FTextFont, FText;
-    double FLineX = 0;
-    TColor FLineColor = 0;
-    bool FLineMarker = false, FLineShown = false;
-    int FLineColumn = 0;
-
-    // Navigation.
-    int FLastX = 0, FLastY = 0;
-    bool FPan = false, FZoom = false, FBandZoom = false;
-    bool FBandShown = false;
-    fw::TRect FBand;
-    fw::TPoint FAnchor;
+    std::unique_ptr<TGraphAxes> FAxes;
+    std::unique_ptr<TGraphMarkers> FMarkers;
+    std::unique_ptr<TGraphReadout> FReadout;
+    std::unique_ptr<TGraphImages> FImages;
+    std::unique_ptr<TGraphNavigation> FNavigation;
 };
 
 // The main window's scales, colours and fonts of a response graph (magnitude view); redraws once.

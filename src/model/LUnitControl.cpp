@@ -335,11 +335,6 @@ void LUnitControl::MarkPresetStored(int k)
 
 // ---- send path ----
 
-bool LUnitControl::Updating() const
-{
-    return FSink && FSink->IsUpdating();
-}
-
 uint8_t LUnitControl::DeviceId() const
 {
     return FSink ? static_cast<uint8_t>(FSink->GetDeviceId()) : 0;
@@ -351,16 +346,10 @@ void LUnitControl::Send(const LCmd& cmd, bool noCoalesce) const
         FSink->SendCommand(cmd, noCoalesce);
 }
 
-void LUnitControl::SendEdit(const LCmd& cmd, bool noCoalesce) const
-{
-    if (!Updating())
-        Send(cmd, noCoalesce);
-}
-
 void LUnitControl::MarkCurves(int ch) const
 {
     if (FSink)
-        FSink->MarkChannelCurvesDirty(ch);
+        FSink->Changed(LChange::OfChannel(ch, LChange::Group::Response));
 }
 
 // ---- setters ----
@@ -376,21 +365,21 @@ void LUnitControl::SetGate(int ch, const GateParam& gate)
 {
     assert(IsInput(ch));
     ForGroup(ch, StoreMask(ch), [&](int c) { FImage.inputs[c].gate = gate; });
-    SendEdit(CM_MCS_GATE(DeviceId(), ch, gate), false);
+    Send(CM_MCS_GATE(DeviceId(), ch, gate), false);
 }
 
 void LUnitControl::SetComp(int ch, const CompParam& comp)
 {
     assert(IsOutput(ch));
     ForGroup(ch, StoreMask(ch), [&](int c) { FImage.outputs[OutIndex(c)].comp = comp; });
-    SendEdit(CM_MCS_COMP(DeviceId(), ch, comp), false);
+    Send(CM_MCS_COMP(DeviceId(), ch, comp), false);
 }
 
 void LUnitControl::SetLimit(int ch, const LimitParam& limit)
 {
     assert(IsOutput(ch));
     ForGroup(ch, StoreMask(ch), [&](int c) { FImage.outputs[OutIndex(c)].limit = limit; });
-    SendEdit(CM_MCS_LIMIT(DeviceId(), ch, limit), false);
+    Send(CM_MCS_LIMIT(DeviceId(), ch, limit), false);
 }
 
 void LUnitControl::SetPeq(int ch, int band, const PeqBand& peq, uint8_t bypass)
@@ -404,7 +393,7 @@ void LUnitControl::SetPeq(int ch, int band, const PeqBand& peq, uint8_t bypass)
             FImage.outputs[OutIndex(c)].peq[band] = peq;
         SetBit(FImage.bandBypass[c], band, bypass != 0);
     });
-    SendEdit(CM_MCS_PEQ(DeviceId(), ch, band, peq, bypass), false);
+    Send(CM_MCS_PEQ(DeviceId(), ch, band, peq, bypass), false);
     MarkCurves(ch);
 }
 
@@ -413,7 +402,7 @@ void LUnitControl::SetGeq(int ch, int band, int16_t level)
     assert(band >= 0 && band < kGeqBands);
     if (IsInput(ch))
         ForGroup(ch, StoreMask(ch), [&](int c) { FImage.inputs[c].geq[band] = level; });
-    SendEdit(CM_MCS_GEQ(DeviceId(), ch, band, level), false);
+    Send(CM_MCS_GEQ(DeviceId(), ch, band, level), false);
     MarkCurves(ch);
 }
 
@@ -424,7 +413,7 @@ void LUnitControl::SetHighPass(int ch, const XoverParam& xover)
         x.hpFreq = xover.hpFreq;
         x.hpSlope = xover.hpSlope;
     });
-    SendEdit(CM_MCS_HIGH_PASS(DeviceId(), ch, xover.hpFreq, xover.hpSlope), false);
+    Send(CM_MCS_HIGH_PASS(DeviceId(), ch, xover.hpFreq, xover.hpSlope), false);
     MarkCurves(ch);
 }
 
@@ -435,7 +424,7 @@ void LUnitControl::SetLowPass(int ch, const XoverParam& xover)
         x.lpFreq = xover.lpFreq;
         x.lpSlope = xover.lpSlope;
     });
-    SendEdit(CM_MCS_LOW_PASS(DeviceId(), ch, xover.lpFreq, xover.lpSlope), false);
+    Send(CM_MCS_LOW_PASS(DeviceId(), ch, xover.lpFreq, xover.lpSlope), false);
     MarkCurves(ch);
 }
 
@@ -443,7 +432,7 @@ void LUnitControl::SetGain(int ch, uint16_t gain)
 {
     ForGroup(ch, StoreMask(ch),
              [&](int c) { (IsInput(c) ? FImage.inputs[c].gain : FImage.outputs[OutIndex(c)].gain) = gain; });
-    SendEdit(CM_MCS_GAIN(DeviceId(), ch, gain), false);
+    Send(CM_MCS_GAIN(DeviceId(), ch, gain), false);
 }
 
 void LUnitControl::SetDelay(int ch, uint16_t samples)
@@ -451,7 +440,7 @@ void LUnitControl::SetDelay(int ch, uint16_t samples)
     ForGroup(ch, StoreMask(ch), [&](int c) {
         (IsInput(c) ? FImage.inputs[c].delay : FImage.outputs[OutIndex(c)].delay) = samples;
     });
-    SendEdit(CM_MCS_DELAY(DeviceId(), ch, samples), false);
+    Send(CM_MCS_DELAY(DeviceId(), ch, samples), false);
 }
 
 void LUnitControl::SetPolarity(int ch, uint8_t flag)
@@ -459,7 +448,7 @@ void LUnitControl::SetPolarity(int ch, uint8_t flag)
     ForGroup(ch, StoreMask(ch), [&](int c) {
         (IsInput(c) ? FImage.inputs[c].polarity : FImage.outputs[OutIndex(c)].polarity) = flag;
     });
-    SendEdit(CM_MCS_POLARITY(DeviceId(), ch, flag), false);
+    Send(CM_MCS_POLARITY(DeviceId(), ch, flag), false);
 }
 
 void LUnitControl::SetMute(int ch, uint8_t state)
@@ -467,21 +456,21 @@ void LUnitControl::SetMute(int ch, uint8_t state)
     ForGroup(ch, StoreMask(ch), [&](int c) {
         SetBit(IsInput(c) ? FImage.inputMute : FImage.outputMute, KindBit(c), state != 0);
     });
-    SendEdit(CM_MCS_MUTE(DeviceId(), ch, state), false);
+    Send(CM_MCS_MUTE(DeviceId(), ch, state), false);
 }
 
 void LUnitControl::SetEqBypass(int ch, uint16_t word)
 {
     assert(IsInput(ch) || IsOutput(ch));
     SetEqBypassMask(ch, word);
-    SendEdit(CM_MCS_CMD(DeviceId(), proto::kPeqBypass, ch, (word >> KindBit(ch)) & 1u), false);
+    Send(CM_MCS_CMD(DeviceId(), proto::kPeqBypass, ch, (word >> KindBit(ch)) & 1u), false);
 }
 
 void LUnitControl::SetGeqBypass(int input, uint16_t word)
 {
     assert(IsInput(input));
     FImage.geqBypass = word;
-    SendEdit(CM_MCS_CMD(DeviceId(), proto::kGeqBypass, input, (word >> input) & 1u), false);
+    Send(CM_MCS_CMD(DeviceId(), proto::kGeqBypass, input, (word >> input) & 1u), false);
 }
 
 void LUnitControl::ResetPeqBand(int ch, int band)
@@ -513,7 +502,7 @@ void LUnitControl::SetTestSignal(int mode, int sineIndex)
 {
     const int sine = std::max(0, sineIndex);
     SetWorkMode(static_cast<uint16_t>(mode), static_cast<uint16_t>(sine));
-    SendEdit(CM_MCS_WORK_MODE(DeviceId(), mode, sine), true);
+    Send(CM_MCS_WORK_MODE(DeviceId(), mode, sine), true);
 }
 
 void LUnitControl::SetMatrix(int ch, int input, bool on)
@@ -521,27 +510,27 @@ void LUnitControl::SetMatrix(int ch, int input, bool on)
     assert(IsOutput(ch) && IsInput(input));
     uint16_t& mask = FImage.outputs[OutIndex(ch)].routeMask;
     SetBit(mask, input, on);
-    SendEdit(CM_MCS_MATRIX(DeviceId(), ch, mask), false);
+    Send(CM_MCS_MATRIX(DeviceId(), ch, mask), false);
 }
 
 void LUnitControl::SetMix(int ch, int input, uint16_t level)
 {
     assert(IsOutput(ch) && IsInput(input));
     FImage.outputs[OutIndex(ch)].mix[input] = level;
-    SendEdit(CM_MCS_MIX(DeviceId(), ch, input, level), false);
+    Send(CM_MCS_MIX(DeviceId(), ch, input, level), false);
 }
 
 void LUnitControl::SetDelayUnit(uint16_t unit)
 {
     FImage.delayUnit = unit;
-    SendEdit(CM_MCS_DELAYUNIT(DeviceId(), unit), false);
+    Send(CM_MCS_DELAYUNIT(DeviceId(), unit), false);
 }
 
 void LUnitControl::SetLink(int ch, uint16_t word)
 {
     assert(IsInput(ch) || IsOutput(ch));
     (IsInput(ch) ? FImage.inputs[ch].link : FImage.outputs[OutIndex(ch)].link) = word;
-    SendEdit(CM_MCS_CMD(DeviceId(), proto::kLink, ch, word & 0xFF), true);
+    Send(CM_MCS_CMD(DeviceId(), proto::kLink, ch, word & 0xFF), true);
 }
 
 void LUnitControl::SetChannelName(int ch, std::span<const uint8_t, kChannelNameSize> name)
@@ -549,7 +538,7 @@ void LUnitControl::SetChannelName(int ch, std::span<const uint8_t, kChannelNameS
     assert(IsInput(ch) || IsOutput(ch));
     uint8_t* field = IsInput(ch) ? FImage.inputs[ch].name : FImage.outputs[OutIndex(ch)].name;
     std::memcpy(field, name.data(), kChannelNameSize);
-    SendEdit(CM_MCS_CHANNEL_NAME(DeviceId(), ch, reinterpret_cast<const char*>(field)), true);
+    Send(CM_MCS_CHANNEL_NAME(DeviceId(), ch, reinterpret_cast<const char*>(field)), true);
 }
 
 void LUnitControl::CopyChannel(int source, int target)
@@ -610,8 +599,8 @@ bool LUnitControl::LoadStream(std::span<const uint8_t> bytes)
 
 void LUnitControl::SendLoadedSet() const
 {
-    // Every field, in stream order, always appended and whatever the refresh flag says;
-    // each channel gets its own block's values, link groups are not applied.
+    // Every field, in stream order, always appended; each channel gets its own block's values, link
+    // groups are not applied.
     const uint8_t id = DeviceId();
     auto send = [this](const LCmd& cmd) { Send(cmd, true); };
 
@@ -733,7 +722,7 @@ void LUnitControl::ShowDefaultPresetNames() const
     if (!FSink)
         return;
     for (int p = 1; p <= kUserPresets; ++p)
-        FSink->ShowPresetName(p, "Default Preset");
+        FSink->Changed(LChange::OfPresetName(p, "Default Preset"));
 }
 
 bool LUnitControl::ShowPresetName(int p, std::span<const uint8_t> payload) const
@@ -744,6 +733,6 @@ bool LUnitControl::ShowPresetName(int p, std::span<const uint8_t> payload) const
     for (int i = 1; i <= kPresetNameSize; ++i)
         name.push_back(payload[i] == 0 ? ' ' : static_cast<char>(payload[i]));
     if (FSink)
-        FSink->ShowPresetName(p, name);
+        FSink->Changed(LChange::OfPresetName(p, name));
     return true;
 }

@@ -163,11 +163,9 @@ class LUnitControl
     bool StoreBlock(std::span<const uint8_t> payload);
     // Mask of the channels a shared setter stores into: the link group, always with ch itself.
     uint16_t StoreMask(int ch) const;
-    bool Updating() const;
     uint8_t DeviceId() const;
     void Send(const LCmd& cmd, bool noCoalesce) const;
-    // Sends cmd unless a refresh is in progress.
-    void SendEdit(const LCmd& cmd, bool noCoalesce) const;
+    // Tells the view that ch's response changed.
     void MarkCurves(int ch) const;
     void SendLoadedSet() const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/UniqueFd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -136,10 +137,16 @@ std::string ReadFileLimited(const std::string& path, std::size_t maxSize, std::v
     if (static_cast<unsigned long long>(st.st_size) > maxSize)
         return "read '" + path + "': file too long";
 
-    // Read one byte past the limit so a file that grew meanwhile is still caught.
-    std::vector<uint8_t> buf(maxSize + 1);
+    // Room for the file as it stands and one byte more, growing up to one byte past the limit, so
+    // that a file that grew meanwhile (or reports no size) is still read or caught.
+    std::vector<uint8_t> buf(std::min(maxSize, static_cast<std::size_t>(st.st_size)) + 1);
     size_t got = 0;
-    while (got < buf.size()) {
+    for (;;) {
+        if (got == buf.size()) {
+            if (buf.size() > maxSize)
+                break;
+            buf.resize(std::min(maxSize + 1, buf.size() * 2));
+        }
         const ssize_t n = ::read(fd.Get(), buf.data() + got, buf.size() - got);
         if (n < 0) {
             if (errno == EINTR)

@@ -75,10 +75,8 @@ class LLinkSession : public CommandSink, public LSyncLink
     // Sees every command handed to the session, open link or not, before the link takes it (tests
     // record the frames here).
     std::function<void(const LCmd& cmd, bool noCoalesce)> OnSend;
-    bool IsUpdating() const override { return FView.IsUpdating(); }
     int GetDeviceId() const override { return Core.GetDeviceId(); }
-    void MarkChannelCurvesDirty(int ch) override { FView.MarkChannelCurvesDirty(ch); }
-    void ShowPresetName(int p, const std::string& name) override { FView.ShowPresetName(p, name); }
+    void Changed(const LChange& what) override { FView.Changed(what); }
 
     // LSyncLink.
     void StartTimer(LSyncTimer timer, int ms) override;

@@ -1,5 +1,5 @@
 // The surface the main window shows the link session through: the state machine's view, the model's
-// refresh flag and views, and the link going offline. User-interface thread only.
+// change notices, and the link going offline. User-interface thread only.
 #pragma once
 
 #include "model/CommandSink.h"

@@ -7,7 +7,7 @@
 
 #include "chart/component/CheckBox.h"
 #include "chart/component/RadioGroup.h"
-#include "chart/objects/PlotTable.h"
+#include "chart/parts/PlotTable.h"
 #include "chart/view/XYPlot.h"
 #include "framework/Events.h"
 
@@ -488,6 +488,24 @@ TEST_F(ChartTable, ScrollButtonsPageThroughTheRows)
     EXPECT_EQ(FTable->RowDisplayStartIndex(), 4);
 }
 
+TEST_F(ChartTable, AReleaseOnTheTableIsItsClick)
+{
+    Rows(2);
+    std::vector<TcPlotEvent> events;
+    FChart->OnPlotEvent = [&](TcPlotEvent& e) { events.push_back(e); };
+    auto clicks = [&] {
+        return std::count_if(events.begin(), events.end(), [&](const TcPlotEvent& e) {
+            return e.Kind == TcPlotEventKind::Click && e.Object == FTable;
+        });
+    };
+    (void)FChart->grab();
+    const QPoint on = FTable->GridRect().ToQRect().center();
+    Click(FChart, on, on);
+    EXPECT_EQ(clicks(), 1);
+    Click(FChart, on, QPoint(on.x(), FChart->height() - 2));
+    EXPECT_EQ(clicks(), 1) << "released off the table";
+}
+
 TEST_F(ChartTable, SizesAndGridLines)
 {
     MetricsScope metrics;
@@ -575,8 +593,11 @@ TEST(ChartControlProperties, CheckBoxAndRadioGroupMatchTheirPublishedLists)
              [](fw::TPersistent& o) { dynamic_cast<TcComponent&>(o).SetAutoFrameRate(true); }},
             {"UpdateFrameRate", "60", "30",
              [](fw::TPersistent& o) { dynamic_cast<TcComponent&>(o).SetUpdateFrameRate(30); }},
+            {"Left", "0", "12", [](fw::TPersistent& o) { dynamic_cast<TcComponent&>(o).SetLeft(12); }},
+            {"Top", "0", "7", [](fw::TPersistent& o) { dynamic_cast<TcComponent&>(o).SetTop(7); }},
             {"Width", "97", "120", [](fw::TPersistent& o) { dynamic_cast<TcComponent&>(o).SetWidth(120); }},
             {"Height", "17", "30", [](fw::TPersistent& o) { dynamic_cast<TcComponent&>(o).SetHeight(30); }},
+            {"Tag", "0", "5", [](fw::TPersistent& o) { dynamic_cast<TcComponent&>(o).SetTag(5); }},
             {"TabStop", "True", "False",
              [](fw::TPersistent& o) { dynamic_cast<TcComponent&>(o).SetTabStop(false); }},
             {"BackGroundColor", "$FF00000F", "255",
@@ -603,10 +624,15 @@ TEST(ChartControlProperties, CheckBoxAndRadioGroupMatchTheirPublishedLists)
         },
         box);
     std::vector<PropertyRow> group = base("Radio Group");
-    group.insert(group.end(), {{"ItemIndex", "0", "-1",
-                                [](fw::TPersistent& o) { dynamic_cast<TcRadioGroup&>(o).SetItemIndex(-1); }},
-                               {"Columns", "1", "3",
-                                [](fw::TPersistent& o) { dynamic_cast<TcRadioGroup&>(o).SetColumns(3); }}});
+    group.insert(
+        group.end(),
+        {{"Items", "", "One\r\nTwo",
+          [](fw::TPersistent& o) {
+              dynamic_cast<TcRadioGroup&>(o).SetItems({QStringLiteral("One"), QStringLiteral("Two")});
+          }},
+         {"ItemIndex", "0", "-1",
+          [](fw::TPersistent& o) { dynamic_cast<TcRadioGroup&>(o).SetItemIndex(-1); }},
+         {"Columns", "1", "3", [](fw::TPersistent& o) { dynamic_cast<TcRadioGroup&>(o).SetColumns(3); }}});
     CheckPropertyTable(
         [&]() -> fw::TPersistent* {
             auto* g = new TcRadioGroup;

@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace chart;
 using charttest::ErrorOf;
@@ -151,6 +152,93 @@ TEST(ChartDataFiles, ReadersRefuseWhatIsNoNumber)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ErrorOf([&] { ParseDataFile(c.file, 1); }), QString::fromLatin1(c.error));
     }
+}
+
+// The readers take a number as the property reader's TextToFloat takes it, or refuse it with the
+// same text; white space of any kind around a field is dropped.
+TEST(ChartDataFiles, FieldsReadAsTheTextReaderReadsThem)
+{
+    const char* const texts[] = {"1.5",
+                                 "+1.5",
+                                 "+-1",
+                                 "-+1",
+                                 "+",
+                                 "-",
+                                 ".5",
+                                 "5.",
+                                 "-.5",
+                                 "1e5",
+                                 "1E+05",
+                                 "1e",
+                                 "e5",
+                                 "0x10",
+                                 "1,5",
+                                 "1,5,5",
+                                 "1.5,5",
+                                 "00012",
+                                 "-0",
+                                 "1e400",
+                                 "-1e400",
+                                 "1e-400",
+                                 "4.9e-324",
+                                 "2.2250738585072014E-308",
+                                 "inf",
+                                 "-INF",
+                                 "nan",
+                                 "NaN(1)",
+                                 "infinity",
+                                 "1 5",
+                                 "1_0",
+                                 "1.2.3",
+                                 "--1",
+                                 "12abc",
+                                 "\u0661\u0662",
+                                 "1.5\u00a0",
+                                 "\u00a0-2",
+                                 "\u3000"
+                                 "7"};
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        SCOPED_TRACE(text.toStdString());
+        QString want;
+        double value = 0;
+        try {
+            value = TextToFloat(text.trimmed());
+            if (!std::isfinite(value))
+                want = QStringLiteral("'%1' is not a valid floating point value").arg(text.trimmed());
+        } catch (const EChartError& e) {
+            want = e.Message();
+        }
+        std::vector<TcFilePoint> got;
+        EXPECT_EQ(ErrorOf([&] { got = ParseChannelDataFile("1\t" + text.toUtf8() + "\r\n"); }),
+                  want.isEmpty() ? QStringLiteral("<no error>") : want);
+        if (want.isEmpty()) {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].Y, value);
+            const auto table = ParseDataFile("(X)\tA(Y)\r\n" + text.toUtf8() + "\t1\r\n", 1);
+            ASSERT_EQ(table[0].size(), 1u);
+            EXPECT_EQ(table[0][0].X, value);
+        }
+    }
+    // A field of white space only is an empty field.
+    ExpectSamePoints(ParseDataFile("A(X),A(Y)\r\n\u00a0,5\r\n1,2\r\n", 1)[0], {{1, 2, false, false}});
+    // Not UTF-8: read as Windows-1252; UTF-16 with its mark.
+    ExpectSamePoints(ParseDataFile("A\xB5(X),A(Y)\r\n1,2\r\n", 1)[0], {{1, 2, false, false}});
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : QStringLiteral("A(X)\tA(Y)\r\n3\t4,5\r\n"))
+        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    ExpectSamePoints(ParseDataFile(utf16, 1)[0], {{3, 4.5, false, false}});
+}
+
+// Fifteen digits, save where they would round beyond the largest double: those keep seventeen and
+// read back.
+TEST(ChartDataFiles, LargestNumbersKeepAllDigits)
+{
+    const double big = std::numeric_limits<double>::max();
+    const QByteArray bytes =
+        WriteChannelDataFile({{big, -big, false, false}, {1e308, 0.1, false, false}}, QLatin1Char('\t'));
+    EXPECT_EQ(bytes, QByteArray("1.7976931348623157E+308\t-1.7976931348623157E+308\r\n1E+308\t0.1\r\n"));
+    ExpectSamePoints(ParseChannelDataFile(bytes), {{big, -big, false, false}, {1e308, 0.1, false, false}});
 }
 
 TEST(ChartDataFiles, CompactFilesHoldEvenlySpacedXAndRoundTrip)

@@ -6,15 +6,18 @@
 
 #include "chart/editor/LayoutViewer.h"
 #include "chart/editor/PlotEditorForm.h"
-#include "chart/objects/PlotDataCursor.h"
-#include "chart/objects/PlotLabel.h"
-#include "chart/objects/PlotLimit.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotDataCursor.h"
+#include "chart/parts/PlotLabel.h"
+#include "chart/parts/PlotLimit.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/StripChart.h"
 #include "chart/view/XYPlot.h"
 #include "runtime/Timer.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -281,6 +284,64 @@ TEST_F(EditorForm, NumbersAndNamesThatCannotBeUsedLeaveThePropertyAlone)
     EXPECT_EQ(c->XAxisName(), QStringLiteral("<None>"));
 }
 
+TEST_F(EditorForm, ARefusedNumberIsMarkedOnItsFieldWithTheReason)
+{
+    fw::FakeTimerScope timers;
+    Form* f = Open();
+    chart.GetXAxis(0)->SetSpan(100);
+    f->UpdateAll();
+    struct Case {
+        const char* name;
+        const char* control;
+        const char* kept;
+    };
+    for (const Case& c :
+         {Case{"span", "XAxisSpanEdit", "100"}, Case{"zoom factor", "ToolBarZoomInOutFactorEdit", "2"}}) {
+        SCOPED_TRACE(c.name);
+        auto* edit = Get<TcComponentEditorEdit>(f, c.control);
+        const QColor plain = edit->palette().color(QPalette::Base);
+        auto enter = [&](const char* text) {
+            edit->setText(QString::fromLatin1(text));
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(edit, &e);
+        };
+        enter("abc");
+        EXPECT_EQ(edit->AsString(), QString::fromLatin1(c.kept));
+        EXPECT_TRUE(edit->MarkedRefused());
+        EXPECT_NE(edit->palette().color(QPalette::Base), plain);
+        EXPECT_TRUE(edit->toolTip().contains(QStringLiteral("abc"))) << edit->toolTip().toStdString();
+        // Typing again takes the mark away, and so do a few seconds.
+        edit->setText(QStringLiteral("1"));
+        EXPECT_FALSE(edit->MarkedRefused());
+        EXPECT_EQ(edit->palette().color(QPalette::Base), plain);
+        EXPECT_TRUE(edit->toolTip().isEmpty());
+        enter("abc");
+        EXPECT_TRUE(edit->MarkedRefused());
+        timers.Fake.Advance(5000);
+        EXPECT_FALSE(edit->MarkedRefused());
+    }
+}
+
+TEST_F(EditorForm, ListsAndLabelsOfferPdfWhereTheWindowsMetafileWas)
+{
+    Form* f = Open();
+    auto* copy = Get<TcComponentEditorComboBox>(f, "CopyToClipBoardFormatComboBox");
+    QStringList items;
+    for (int i = 0; i < copy->count(); ++i)
+        items << copy->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("PDF"), QStringLiteral("Bitmap"), QStringLiteral("JPEG")}));
+    QStringList texts;
+    for (QComboBox* c : f->findChildren<QComboBox*>())
+        for (int i = 0; i < c->count(); ++i)
+            texts << c->itemText(i);
+    for (QLabel* l : f->findChildren<QLabel*>())
+        texts << l->text();
+    for (QAbstractButton* b : f->findChildren<QAbstractButton*>())
+        texts << b->text();
+    for (const QString& t : texts)
+        EXPECT_FALSE(t.contains(QStringLiteral("meta"), Qt::CaseInsensitive)) << t.toStdString();
+}
+
 TEST_F(EditorForm, EmptyListsGreyOutTheirPageAndAddRemoveKeepTheSelection)
 {
     Form* f = Open();
@@ -453,7 +514,7 @@ TEST_F(EditorForm, CopyDefaultWritesTheDefaultLabelFormatIntoTheCursorFormat)
     auto* style = Get<TcComponentEditorComboBox>(f, "XAxisLabelFormatStyleComboBox");
     style->SetAsInteger(3); // "Date/Time"
     style->OnChange(style);
-    auto* format = Get<TcComponentEditorComboBox>(f, "XAxisLabelDateTimeFormatComboBox");
+    auto* format = Get<TcComponentEditorComboBox>(f, "XAxisDateTimeFormatComboBox");
     format->SetAsString(QStringLiteral("hh:nn:ss"));
     format->OnChange(format);
     ASSERT_EQ(int(x->LabelsFormatStyle()), 3);
@@ -463,6 +524,48 @@ TEST_F(EditorForm, CopyDefaultWritesTheDefaultLabelFormatIntoTheCursorFormat)
     EXPECT_EQ(Get<TcComponentEditorComboBox>(f, "XAxisCursorFormatStyleComboBox")->AsInteger(), 3);
     // The legend format is left alone.
     EXPECT_NE(int(x->LegendFormatStyle()), 3);
+}
+
+TEST_F(EditorForm, ADateTimeFormatIsTakenAsTypedOnLeavingTheBoxOrOnEnter)
+{
+    Form* f = Open();
+    f->show();
+    TcPlotAxis* x = chart.GetXAxis(0);
+    auto* format = Get<TcComponentEditorComboBox>(f, "XAxisDateTimeFormatComboBox");
+    QWidget* other = Get<TcComponentEditorEdit>(f, "XAxisSpanEdit");
+    const int suggestions = format->count();
+    auto type = [&](const QString& text) {
+        format->setFocus();
+        format->lineEdit()->selectAll();
+        for (QChar ch : text) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(format->lineEdit(), &e);
+        }
+    };
+    auto key = [&](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(format->lineEdit(), &e);
+    };
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool byEnter;
+    };
+    for (const Case& c : {Case{"Tab out", "nn:ss", false}, Case{"Enter, a short format", "hh", true},
+                          Case{"Enter, a suggestion's start", "m/d", true}}) {
+        SCOPED_TRACE(c.name);
+        type(QString::fromLatin1(c.typed));
+        if (c.byEnter) {
+            key(Qt::Key_Return);
+        } else {
+            other->setFocus();
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(format->lineEdit(), &out);
+        }
+        EXPECT_EQ(x->DateTimeFormat(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(format->currentText(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(format->count(), suggestions) << "nothing typed joins the suggestions";
+    }
 }
 
 TEST_F(EditorForm, TheCursorMenusEditOpensTheEditorOnTheCursor)

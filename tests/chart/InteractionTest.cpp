@@ -112,6 +112,16 @@ class Interaction : public ::testing::Test
         std::sort(spots.begin(), spots.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
         return spots;
     }
+    // Shows the data cursor in magenta without its hint; its pointer as drawn.
+    Found ShowCursor()
+    {
+        TcPlotDataCursor* cursor = chart->GetDataCursor(0);
+        cursor->SetVisible(true);
+        cursor->SetColor(Magenta);
+        cursor->SetUseChannelColor(false);
+        cursor->SetHintShow(false);
+        return PixelsOf(Grab(), Magenta, chart->GetDataView(0)->DrawRect().ToQRect());
+    }
     // The channel's name in the legend as drawn.
     QPoint LegendEntry()
     {
@@ -186,17 +196,17 @@ TEST_F(Interaction, DoubleClickOnAChannelFiresDblClickThenTheNextClickFiresClick
 TEST_F(Interaction, ArrowKeysGoToTheSelectedObjectsAndAnXYChannelNeverReportsTheWheel)
 {
     TcPlotDataCursor* cursor = chart->GetDataCursor(0);
-    cursor->SetVisible(true);
-    cursor->SetColor(Magenta);
-    cursor->SetUseChannelColor(false);
-    cursor->SetHintShow(false);
-    const Found pointer = PixelsOf(Grab(), Magenta, chart->GetDataView(0)->DrawRect().ToQRect());
+    const Found pointer = ShowCursor();
     ASSERT_FALSE(pointer.empty());
     Click(pointer.centre());
     ASSERT_TRUE(cursor->UserSelected());
     const double before = cursor->Pointer1Position();
     Key(Qt::Key_Right);
     EXPECT_GT(cursor->Pointer1Position(), before);
+    // A key the cursor does not use still brings a hint placed off the view back onto it.
+    cursor->SetHintPosition(150);
+    Key(Qt::Key_A);
+    EXPECT_EQ(cursor->HintPosition(), 100);
 
     const QPoint entry = LegendEntry();
     Click(entry);
@@ -207,6 +217,21 @@ TEST_F(Interaction, ArrowKeysGoToTheSelectedObjectsAndAnXYChannelNeverReportsThe
                       false);
     QApplication::sendEvent(chart.get(), &wheel);
     EXPECT_EQ(Count(TcPlotEventKind::MouseWheel, channel), 0);
+}
+
+TEST_F(Interaction, HitAreasFollowADragBeforeAnyPaint)
+{
+    TcPlotDataCursor* cursor = chart->GetDataCursor(0);
+    const Found pointer = ShowCursor();
+    ASSERT_FALSE(pointer.empty());
+    // Press, drag and release with no paint in between: the release still lands on the pointer.
+    const QPoint from = pointer.centre(), to = from + QPoint(60, 0);
+    Drag(from, to);
+    EXPECT_EQ(Count(TcPlotEventKind::Click, cursor), 1);
+    const double dropped = cursor->Pointer1Position();
+    Drag(to, to + QPoint(-40, 0));
+    EXPECT_LT(cursor->Pointer1Position(), dropped) << "the pointer is taken where it was dropped";
+    EXPECT_EQ(Count(TcPlotEventKind::Click, cursor), 2);
 }
 
 // Hints, on the fake timer.

@@ -54,10 +54,11 @@ class Marks : public ::testing::Test
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
     void Click(QPoint p) { Drag(p, p); }
-    int Count(TcPlotEventKind kind) const
+    int Count(TcPlotEventKind kind, const TcPlotObject* o = nullptr) const
     {
-        return int(std::count_if(events.begin(), events.end(),
-                                 [&](const TcPlotEvent& e) { return e.Kind == kind; }));
+        return int(std::count_if(events.begin(), events.end(), [&](const TcPlotEvent& e) {
+            return e.Kind == kind && (!o || e.Object == o);
+        }));
     }
     const TcPlotEvent* Last(TcPlotEventKind kind) const
     {
@@ -200,7 +201,7 @@ TEST_F(Marks, BandEdgeIsDraggedOnlyInSelectModeAndReportsOldAndNew)
     EXPECT_EQ(e->Values[1], limit->Line1Position()) << "the new value";
     EXPECT_NE(e->Values[0], e->Values[1]) << "the old value";
     EXPECT_EQ(e->Index, 0);
-    EXPECT_EQ(Count(TcPlotEventKind::Click), 1);
+    EXPECT_EQ(Count(TcPlotEventKind::Click, limit), 1) << "released on the line where it was dropped";
 
     // A dragged line stays on its axis, and an edge off the axis cannot be grabbed.
     Grab();
@@ -209,7 +210,10 @@ TEST_F(Marks, BandEdgeIsDraggedOnlyInSelectModeAndReportsOldAndNew)
     limit->SetLine2Position(500);
     Grab();
     EXPECT_FALSE(limit->LineShown(1));
-    EXPECT_EQ(limit->GetMouseCursor({}), -21);
+    // The edge still shown sizes the band.
+    Mouse(QEvent::MouseMove, QPoint(X()->PositionToPixels(limit->Line1Position()), edge1.y()), Qt::NoButton,
+          Qt::NoButton);
+    EXPECT_EQ(chart->MouseCursorId(), -9);
 }
 
 TEST_F(Marks, LimitFollowsAxisRenamesAndRepaintsOnNameChanges)

@@ -3,9 +3,10 @@
 // commands, and the print preview with its settings dialog. Modal dialogs go through a test runner.
 #include "ChartFixture.h"
 #include "chart/io/Printer.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/PlotForms.h"
 #include "chart/view/XYPlot.h"
+#include "framework/FloatFormat.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -597,18 +598,34 @@ TEST_F(Output, PreviewShowsTheChartWithoutToolBarsAndItsSettingsGoToTheChart)
         EXPECT_EQ(chart->PrintOrientation(), poPortrait);
         EXPECT_EQ(chart->PrintDocumentName(), "Sheet");
 
-        // A margin that is not a number: OK is refused with a message; Cancel changes nothing.
+        // Under a decimal comma the margins show and take the comma.
+        fw::SetUserDecimalSeparator(',');
+        settings = [](TcPlotPreviewSettingsForm& s) {
+            EXPECT_EQ(s.PrintMarginLeftEdit->text(), "0,5");
+            s.PrintMarginLeftEdit->setText("1,5");
+            s.OKButton->click();
+            return s.result();
+        };
+        form->SettingsButton->click();
+        fw::SetUserDecimalSeparator(0);
+        EXPECT_EQ(chart->PrintMarginLeft(), 1.5);
+
+        // A margin that is not a number: OK is refused with the field marked as every refused
+        // number is, its hint giving the reason; Cancel changes nothing.
         settings = [&](TcPlotPreviewSettingsForm& s) {
+            const QColor plain = s.PrintMarginTopEdit->palette().color(QPalette::Base);
             s.PrintMarginTopEdit->setText("wide");
             s.OKButton->click();
             EXPECT_NE(s.result(), int(QDialog::Accepted));
+            EXPECT_TRUE(s.MarginMarkedRefused(s.PrintMarginTopEdit));
+            EXPECT_NE(s.PrintMarginTopEdit->palette().color(QPalette::Base), plain);
+            EXPECT_TRUE(s.PrintMarginTopEdit->toolTip().contains("wide"));
             s.PrintDocumentNameEdit->setText("Other");
             s.CancelButton->click();
             return s.result();
         };
         form->SettingsButton->click();
-        EXPECT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(!messages.empty() && messages[0].contains("wide"));
+        EXPECT_TRUE(messages.empty());
         EXPECT_EQ(form->windowTitle(), "Sheet (Preview)");
         EXPECT_EQ(chart->PrintMarginTop(), 1);
         EXPECT_EQ(chart->PrintDocumentName(), "Sheet");
@@ -616,6 +633,25 @@ TEST_F(Output, PreviewShowsTheChartWithoutToolBarsAndItsSettingsGoToTheChart)
     });
     chart->PreviewChart();
     EXPECT_TRUE(ran);
+}
+
+TEST_F(Output, TheSnapshotPictureShowsWhatThePaintShows)
+{
+    chart->SetTitleVisible(true);
+    chart->SetTitleText(QStringLiteral("Response"));
+    for (int i = 0; i < chart->ToolBarCount(); ++i)
+        chart->GetToolBar(i)->SetVisible(false);
+    const QImage painted = chart->PaintToImage();
+    QImage replayed(painted.size(), QImage::Format_RGB32);
+    replayed.fill(Qt::white);
+    QPainter painter(&replayed);
+    painter.drawPicture(0, 0, chart->GetSnapShotPicture());
+    painter.end();
+    int differ = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differ += painted.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(Output, PreviewPrintsThroughTheChart)

@@ -4,11 +4,12 @@
 #include "ChartFixture.h"
 #include "ErrorOf.h"
 #include "chart/component/CheckBox.h"
+#include "chart/component/RadioGroup.h"
 #include "chart/core/ChartFiles.h"
 #include "chart/core/PropertyStream.h"
 #include "chart/objects/LayoutManager.h"
-#include "chart/objects/PlotAnnotation.h"
 #include "chart/objects/Translation.h"
+#include "chart/parts/PlotAnnotation.h"
 #include "chart/view/StripChart.h"
 #include "chart/view/XYPlot.h"
 
@@ -473,19 +474,40 @@ TEST_F(PlotFiles, ControlPropertyFilesKeepPlacementOutUnlessAsked)
         box.SetOptionSaveAllProperties(all);
         box.SetCaption(QStringLiteral("Line one\r\nline two"));
         box.SetChecked(true);
+        box.SetAutoSize(false);
+        box.SetBounds(12, 7, 80, 20);
+        box.SetTag(5);
+        box.SetName(QStringLiteral("box1"));
         QString error;
         ASSERT_TRUE(box.SavePropertiesToFile(Path("box.cfg"), &error)) << error.toStdString();
         const QByteArray text = Read("box.cfg");
         EXPECT_TRUE(text.startsWith("File Type = TcCheckBox\r\n"));
         EXPECT_TRUE(text.contains("\r\nCaption = Line one#13#10line two\r\n"));
-        EXPECT_EQ(text.contains("\r\nWidth = "), all);
+        for (const char* line : {"Left = 12", "Top = 7", "Width = 80", "Height = 20", "Tag = 5"})
+            EXPECT_EQ(text.contains(QByteArray("\r\n") + line + "\r\n"), all) << line;
         EXPECT_FALSE(text.contains("\r\nName = "));
 
         TcCheckBox other;
+        other.SetAutoSize(false);
         ASSERT_TRUE(other.LoadPropertiesFromFile(Path("box.cfg"), &error)) << error.toStdString();
         EXPECT_EQ(other.Caption(), box.Caption());
         EXPECT_TRUE(other.Checked());
         EXPECT_FALSE(other.UpdateActive());
+        EXPECT_EQ(other.BoundsRect() == box.BoundsRect(), all);
+        EXPECT_EQ(other.Tag(), all ? 5 : 0);
+    }
+    // A radio group keeps its items, a line each.
+    {
+        TcRadioGroup group;
+        group.SetItems({QStringLiteral("Off"), QStringLiteral("Slow"), QStringLiteral("Fast")});
+        group.SetItemIndex(2);
+        QString error;
+        ASSERT_TRUE(group.SavePropertiesToFile(Path("group.cfg"), &error)) << error.toStdString();
+        EXPECT_TRUE(Read("group.cfg").contains("\r\nItems = Off#13#10Slow#13#10Fast\r\n"));
+        TcRadioGroup other;
+        ASSERT_TRUE(other.LoadPropertiesFromFile(Path("group.cfg"), &error)) << error.toStdString();
+        EXPECT_EQ(other.Items(), group.Items());
+        EXPECT_EQ(other.ItemIndex(), 2);
     }
     // Another class's file sets the properties the two share.
     Write("other.cfg", "File Type = TcRadioGroup\r\nCaption = shared\r\nColumns = 3\r\n");

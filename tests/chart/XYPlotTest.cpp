@@ -4,11 +4,13 @@
 // list and input focus.
 #include "chart/view/XYPlot.h"
 #include "ChartFixture.h"
+#include "ChartPixels.h"
 #include "ErrorOf.h"
 #include "chart/view/TransferCharts.h"
 #include "support/RecordingCanvas.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -515,4 +517,56 @@ TEST_F(TransferChart, PressGivesFocusAndTheWheelIsSwallowed)
         EXPECT_EQ(a->Min(), -100);
         EXPECT_EQ(a->Span(), 120);
     }
+}
+
+TEST_F(TransferChart, DisabledAxesTakeNoPointerKeyOrWheel)
+{
+    QWidget window;
+    TcXYPlot* chart = CreateTransferChart(&window, TransferChartKind::Comp);
+    StartCurve(*chart);
+    std::vector<TcPlotEvent> events;
+    chart->OnPlotEvent = [&](TcPlotEvent& e) { events.push_back(e); };
+    window.show();
+    QApplication::processEvents();
+    chart->ReCalcLayout();
+    const QImage image = chart->PaintToImage();
+    const QRect view = chart->GetDataView(0)->DrawRect().ToQRect();
+    // The axes' labels as drawn: the Y axis left of the data view, the X axis below it.
+    const charttest::Found yLabels =
+        charttest::PixelsOf(image, fw::clYellow, {0, 0, view.left(), image.height()});
+    const charttest::Found xLabels = charttest::PixelsOf(
+        image, fw::clYellow,
+        {view.left(), view.bottom() + 1, image.width(), image.height() - view.bottom() - 1});
+    ASSERT_FALSE(yLabels.empty());
+    ASSERT_FALSE(xLabels.empty());
+    auto mouse = [&](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(p), QPointF(chart->mapToGlobal(p)), b, held, Qt::NoModifier);
+        QApplication::sendEvent(chart, &e);
+    };
+    for (QPoint p : {yLabels.centre(), xLabels.centre()}) {
+        SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
+        mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(chart->cursor().shape(), Qt::ArrowCursor);
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, p + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, p + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
+        for (int key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_PageUp}) {
+            QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(chart, &e);
+        }
+        QWheelEvent wheel(QPointF(p), QPointF(chart->mapToGlobal(p)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chart, &wheel);
+    }
+    for (TcPlotAxis* a :
+         {static_cast<TcPlotAxis*>(chart->GetXAxis(0)), static_cast<TcPlotAxis*>(chart->GetYAxis(0))}) {
+        EXPECT_FALSE(a->UserSelected());
+        EXPECT_EQ(a->Min(), -100);
+        EXPECT_EQ(a->Span(), 120);
+    }
+    // The paint asks for the labels; nothing else reaches an axis.
+    for (const TcPlotEvent& e : events)
+        if (e.Kind != TcPlotEventKind::AxisCustomizeLabel) {
+            EXPECT_EQ(dynamic_cast<const TcPlotAxis*>(e.Object), nullptr) << "event kind " << int(e.Kind);
+        }
 }

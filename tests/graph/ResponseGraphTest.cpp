@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -115,6 +116,61 @@ TEST_F(Graph, PropertyClamps)
     EXPECT_EQ(g.HorzTickLength(), g.Width());
     g.SetVertTickLength(-3);
     EXPECT_EQ(g.VertTickLength(), 0);
+}
+
+// The paired X/Y setters compare first: given the value they hold, they neither lay out nor draw.
+TEST_F(Graph, PairedSettersGivenTheirValueDrawNothing)
+{
+    LMyFFTDrawHpLp6dB g;
+    graphscene::ConfigureLikeMainWindow(g, 500);
+    g.SetShowXTitle(true);
+    g.SetXTitle(QStringLiteral("Hz"));
+    auto lastCopy = [&] {
+        unsigned last = 0;
+        for (int p = 0; p < LMyFFTDrawHpLp6dB::PageCount; ++p)
+            last = std::max(last, g.Page(p).CopySeq);
+        return last;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"XAxisFormat", [&] { g.SetXAxisFormat(g.XAxisFormat()); }},
+        {"YAxisFormat", [&] { g.SetYAxisFormat(g.YAxisFormat()); }},
+        {"XLabelFormat", [&] { g.SetXLabelFormat(g.XLabelFormat()); }},
+        {"YLabelFormat", [&] { g.SetYLabelFormat(g.YLabelFormat()); }},
+        {"XLabelPrecision", [&] { g.SetXLabelPrecision(g.XLabelPrecision()); }},
+        {"YLabelPrecision", [&] { g.SetYLabelPrecision(g.YLabelPrecision()); }},
+        {"XLabelDigits", [&] { g.SetXLabelDigits(g.XLabelDigits()); }},
+        {"YLabelDigits", [&] { g.SetYLabelDigits(g.YLabelDigits()); }},
+        {"ShowXLabel", [&] { g.SetShowXLabel(g.ShowXLabel()); }},
+        {"ShowYLabel", [&] { g.SetShowYLabel(g.ShowYLabel()); }},
+        {"ShowXTitle", [&] { g.SetShowXTitle(g.ShowXTitle()); }},
+        {"ShowYTitle", [&] { g.SetShowYTitle(g.ShowYTitle()); }},
+        {"XMax", [&] { g.SetXMax(g.XMax()); }},
+        {"XMin", [&] { g.SetXMin(g.XMin()); }},
+        {"YMax", [&] { g.SetYMax(g.YMax()); }},
+        {"YMin", [&] { g.SetYMin(g.YMin()); }},
+        {"ShowHorzGrid", [&] { g.SetShowHorzGrid(g.ShowHorzGrid()); }},
+        {"ShowVertGrid", [&] { g.SetShowVertGrid(g.ShowVertGrid()); }},
+        {"ShowHorzTicks", [&] { g.SetShowHorzTicks(g.ShowHorzTicks()); }},
+        {"ShowVertTicks", [&] { g.SetShowVertTicks(g.ShowVertTicks()); }},
+        {"HorzTickLength", [&] { g.SetHorzTickLength(g.HorzTickLength()); }},
+        {"VertTickLength", [&] { g.SetVertTickLength(g.VertTickLength()); }},
+        {"NumHorzGrid", [&] { g.SetNumHorzGrid(g.NumHorzGrid()); }},
+        {"NumVertGrid", [&] { g.SetNumVertGrid(g.NumVertGrid()); }},
+        {"XTitle", [&] { g.SetXTitle(g.XTitle()); }},
+        {"YTitle", [&] { g.SetYTitle(g.YTitle()); }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        const unsigned before = lastCopy();
+        const int left = g.Page(LMyFFTDrawHpLp6dB::PlotPage).Dest.Left;
+        set();
+        EXPECT_EQ(lastCopy(), before);
+        EXPECT_EQ(g.Page(LMyFFTDrawHpLp6dB::PlotPage).Dest.Left, left);
+    }
+    // A new value still lays out and draws.
+    const unsigned before = lastCopy();
+    g.SetYMax(g.YMax() + 1);
+    EXPECT_GT(lastCopy(), before);
 }
 
 namespace

@@ -173,16 +173,11 @@ void Journey::ConnectByTyping()
     Pump(50);
     Me->Type(DeviceAddress);
     Pump(50);
+    // Set starts the attempt that the scan's text announces: no other button is pressed.
     Click(ControlCaptioned(Text("SID_SET"), dialog));
-    Pump(100);
-    if (QWidget* still = TopLevel(Text("SID_SET_NETWORK")))
-        Click(ControlCaptioned(Text("SID_EXIT"), still));
     ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));
-    scan = TopLevel(Text("SID_CONNECT"));
-    ASSERT_NE(scan, nullptr);
-    Click(ControlCaptioned(Text("SID_START_SCAN"), scan));
     ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000))
-        << "the scan found no device at " << DeviceAddress;
+        << "Set started no attempt, or the scan found no device at " << DeviceAddress;
     ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
 }
 

@@ -74,8 +74,8 @@ class Journey : public ::testing::Test
     void SignalDevice(int signal);
     // The editor as the program starts it; the start-up scan runs.
     void StartEditor();
-    // From the start-up scan: the ID/IP setup, the device's address typed with its dots, Set, back to
-    // the scan and a new scan; returns when the full read is over.
+    // From the start-up scan: the ID/IP setup, the device's address typed with its dots, Set (which
+    // starts the attempt); returns when the full read is over.
     void ConnectByTyping();
     // From the start-up scan: work without a device.
     void GoOffline();

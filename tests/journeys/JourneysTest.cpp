@@ -2,6 +2,7 @@
 #include "Journey.h"
 
 #include "app/main/LinkController.h"
+#include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "framework/Control.h"
 
@@ -144,6 +145,29 @@ TEST_F(Connecting, TypedAddressReachesTheDevice)
     ASSERT_GE(frames.size(), 3u);
     EXPECT_EQ(frames[0].GetCode(), 16);
     EXPECT_TRUE(Gui([&] { return Main->Link().Online(); }));
+}
+
+// Offline (Demo), the ID/IP setup from the menu bar: Set with the device's address starts the attempt,
+// the scan shows it, and the window goes online.
+TEST_F(Connecting, SetFromTheMenuWhileOfflineConnects)
+{
+    StartDevice();
+    StartEditor();
+    GoOffline();
+    ClickMenuTitle(Text("SID_SET_NETWORK").remove(u'&'));
+    ASSERT_TRUE(WaitWindow(Text("SID_SET_NETWORK")).id) << "the ID/IP setup did not open";
+    QWidget* dialog = TopLevel(Text("SID_SET_NETWORK"));
+    ASSERT_NE(dialog, nullptr);
+    Click(Gui([&] { return dialog->findChild<QWidget*>(QStringLiteral("edIp1")); }));
+    Pump(50);
+    Me->Type(DeviceAddress);
+    Pump(50);
+    Click(ControlCaptioned(Text("SID_SET"), dialog));
+    ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));
+    EXPECT_TRUE(Until([&] { return Main->Link().Online(); }, 10000)) << "Set started no attempt";
+    EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000)) << "the scan stayed after the device was found";
+    EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
+    EXPECT_FALSE(FramesWithCode(16).empty()) << "no handshake reached the device";
 }
 
 // Exit with nothing queued: OK, the disconnect reaches the device, and the window is gone within half a

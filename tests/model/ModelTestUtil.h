@@ -37,12 +37,15 @@ class RecordingSink : public CommandSink
     {
         sent.push_back({cmd.GetId(), cmd.GetCode(), cmd.GetPayload(), noCoalesce});
     }
-    bool IsUpdating() const override { return updating; }
     int GetDeviceId() const override { return deviceId; }
-    void MarkChannelCurvesDirty(int ch) override { marked.push_back(ch); }
-    void ShowPresetName(int p, const std::string& name) override { names.emplace_back(p, name); }
+    void Changed(const LChange& what) override
+    {
+        if (what.what == LChange::What::Channel)
+            marked.push_back(what.channel);
+        else if (what.what == LChange::What::PresetName)
+            names.emplace_back(what.preset, what.name);
+    }
 
-    bool updating = false;
     int deviceId = 1;
     std::vector<Sent> sent;
     std::vector<int> marked;

@@ -244,17 +244,15 @@ TEST_F(PresetFileTest, RoundTripIsByteExactAndKeepsTheTailFields)
     EXPECT_EQ(Slurp(Path("again.prs")), FileOf(src));
 }
 
-TEST_F(PresetFileTest, LoadSendsEveryFieldInOrderAppendedWhateverTheRefreshFlag)
+TEST_F(PresetFileTest, LoadSendsEveryFieldInOrderAppended)
 {
     const ParamImage src = DistinctImage();
     std::vector<uint8_t> stream;
     ASSERT_TRUE(ParsePresetFile(FileOf(src), stream));
 
-    for (bool updating : {false, true}) {
-        SCOPED_TRACE(updating ? "updating" : "not updating");
+    {
         LUnitControl unit;
         RecordingSink sink;
-        sink.updating = updating;
         unit.SetSink(&sink);
         ASSERT_TRUE(unit.LoadStream(stream));
         const auto expected = ExpectedLoad(src);

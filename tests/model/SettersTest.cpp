@@ -39,8 +39,8 @@ Sent Appended(uint8_t code, std::vector<uint8_t> payload)
 struct Case {
     const char* name;
     std::function<void(LUnitControl&)> edit;
-    std::vector<Sent> frames; // while not updating
-    std::vector<int> marked;  // in both modes
+    std::vector<Sent> frames;
+    std::vector<int> marked; // in both modes
     std::function<void(const LUnitControl&)> check;
 };
 
@@ -307,27 +307,10 @@ TEST_F(LinkedModel, EverySetterStoresIntoItsGroupAndSendsOneCommand)
     }
 }
 
-TEST_F(LinkedModel, WhileUpdatingSettersStoreAndMarkButSendNothing)
-{
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        unit.LoadDefaults();
-        SetUp();
-        sink.sent.clear();
-        sink.marked.clear();
-        sink.updating = true;
-        c.edit(unit);
-        EXPECT_TRUE(sink.sent.empty());
-        EXPECT_EQ(sink.marked, c.marked);
-        c.check(unit);
-    }
-}
-
-// An EQ reset goes out whatever the refresh flag says: every band appended, with the default values.
+// An EQ reset goes out with every band appended, with the default values.
 TEST_F(LinkedModel, ResetsStoreTheDefaultsIntoTheGroupAndSendEveryBandAppended)
 {
-    for (bool updating : {false, true}) {
-        SCOPED_TRACE(updating ? "updating" : "not updating");
+    {
         unit.LoadDefaults();
         SetUp();
         for (int ch : {3, 4})
@@ -336,7 +319,6 @@ TEST_F(LinkedModel, ResetsStoreTheDefaultsIntoTheGroupAndSendEveryBandAppended)
             unit.SetGeq(in, 30, 200);
         sink.sent.clear();
         sink.marked.clear();
-        sink.updating = updating;
 
         unit.ResetPeqBand(4, 8);
         // Output 2, band 9: gain 120, 285 (0x011D), Q 35, peak, not bypassed.

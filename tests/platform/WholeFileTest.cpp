@@ -1,5 +1,5 @@
-// Whole-file writes: the replaced file's mode, a new file's mode under the process umask, and the
-// umask itself left alone while a file is written.
+// Whole files: the replaced file's mode, a new file's mode under the process umask, the umask itself
+// left alone while a file is written, and reads up to a limit.
 #include "platform/WholeFile.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +102,25 @@ TEST_F(WholeFile, WritingLeavesTheUmaskAlone)
     EXPECT_EQ(umaskCalls.load(), 0) << "the umask was set, if only for a moment";
     EXPECT_EQ(Mode(fresh), 0640u);
     EXPECT_EQ(umask(022), 027u);
+}
+
+// A read takes room for the file, not for the limit; a file at the limit is read, one byte over is
+// refused, and a file that reports no size is read all the same.
+TEST_F(WholeFile, ReadsTakeTheFileUpToTheLimit)
+{
+    const std::string path = (dir / "four").string();
+    ASSERT_EQ(platform::WriteFileAtomic(path, bytes), "");
+    std::vector<std::uint8_t> out;
+    EXPECT_EQ(platform::ReadFileLimited(path, std::size_t(1) << 50, out), "");
+    EXPECT_EQ(out, bytes);
+    EXPECT_EQ(platform::ReadFileLimited(path, 4, out), "");
+    EXPECT_EQ(out, bytes);
+    EXPECT_EQ(platform::ReadFileLimited(path, 3, out), "read '" + path + "': file too long");
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(platform::ReadFileLimited("/proc/self/status", 1 << 20, out), "");
+    EXPECT_GT(out.size(), 100u);
+    EXPECT_EQ(platform::ReadFileLimited("/proc/self/status", 10, out),
+              "read '/proc/self/status': file too long");
 }
 
 TEST_F(WholeFile, FailedCreateIsReportedAndLeavesNothing)

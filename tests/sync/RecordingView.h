@@ -28,9 +28,11 @@ class RecordingView : public LSessionView
     bool HasEvent(const std::string& e) const;
 
     // ---- LSessionView ----
-    bool IsUpdating() const override { return Updating; }
-    void MarkChannelCurvesDirty(int) override {}
-    void ShowPresetName(int p, const std::string& name) override { PresetNames[p] = name; }
+    void Changed(const LChange& what) override
+    {
+        if (what.what == LChange::What::PresetName)
+            PresetNames[what.preset] = what.name;
+    }
     void ShowOffline() override { Log("link-closed"); }
 
     // ---- LSyncView ----
@@ -63,7 +65,6 @@ class RecordingView : public LSessionView
 
     std::string SaveName; // what the save dialog returns
     std::string OpenName; // what the open dialog returns
-    bool Updating = false;
     bool MainEnabled = true;
     bool LevelPoll = false;
     int Timeout = 0; // the reply time-out the machine set last

@@ -46,10 +46,8 @@ class SyncRig : public RecordingView, public CommandSink, public LSyncLink
 
     // ---- CommandSink (the view's part answered by the recording) ----
     void SendCommand(const LCmd& cmd, bool noCoalesce) override;
-    bool IsUpdating() const override { return Updating; }
     int GetDeviceId() const override { return DeviceId; }
-    void MarkChannelCurvesDirty(int ch) override { RecordingView::MarkChannelCurvesDirty(ch); }
-    void ShowPresetName(int p, const std::string& name) override { RecordingView::ShowPresetName(p, name); }
+    void Changed(const LChange& what) override { RecordingView::Changed(what); }
 
     // ---- LSyncLink ----
     void StartTimer(LSyncTimer timer, int ms) override;

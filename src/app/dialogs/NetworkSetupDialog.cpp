@@ -233,7 +233,7 @@ void TfmNetworkSetup::bnSetClick()
     for (QLineEdit* e : edIp)
         if (auto v = Value(e); v && *v >= 256)
             e->setText(QStringLiteral("255"));
-    bool changed = false;
+    bool changed = false, addressSet = false;
     const std::optional<int> id = Value(edId);
     if (!id || *id < kMinDeviceId || *id > kMaxDeviceId) {
         FMain->View().ShowInformation("SID_ID_NUMBER_ERROR");
@@ -255,7 +255,7 @@ void TfmNetworkSetup::bnSetClick()
             for (int o : octets)
                 a = (a << 8) | uint32_t(o);
             FMain->Link().ApplyNetAddress(a);
-            changed = true;
+            changed = addressSet = true;
         } else {
             FMain->View().ShowMessage("Invalid IP address: every part needs a number from 0 to 255.");
         }
@@ -263,6 +263,8 @@ void TfmNetworkSetup::bnSetClick()
     if (changed) {
         FMain->Link().SetAutoNetSetting(rbAutoSetting->Checked() ? 1 : 0);
         Close();
+        if (addressSet)
+            FMain->Link().ConnectToSetAddress();
     }
 }
 

@@ -71,21 +71,66 @@ void TDialogForm::keyPressEvent(QKeyEvent* e)
     }
 }
 
-// Return and Escape on a control of the dialog (a drawn control takes every key it is sent).
+namespace
+{
+bool IsReturn(QEvent* e)
+{
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+// A focused drawn button takes Return itself (it clicks at once), as the platform's buttons do.
+bool TakesReturn(QObject* o)
+{
+    auto* b = dynamic_cast<TSkBmpButton*>(o);
+    return b && b->hasFocus() && b->isEnabled();
+}
+} // namespace
+
+// Return and Escape on a control of the dialog (a drawn control takes every key it is sent), but for
+// Return on a focused button, which clicks that button.
 bool TDialogForm::eventFilter(QObject* o, QEvent* e)
 {
+    const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride;
+    if (key && IsReturn(e) && TakesReturn(o)) {
+        e->accept(); // no shortcut: the key goes to the button
+        return e->type() == QEvent::ShortcutOverride;
+    }
     if (e->type() == QEvent::KeyPress && !qobject_cast<QPlainTextEdit*>(o)) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (IsReturn(e) || k == Qt::Key_Escape) {
             keyPressEvent(static_cast<QKeyEvent*>(e));
             return true;
         }
     }
+    // A control enabled again while nothing of the dialog has the focus (a scan ended) takes it.
+    if (e->type() == QEvent::EnabledChange && isActiveWindow() && !focusWidget())
+        FocusFirstControl();
     return TForm::eventFilter(o, e);
+}
+
+// A new showing starts without the focus of the last one; FormShow may give it to a control of its
+// choice, else the first control in tab order takes it.
+void TDialogForm::ForgetFocus()
+{
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+}
+
+void TDialogForm::FocusFirstControl()
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 void TDialogForm::ReturnPressed()
 {
+    if (QWidget* f = focusWidget(); TakesReturn(f)) {
+        static_cast<TSkBmpButton*>(f)->Click();
+        return;
+    }
     if (FDefault && FDefault->isVisible() && FDefault->isEnabled())
         FDefault->Click();
 }
@@ -128,17 +173,21 @@ void TDialogForm::Show()
 {
     FShown = true;
     FModal = false;
+    ForgetFocus();
     FormShow();
     AttachToOpener();
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
     show();
+    if (!focusWidget())
+        FocusFirstControl();
 }
 
 void TDialogForm::ShowModal()
 {
     FShown = true;
     FModal = true;
+    ForgetFocus();
     FormShow();
     AttachToOpener();
     if (ModalRunner) {
@@ -158,6 +207,8 @@ void TDialogForm::ShowModalWindow()
         hide(); // the modality takes effect on show
     setWindowModality(Qt::ApplicationModal);
     show();
+    if (!focusWidget())
+        FocusFirstControl();
 }
 
 void TDialogForm::Close()

@@ -35,8 +35,9 @@ class TRadioButton;
 class TImage;
 
 // A dialog window: fixed size, centred, shown modally or not. It stands in front of the window it
-// was opened from (a dialog, else the main window). Return presses its default button, Escape its
-// cancel button (or closes it).
+// was opened from (a dialog, else the main window). It opens with the focus on its first control in tab
+// order. Return presses the focused button, else its default button; Escape its cancel button (or
+// closes it).
 class TDialogForm : public fw::TForm
 {
   public:
@@ -67,9 +68,12 @@ class TDialogForm : public fw::TForm
     bool eventFilter(QObject* o, QEvent* e) override;
     // Return clicks defaultButton (when enabled); Escape clicks cancelButton, or closes without one.
     void SetKeyButtons(sk::TSkBmpButton* defaultButton, sk::TSkBmpButton* cancelButton);
+    // The first control in tab order that can take the focus takes it (the dialog opens so).
+    void FocusFirstControl();
     TfmMain* FMain;
 
   private:
+    void ForgetFocus();
     void AttachToOpener();
     void ReturnPressed();
     void EscapePressed();

@@ -382,6 +382,19 @@ void TLinkController::NetworkSetupClick()
     setup.ShowModal();
 }
 
+void TLinkController::ConnectToSetAddress()
+{
+    // After the setup's own modal loop has ended.
+    QMetaObject::invokeMethod(
+        &FMain,
+        [this] {
+            if (FOnline || LinkDialogs().fmNetwork->Scanning() || FMain.Session().LinkOpen())
+                return;
+            rzbMenuLinkClick();
+        },
+        Qt::QueuedConnection);
+}
+
 void TLinkController::HidDataClick()
 {
     LinkDialogs().fmHidData->Show();

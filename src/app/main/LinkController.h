@@ -83,6 +83,9 @@ class TLinkController
     void ShowDeviceId(int id);
     void rzbMenuLinkClick();
     void NetworkSetupClick();
+    // After the ID/IP setup set an address while offline: the scan starts (shown when it was not), as
+    // its button would, so that the status's "Connecting IP:" is true and the scan shows the outcome.
+    void ConnectToSetAddress();
     void HidDataClick();
     // lbStatus: "Detect HID", "OffLine" or empty.
     QString StatusText() const;

@@ -3,8 +3,8 @@
 #include "app/main/MainControls.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
+#include "app/main/ViewRefresher.h"
 #include "app/pages/PeqPage.h"
-#include "base/FlagScope.h"
 
 #include "app/dialogs/SmallDialogs.h"
 #include "curves/Plot.h"
@@ -79,7 +79,7 @@ void TfmMain::OpenClick()
         return;
     FPeqPage->DeselectPeqBands();
     {
-        FlagScope updating(FUpdating);
+        const TQuietScope updating = FRefresher->Quiet();
         FSession->Machine.OpenPresetFile(path);
     }
     for (int ch = 0; ch < kChannelCount; ++ch)

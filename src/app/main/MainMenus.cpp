@@ -6,6 +6,7 @@
 
 #include "app/dialogs/SmallDialogs.h"
 #include "app/main/MainLayout.h"
+#include "app/main/MenuBarKeys.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "curves/CurveColours.h"
@@ -128,6 +129,7 @@ void TfmMain::BuildMenuKeys()
         else
             title->trigger();
     };
+    new TMenuBarKeys(FMenuBar);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     QObject::connect(f10, &QShortcut::activated, this, [this, open] {
         for (QAction* a : FMenuBar->actions())

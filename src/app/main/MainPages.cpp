@@ -4,6 +4,7 @@
 #include "app/main/LinkController.h"
 #include "app/main/MainControls.h"
 #include "app/main/TfmMain.h"
+#include "app/main/ViewRefresher.h"
 #include "app/pages/DelayPage.h"
 #include "app/pages/DynamicsPage.h"
 #include "app/pages/GeqPage.h"
@@ -24,10 +25,10 @@ namespace
 class TWindowPageContext final : public TPageContext
 {
   public:
-    TWindowPageContext(TfmMain& main, bool& updating) : FMain(main), FUpdating(updating) {}
+    TWindowPageContext(TfmMain& main, TViewRefresher& refresher) : FMain(main), FRefresher(refresher) {}
     LUnitControl* Unit() const override { return FMain.Unit(); }
-    bool Updating() const override { return FUpdating; }
-    TQuietScope Quiet() override { return TQuietScope(FUpdating); }
+    bool Updating() const override { return FRefresher.Updating(); }
+    TQuietScope Quiet() override { return FRefresher.Quiet(); }
     Plot* Plots(int i) const override { return FMain.Plots(i); }
     QString LookupText(const QString& key) const override { return FMain.LookupText(key); }
     void OpenBandReset(int target) override
@@ -41,7 +42,7 @@ class TWindowPageContext final : public TPageContext
 
   private:
     TfmMain& FMain;
-    bool& FUpdating;
+    TViewRefresher& FRefresher;
 };
 
 } // namespace
@@ -50,7 +51,7 @@ void TfmMain::BindPages()
 {
     FControls = std::make_unique<TMainControls>();
     FLink = std::make_unique<TLinkController>(*this);
-    FPageContext = std::make_unique<TWindowPageContext>(*this, FUpdating);
+    FPageContext = std::make_unique<TWindowPageContext>(*this, *FRefresher);
     TPageContext& context = *FPageContext;
     FDelayPage = std::make_unique<DelayPage>(context);
     FDynamicsPage = std::make_unique<DynamicsPage>(context);
@@ -69,6 +70,11 @@ void TfmMain::BindPages()
         FCreationStoppedAt = binder.Missing();
         throw std::runtime_error("The main window has no control " + binder.Missing().toStdString() + ".");
     }
+}
+
+bool TfmMain::Updating() const
+{
+    return FRefresher->Updating();
 }
 
 unsigned TfmMain::CurveDirty(int graph) const

@@ -3,13 +3,13 @@
 #include "app/main/MainControls.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
+#include "app/main/ViewRefresher.h"
 #include "app/pages/DelayPage.h"
 #include "app/pages/DynamicsPage.h"
 #include "app/pages/GeqPage.h"
 #include "app/pages/MatrixPage.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
-#include "base/FlagScope.h"
 
 #include "app/dialogs/SmallDialogs.h"
 #include "app/main/MainLayout.h"
@@ -58,7 +58,7 @@ void TfmMain::ShowAllParams(LUnitControl* unit)
         return;
     FPeqPage->DeselectPeqBands();
     {
-        FlagScope scope(FUpdating); // put back however the refresh ends
+        const TQuietScope scope = FRefresher->Quiet(); // put back however the refresh ends
         FControls->presetNumber->SetCaption(FPresetNumber >= 1 ? PrintfInt("U%02d", FPresetNumber)
                                                                : PrintfInt("F%02d", FPresetNumber));
         FControls->presetName->SetCaption(FieldText(unit->GetPresetName(), 14));
@@ -118,7 +118,7 @@ void TfmMain::ShowInput(int ch)
     FPeqPage->ShowCut(ch, false, x.lpFreq, x.lpSlope);
     FStripPage->ShowChannelStrip(ch);
     FDelayPage->ShowChannelDelay(ch);
-    FView->MarkChannelCurvesDirty(ch);
+    FPeqPage->MarkChannelCurvesDirty(ch);
     FPeqPage->ShowPeqBypassMark(ch);
     FGeqPage->ShowGeqBypass(ch);
 }
@@ -135,7 +135,7 @@ void TfmMain::ShowOutput(int ch)
     FDynamicsPage->ShowChannelDynamics(ch);
     FStripPage->ShowChannelStrip(ch);
     FDelayPage->ShowChannelDelay(ch);
-    FView->MarkChannelCurvesDirty(ch);
+    FPeqPage->MarkChannelCurvesDirty(ch);
     FPeqPage->ShowPeqBypassMark(ch);
 }
 

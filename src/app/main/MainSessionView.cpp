@@ -7,6 +7,8 @@
 #include "app/main/MainControls.h"
 #include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
+#include "app/main/ViewRefresher.h"
+#include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkLabel.h"
@@ -21,9 +23,14 @@ bool TMainSessionView::IsUpdating() const
     return FMain.Updating();
 }
 
+void TMainSessionView::Changed(const LChange& what)
+{
+    FMain.Refresher().Changed(what);
+}
+
 void TMainSessionView::MarkChannelCurvesDirty(int ch)
 {
-    FMain.Peq().MarkChannelCurvesDirty(ch);
+    Changed(LChange::OfChannel(ch, LChange::Group::Response));
 }
 
 void TMainSessionView::ShowPresetName(int p, const std::string& name)
@@ -141,7 +148,7 @@ void TMainSessionView::ShowAllParams()
     // The preset bar shows the device's preset (recalled, stored or read).
     if (FMain.HasSession() && FMain.Session().Machine.Connected())
         FMain.SetPresetNumber(FMain.Session().Machine.PresetNumber());
-    FMain.ShowAllParams(FMain.Unit());
+    Changed(LChange::WholeImage());
 }
 
 void TMainSessionView::SetLevelPoll(bool on)

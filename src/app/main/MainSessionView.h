@@ -26,9 +26,14 @@ class TMainSessionView : public LSessionView
     // their lists, and the panel lock's calls reach them from now on.
     void UseDeviceDialogs(TDeviceDialogs& dialogs);
 
-    bool IsUpdating() const override;
-    void MarkChannelCurvesDirty(int ch) override;
-    void ShowPresetName(int p, const std::string& name) override;
+    // The model's notices go to the window's refresher.
+    void Changed(const LChange& what) override;
+    // The refresher's state: the controls are being filled from the model.
+    bool IsUpdating() const;
+    // The notice that channel ch's response changed, as the model gives it.
+    void MarkChannelCurvesDirty(int ch);
+    // Puts the name of user preset p (1..20) into the recall and store preset lists.
+    void ShowPresetName(int p, const std::string& name);
     void OtherDeviceReply() override;
     void SetConnectResult(int result) override;
     void HideScan() override;

@@ -16,6 +16,10 @@
 
 class QAction;
 class QMenu;
+namespace fx
+{
+class TFxSmoothSplashScreen;
+}
 class QMenuBar;
 class QScrollArea;
 class LUnitControl;
@@ -33,6 +37,7 @@ class TfmLinkSel;
 struct TMainControls;
 class TLinkController;
 class TPageContext;
+class TViewRefresher;
 class TMainSessionView;
 class DelayPage;
 class DynamicsPage;
@@ -101,7 +106,9 @@ class TfmMain : public fw::TForm
     template <class T> T* Get(const QString& name) { return dynamic_cast<T*>(FindComponent(name)); }
 
     // The controls are being filled from the model: handlers store and send nothing.
-    bool Updating() const { return FUpdating; }
+    bool Updating() const;
+    // The one road from a change in the model to the controls.
+    TViewRefresher& Refresher() const { return *FRefresher; }
 
     // The pages (src/app/pages/).
     DelayPage& Delay() const { return *FDelayPage; }
@@ -134,6 +141,8 @@ class TfmMain : public fw::TForm
     // Creation (MainCreate.cpp).
     void BuildMenu();
     void BuildMenuKeys();
+    // The layout's splash screens, once the layout is loaded: asScreen shows until the window does.
+    void CreateSplashScreens();
     void CopySkinPictures();
     void CopyMenuPictures();
     void CopyInputPictures();
@@ -155,8 +164,10 @@ class TfmMain : public fw::TForm
 
     // Binds the window's and every page's controls; a missing control stops creation with its name.
     void BindPages();
+    std::unique_ptr<TViewRefresher> FRefresher; // before the pages and the view: they use it
     std::unique_ptr<TPageContext> FPageContext; // before the pages: they hold it
     std::unique_ptr<TMainControls> FControls;
+    std::unique_ptr<fx::TFxSmoothSplashScreen> asScreen, asScreenOld;
     std::unique_ptr<TMainSessionView> FView; // before the session: it outlives it
     std::unique_ptr<TLinkController> FLink;
     std::unique_ptr<DelayPage> FDelayPage;
@@ -178,7 +189,6 @@ class TfmMain : public fw::TForm
     bool FExitConfirmed = false;
     int FCurrentPage = 0;
     int FPresetNumber = 0;
-    bool FUpdating = false;
     int FExtraHeight = 0;
     bool FAutoScroll = false;
     bool FResizing = false;

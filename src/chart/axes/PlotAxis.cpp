@@ -504,7 +504,7 @@ void TcPlotAxis::Forward(const std::function<void(TcPlotAxis*)>& f)
         return;
     FlagScope forwarding(FOwner->FUIInputForwarding);
     for (int i = 0; i < m->Count(); ++i)
-        if (m->Item(i) != this)
+        if (m->Item(i) != this && m->Item(i)->Enabled())
             f(static_cast<TcPlotAxis*>(m->Item(i)));
 }
 

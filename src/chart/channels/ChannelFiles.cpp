@@ -101,10 +101,10 @@ void TcPlotChannelCustom::LogDeactivate()
 void TcPlotChannelCustom::LogWriteBuffer()
 {
     const QChar sep = FOwner ? FOwner->DataFileSeparatorOf() : QLatin1Char('\t');
+    const TcDataFileNumbers numbers(sep);
     QStringList lines;
     for (int i = std::max(0, Count() - FLogBufferCount); i < Count(); ++i)
-        lines << (DataFileNumber(GetPointX(i), sep) + sep + DataFileNumber(GetPointY(i), sep))
-                     .left(MaxPropertyLineLength);
+        lines << (numbers.Text(GetPointX(i)) + sep + numbers.Text(GetPointY(i))).left(MaxPropertyLineLength);
     FLogBufferCount = 0;
     AppendChartFile(FLogFileName, EncodeTextLines(lines));
 }

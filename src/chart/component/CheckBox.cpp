@@ -32,11 +32,20 @@ TPropertyInfo ControlEntry(const char* Name, const char* Type, long long Default
 void AddControlEntries(TPropertyTable& t, int Width, int Height, const QString& Caption)
 {
     t.Add(ControlEntry(
+        "Left", "Integer", 0, [](const TcComponent& c) { return c.Left(); },
+        [](TcComponent& c, long long v) { c.SetLeft(int(v)); }));
+    t.Add(ControlEntry(
+        "Top", "Integer", 0, [](const TcComponent& c) { return c.Top(); },
+        [](TcComponent& c, long long v) { c.SetTop(int(v)); }));
+    t.Add(ControlEntry(
         "Width", "Integer", Width, [](const TcComponent& c) { return c.Width(); },
         [](TcComponent& c, long long v) { c.SetWidth(int(v)); }));
     t.Add(ControlEntry(
         "Height", "Integer", Height, [](const TcComponent& c) { return c.Height(); },
         [](TcComponent& c, long long v) { c.SetHeight(int(v)); }));
+    t.Add(ControlEntry(
+        "Tag", "Integer", 0, [](const TcComponent& c) { return c.Tag(); },
+        [](TcComponent& c, long long v) { c.SetTag(v); }));
     TPropertyInfo tab = ControlEntry(
         "TabStop", "Boolean", 1, [](const TcComponent& c) { return c.TabStop() ? 1 : 0; },
         [](TcComponent& c, long long v) { c.SetTabStop(v != 0); });

@@ -182,6 +182,7 @@ bool TcComponent::FrameIntervalPassed() const
 void TcComponent::RepaintNow()
 {
     FNeedsRepaint = false;
+    FPaintDue = true;
     FLastUpdate = PaceClock().NowMs();
     update();
 }
@@ -195,6 +196,7 @@ void TcComponent::RepaintPaced()
 
 void TcComponent::InvalidateChange()
 {
+    FPaintDue = true;
     if (FUpdateActive) {
         FNeedsRepaint = true;
     } else if (FAutoFrameRate) {
@@ -287,6 +289,7 @@ QImage TcComponent::PaintToImage()
 {
     QImage image(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
     image.fill(ToQColor(FBackGroundColor));
+    FPaintDue = false;
     Lock();
     try {
         PaintBuffered(image);
@@ -335,6 +338,7 @@ void TcComponent::KeyPress(QChar& Key)
 void TcComponent::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     Guard("mouse down", [&] {
+        RefreshHitAreas();
         iMouseDown(Button, Shift, X, Y);
         TControl::MouseDown(Button, Shift, X, Y);
     });
@@ -343,6 +347,7 @@ void TcComponent::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 void TcComponent::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     Guard("mouse up", [&] {
+        RefreshHitAreas();
         iMouseUp(Button, Shift, X, Y);
         TControl::MouseUp(Button, Shift, X, Y);
     });
@@ -351,9 +356,20 @@ void TcComponent::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TcComponent::MouseMove(TShiftState Shift, int X, int Y)
 {
     Guard("mouse move", [&] {
+        RefreshHitAreas();
         iMouseMove(Shift, X, Y);
         TControl::MouseMove(Shift, X, Y);
     });
+}
+
+void TcComponent::RefreshHitAreas()
+{
+    if (!FPaintDue || FUpdateActive)
+        return;
+    if (isVisible())
+        repaint();
+    if (FPaintDue)
+        PaintToImage();
 }
 
 void TcComponent::DblClick()
@@ -367,7 +383,10 @@ void TcComponent::DblClick()
 bool TcComponent::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
 {
     bool handled = false;
-    Guard("mouse wheel", [&] { handled = iMouseWheel(WheelDelta, Shift, MousePos); });
+    Guard("mouse wheel", [&] {
+        RefreshHitAreas();
+        handled = iMouseWheel(WheelDelta, Shift, MousePos);
+    });
     return handled;
 }
 

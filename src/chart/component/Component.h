@@ -210,11 +210,15 @@ class TcComponent : public fw::TControl, public TcPersistent
             NotifyPropertyChange(Kind);
     }
     void PaintBuffered(QImage& image);
+    // Paints a change still waiting for its paint before input meets the hit areas it laid out.
+    void RefreshHitAreas();
 
     bool FUpdateActive = false;
     int FUpdateFrameRate = 60;
     double FLastUpdate = 0;
     bool FNeedsRepaint = false;
+    // A change is waiting for its paint, which also lays out the areas the pointer hits.
+    bool FPaintDue = false;
     TColor FBackGroundColor = fw::clBtnFace;
     bool FBackGroundChanged = true;
     TcBevelStyle FBorderStyle = ibsNone;

@@ -69,6 +69,7 @@ const TPropertyTable& TcRadioGroup::ClassTable()
     static const TPropertyTable table = [] {
         TPropertyTable t(&TcComponent::ClassTable());
         AddControlEntries(t, 97, 17, QStringLiteral("Radio Group"));
+        t.String("Items", &C::ItemsText, &C::SetItemsText, QString());
         t.Ordinal("ItemIndex", "Integer", &C::ItemIndex, &C::SetItemIndex, 0);
         t.Ordinal("Columns", "Integer", &C::Columns, &C::SetColumns, 1, 1);
         return t;
@@ -80,6 +81,18 @@ void TcRadioGroup::SetItems(const QStringList& Value)
 {
     FItems = Value;
     ItemsChange();
+}
+
+QString TcRadioGroup::ItemsText() const
+{
+    return FItems.join(QStringLiteral("\r\n"));
+}
+
+void TcRadioGroup::SetItemsText(const QString& Value)
+{
+    QString lines = Value;
+    lines.remove(QLatin1Char('\r'));
+    SetItems(lines.isEmpty() ? QStringList() : lines.split(QLatin1Char('\n')));
 }
 
 void TcRadioGroup::ItemsChange()

@@ -34,6 +34,9 @@ class TcRadioGroup : public TcCustomComponent
 
     const QStringList& Items() const { return FItems; }
     void SetItems(const QStringList& Value);
+    // The items as one text, a line each (how property files keep them).
+    QString ItemsText() const;
+    void SetItemsText(const QString& Value);
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int Value);
     int Columns() const { return FColumns; }

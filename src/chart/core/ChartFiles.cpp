@@ -8,14 +8,19 @@
 
 #include <QLocale>
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace chart
 {
 
-QStringList DecodeTextLines(const QByteArray& bytes)
+namespace
+{
+QString DecodeText(const QByteArray& bytes)
 {
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -33,7 +38,13 @@ QStringList DecodeTextLines(const QByteArray& bytes)
             text = QString::fromStdString(utf8);
         }
     }
-    return TextLines(text);
+    return text;
+}
+} // namespace
+
+QStringList DecodeTextLines(const QByteArray& bytes)
+{
+    return TextLines(DecodeText(bytes));
 }
 
 QByteArray EncodeTextLines(const QStringList& lines)
@@ -142,20 +153,36 @@ bool IsEmptyMarker(double v)
     return v > 1e-302 && v < 1e-301;
 }
 
-QString DataFileNumber(double v, QChar Separator)
+TcDataFileNumbers::TcDataFileNumbers(QChar Separator)
 {
     const QString mark = QLocale().decimalPoint();
-    const QChar decimal = Separator == QLatin1Char(',') || mark.size() != 1 ? QLatin1Char('.') : mark[0];
-    QString text = FloatToText(v, decimal);
+    FDecimal = (Separator == QLatin1Char(',') || mark.size() != 1 ? QStringLiteral(".") : mark).toUtf8();
+}
+
+void TcDataFileNumbers::Append(QByteArray& out, double v) const
+{
+    // to_chars ignores the C locale, which a comma-decimal process sets for printf.
+    char buf[40];
+    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
     // 15 digits round the largest doubles up beyond the range; those keep all 17.
-    bool ok = false;
-    const double back = QString(text).replace(decimal, QLatin1Char('.')).toDouble(&ok);
-    if (std::isfinite(v) && (!ok || !std::isfinite(back))) {
-        char buf[32];
-        const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr;
-        text = QString::fromLatin1(buf, end - buf).toUpper().replace(QLatin1Char('.'), decimal);
+    if (std::isfinite(v) && std::fabs(v) > 1e308) {
+        double back;
+        if (std::from_chars(buf, end, back).ec != std::errc())
+            end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr;
     }
-    return text;
+    for (const char* c = buf; c != end; ++c) {
+        if (*c == '.')
+            out += FDecimal;
+        else
+            out += (*c >= 'a' && *c <= 'z') ? char(*c - 'a' + 'A') : *c;
+    }
+}
+
+QString TcDataFileNumbers::Text(double v) const
+{
+    QByteArray out;
+    Append(out, v);
+    return QString::fromUtf8(out);
 }
 
 namespace
@@ -232,14 +259,113 @@ double FileNumber(const QString& text)
     return v;
 }
 
-// A Y text of a data file: "Null" and "Empty" in any case mark the point.
-TcFilePoint TextPoint(double x, const QString& y)
+// The text of a data file as UTF-8, decoded as DecodeTextLines decodes it.
+QByteArray DataFileUtf8(const QByteArray& bytes)
 {
-    if (y.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.mid(3);
+    if (QByteArrayView(bytes).isValidUtf8())
+        return bytes;
+    return DecodeText(bytes).toUtf8();
+}
+
+// The lines of a data file's UTF-8 text, split as TextLineIterator splits them.
+class ByteLines
+{
+  public:
+    explicit ByteLines(const QByteArray& text) : FText(text.constData(), std::size_t(text.size())) {}
+    bool Next(std::string_view& line)
+    {
+        if (FPos >= FText.size())
+            return false;
+        const std::size_t end = std::min(FText.find_first_of("\r\n", FPos), FText.size());
+        line = FText.substr(FPos, end - FPos);
+        FPos = end;
+        if (FPos < FText.size() && FText[FPos] == '\r')
+            ++FPos;
+        if (FPos < FText.size() && FText[FPos] == '\n')
+            ++FPos;
+        return true;
+    }
+
+  private:
+    std::string_view FText;
+    std::size_t FPos = 0;
+};
+
+QString Utf8Text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A field without the white space QString::trimmed drops (a field with other than ASCII is
+// trimmed as text, in Scratch).
+std::string_view Trimmed(std::string_view f, std::string& Scratch)
+{
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!f.empty() && space(f.front()))
+        f.remove_prefix(1);
+    while (!f.empty() && space(f.back()))
+        f.remove_suffix(1);
+    if (std::all_of(f.begin(), f.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return f;
+    Scratch = Utf8Text(f).trimmed().toStdString();
+    return Scratch;
+}
+
+// A number of a data file's trimmed field: a plain decimal parsed at once, anything else (and every
+// refusal with its text) as FileNumber takes it.
+double FieldNumber(std::string_view f)
+{
+    char buf[64];
+    if (!f.empty() && f.size() < sizeof buf) {
+        std::memcpy(buf, f.data(), f.size());
+        char* const end = buf + f.size();
+        // A comma is the decimal mark where there is no point.
+        if (std::find(buf, end, '.') == end)
+            if (char* comma = std::find(buf, end, ','); comma != end)
+                *comma = '.';
+        // from_chars takes no plus sign: one before a digit or point is stepped over.
+        const char* begin = buf;
+        if (buf[0] == '+' && end - buf > 1 && buf[1] != '-' && buf[1] != '+')
+            ++begin;
+        double v;
+        const auto [stop, ec] = std::from_chars(begin, end, v);
+        if (ec == std::errc() && stop == end && std::isfinite(v))
+            return v;
+    }
+    return FileNumber(Utf8Text(f));
+}
+
+bool SameWord(std::string_view f, std::string_view word)
+{
+    return f.size() == word.size() && std::equal(f.begin(), f.end(), word.begin(), [](char a, char b) {
+               return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b;
+           });
+}
+
+// A Y field of a data file: "Null" and "Empty" in any case mark the point.
+TcFilePoint FieldPoint(double x, std::string_view y)
+{
+    if (SameWord(y, "NULL"))
         return {x, 0, true, false};
-    if (y.compare(QLatin1String("EMPTY"), Qt::CaseInsensitive) == 0)
+    if (SameWord(y, "EMPTY"))
         return {x, 0, false, true};
-    return {x, FileNumber(y), false, false};
+    return {x, FieldNumber(y), false, false};
+}
+
+// The fields of a line between the separators.
+void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    for (std::size_t from = 0;;) {
+        const std::size_t at = line.find(sep, from);
+        fields.push_back(
+            line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return;
+        from = at + 1;
+    }
 }
 } // namespace
 
@@ -250,30 +376,36 @@ std::vector<std::vector<TcFilePoint>> ParseDataFile(const QByteArray& bytes, int
     if (CompactRecordStart(bytes, pos, first) &&
         first.trimmed().compare("Compact Interval", Qt::CaseInsensitive) == 0)
         return ParseCompact(bytes, ChannelCount);
-    const QStringList lines = DecodeTextLines(bytes);
+    const QByteArray text = DataFileUtf8(bytes);
+    ByteLines lines(text);
     std::vector<std::vector<TcFilePoint>> out(std::size_t(std::max(ChannelCount, 0)));
-    if (lines.isEmpty())
+    std::string_view line;
+    if (!lines.Next(line))
         return out;
-    const QChar sep = lines[0].contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
-    const bool sharedX = lines[0].startsWith(QLatin1String("(X)"), Qt::CaseInsensitive);
-    for (int l = 1; l < lines.size(); ++l) {
-        const QStringList cols = lines[l].split(sep);
+    const char sep = line.find('\t') != std::string_view::npos ? '\t' : ',';
+    const bool sharedX = Utf8Text(line).startsWith(QLatin1String("(X)"), Qt::CaseInsensitive);
+    std::vector<std::string_view> cols;
+    std::string xScratch, yScratch;
+    while (lines.Next(line)) {
+        SplitFields(line, sep, cols);
+        const int count = int(cols.size());
         if (sharedX) {
-            const QString xText = cols[0].trimmed();
-            if (xText.isEmpty())
+            const std::string_view xText = Trimmed(cols[0], xScratch);
+            if (xText.empty())
                 continue;
-            const double x = FileNumber(xText);
-            for (int n = 1; n < cols.size() && n - 1 < ChannelCount; ++n) {
-                const QString y = cols[n].trimmed();
-                if (!y.isEmpty())
-                    out[std::size_t(n - 1)].push_back(TextPoint(x, y));
+            const double x = FieldNumber(xText);
+            for (int n = 1; n < count && n - 1 < ChannelCount; ++n) {
+                const std::string_view y = Trimmed(cols[std::size_t(n)], yScratch);
+                if (!y.empty())
+                    out[std::size_t(n - 1)].push_back(FieldPoint(x, y));
             }
         } else {
-            for (int i = 0; i < ChannelCount && 2 * i + 1 < cols.size(); ++i) {
-                const QString xText = cols[2 * i].trimmed(), y = cols[2 * i + 1].trimmed();
-                if (xText.isEmpty() || y.isEmpty())
+            for (int i = 0; i < ChannelCount && 2 * i + 1 < count; ++i) {
+                const std::string_view xText = Trimmed(cols[std::size_t(2 * i)], xScratch),
+                                       y = Trimmed(cols[std::size_t(2 * i + 1)], yScratch);
+                if (xText.empty() || y.empty())
                     continue;
-                out[std::size_t(i)].push_back(TextPoint(FileNumber(xText), y));
+                out[std::size_t(i)].push_back(FieldPoint(FieldNumber(xText), y));
             }
         }
     }
@@ -290,34 +422,43 @@ std::size_t LongestChannel(const std::vector<TcFileChannel>& Channels)
     return n;
 }
 
-QString TextY(const TcFilePoint& p, QChar Separator)
+void AppendY(QByteArray& out, const TcFilePoint& p, const TcDataFileNumbers& numbers)
 {
     if (p.Null)
-        return QStringLiteral("Null");
-    if (p.Empty)
-        return QStringLiteral("Empty");
-    return DataFileNumber(p.Y, Separator);
+        out += "Null";
+    else if (p.Empty)
+        out += "Empty";
+    else
+        numbers.Append(out, p.Y);
 }
 } // namespace
 
 QByteArray WriteTextDataFile(const std::vector<TcFileChannel>& Channels, QChar Separator)
 {
-    QStringList lines, header;
+    QStringList header;
     for (const TcFileChannel& c : Channels)
         header << c.Title + QStringLiteral("(X)") << c.Title + QStringLiteral("(Y)");
-    lines << header.join(Separator);
+    QByteArray out = header.join(Separator).toUtf8() + "\r\n";
+    const QByteArray sep = QString(Separator).toUtf8();
+    const TcDataFileNumbers numbers(Separator);
     const std::size_t rows = LongestChannel(Channels);
+    out.reserve(out.size() + qsizetype(rows * Channels.size()) * 48);
     for (std::size_t k = 0; k < rows; ++k) {
-        QStringList cols;
-        for (const TcFileChannel& c : Channels) {
-            if (k < c.Points.size())
-                cols << DataFileNumber(c.Points[k].X, Separator) << TextY(c.Points[k], Separator);
-            else
-                cols << QString() << QString();
+        for (std::size_t c = 0; c < Channels.size(); ++c) {
+            if (c > 0)
+                out += sep;
+            const std::vector<TcFilePoint>& points = Channels[c].Points;
+            if (k < points.size()) {
+                numbers.Append(out, points[k].X);
+                out += sep;
+                AppendY(out, points[k], numbers);
+            } else {
+                out += sep;
+            }
         }
-        lines << cols.join(Separator);
+        out += "\r\n";
     }
-    return EncodeTextLines(lines);
+    return out;
 }
 
 QByteArray CompactHeader(int ChannelCount)
@@ -369,30 +510,41 @@ QByteArray WriteCompactDataFile(const std::vector<TcFileChannel>& Channels)
 
 QByteArray WriteChannelDataFile(const std::vector<TcFilePoint>& Points, QChar Separator)
 {
-    QStringList lines;
+    const QByteArray sep = QString(Separator).toUtf8();
+    const TcDataFileNumbers numbers(Separator);
+    QByteArray out;
+    out.reserve(qsizetype(Points.size()) * 48);
     for (const TcFilePoint& p : Points)
-        if (!p.Empty)
-            lines << DataFileNumber(p.X, Separator) + Separator +
-                         (p.Null ? QStringLiteral("Null") : DataFileNumber(p.Y, Separator));
-    return EncodeTextLines(lines);
+        if (!p.Empty) {
+            numbers.Append(out, p.X);
+            out += sep;
+            AppendY(out, p, numbers);
+            out += "\r\n";
+        }
+    return out;
 }
 
 std::vector<TcFilePoint> ParseChannelDataFile(const QByteArray& bytes)
 {
-    const QStringList lines = DecodeTextLines(bytes);
+    const QByteArray text = DataFileUtf8(bytes);
+    ByteLines lines(text);
     std::vector<TcFilePoint> out;
-    if (lines.isEmpty())
-        return out;
-    const QChar sep = lines[0].contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
-    for (const QString& line : lines) {
-        QString x, y;
-        SplitAtSeparator(line, sep, x, y);
-        if (x.isEmpty())
+    std::string_view line;
+    ByteLines probe(text);
+    const char sep = probe.Next(line) && line.find('\t') != std::string_view::npos ? '\t' : ',';
+    std::string xScratch, yScratch;
+    while (lines.Next(line)) {
+        const std::size_t at = line.find(sep);
+        if (at == std::string_view::npos)
             continue;
-        if (y.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
-            out.push_back({FileNumber(x), 0, true, false});
+        const std::string_view x = Trimmed(line.substr(0, at), xScratch),
+                               y = Trimmed(line.substr(at + 1), yScratch);
+        if (x.empty())
+            continue;
+        if (SameWord(y, "NULL"))
+            out.push_back({FieldNumber(x), 0, true, false});
         else
-            out.push_back({FileNumber(x), FileNumber(y), false, false});
+            out.push_back({FieldNumber(x), FieldNumber(y), false, false});
     }
     return out;
 }

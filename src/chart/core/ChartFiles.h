@@ -74,9 +74,19 @@ struct TcFileChannel {
     std::vector<TcFilePoint> Points;
 };
 
-// Numbers of text data files: up to 15 significant digits; "." when "," separates the columns,
-// the locale's decimal mark otherwise. Read with either mark.
-QString DataFileNumber(double v, QChar Separator);
+// Numbers of text data files: up to 15 significant digits (17 where 15 would round beyond the
+// range); "." when "," separates the columns, the locale's decimal mark otherwise, taken from the
+// locale once, when the writer is made. Read with either mark.
+class TcDataFileNumbers
+{
+  public:
+    explicit TcDataFileNumbers(QChar Separator);
+    void Append(QByteArray& out, double v) const;
+    QString Text(double v) const;
+
+  private:
+    QByteArray FDecimal;
+};
 
 // The points of a chart data file for the first ChannelCount channels (the columns of others are
 // dropped): a text table of X/Y column pairs or of one shared X column, or a compact-interval file.

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -138,9 +139,25 @@ TcComponentEditorEdit::TcComponentEditorEdit(QWidget* parent) : QLineEdit(parent
     resize(121, 21);
     setFrame(true);
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!FBlockingEvents && OnChange)
+        if (FBlockingEvents)
+            return;
+        ClearRefused();
+        if (OnChange)
             UserHook("edit change", [&] { OnChange(this); });
     });
+}
+
+void TcComponentEditorEdit::MarkRefused(const QString& Reason)
+{
+    FRefused.Show(Reason);
+}
+
+void TcComponentEditorEdit::ClearRefused()
+{
+    if (!FRefused.Showing())
+        return;
+    FRefused.Clear();
+    Shade(isEnabled());
 }
 
 void TcComponentEditorEdit::SetSilently(const QString& Value)
@@ -600,7 +617,29 @@ bool TcComponentEditorRadioGroup::event(QEvent* e)
 TcComponentEditorComboBox::TcComponentEditorComboBox(QWidget* parent) : QComboBox(parent)
 {
     resize(145, 21);
-    connect(this, &QComboBox::activated, this, [this] { UserChanged(); });
+    connect(this, &QComboBox::activated, this, [this] {
+        if (isEditable())
+            CommitText();
+        else
+            UserChanged();
+    });
+}
+
+void TcComponentEditorComboBox::SetTextEntry()
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    FCommitted = currentText();
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitText(); });
+}
+
+void TcComponentEditorComboBox::CommitText()
+{
+    if (FBlockingEvents || currentText() == FCommitted)
+        return;
+    FCommitted = currentText();
+    UserChanged();
 }
 
 void TcComponentEditorComboBox::UserChanged()
@@ -630,6 +669,7 @@ void TcComponentEditorComboBox::SetAsString(const QString& Value)
         setEditText(Value);
     else
         setCurrentIndex(-1);
+    FCommitted = currentText();
     FBlockingEvents = false;
 }
 
@@ -638,6 +678,7 @@ void TcComponentEditorComboBox::SetItems(const QStringList& Items)
     FBlockingEvents = true;
     clear();
     addItems(Items);
+    FCommitted = currentText();
     FBlockingEvents = false;
 }
 
@@ -658,6 +699,7 @@ void TcComponentEditorComboBox::Disable()
     setCurrentIndex(-1);
     if (isEditable())
         setEditText(QString());
+    FCommitted = currentText();
     setEnabled(false);
     Shade(false);
     FBlockingEvents = false;

@@ -7,6 +7,7 @@
 
 #include "chart/component/CheckBox.h"
 #include "chart/component/RadioGroup.h"
+#include "chart/component/RefusalMark.h"
 #include "chart/editor/EditorDialogs.h"
 #include "framework/Control.h"
 #include "runtime/Timer.h"
@@ -94,6 +95,10 @@ class TcComponentEditorEdit : public QLineEdit
     // When the text differs from the remembered one: remember it, fire OnUpdate and, unless
     // events are blocked, call UserChange.
     void Commit();
+    // Shows that a typed value was not taken: the field is tinted and its hint gives the reason,
+    // until the user types again or a few seconds pass.
+    void MarkRefused(const QString& Reason);
+    bool MarkedRefused() const { return FRefused.Showing(); }
 
     std::function<void(TcComponentEditorEdit* Sender)> OnUpdate;
     std::function<void(TcComponentEditorEdit* Sender)> OnChange;
@@ -106,8 +111,10 @@ class TcComponentEditorEdit : public QLineEdit
   private:
     void SetSilently(const QString& Value);
     void Shade(bool Enabled);
+    void ClearRefused();
     QString FOriginalText;
     bool FBlockingEvents = false;
+    TcRefusalMark FRefused{this};
 };
 
 // Two stacked arrow buttons stepping an associated edit's integer. Held down, a button steps at
@@ -238,6 +245,9 @@ class TcComponentEditorComboBox : public QComboBox
     QString AsString() const { return currentText(); }
     void SetAsString(const QString& Value);
     void SetItems(const QStringList& Items);
+    // Takes any typed text: it applies on Enter and on leaving the box, the suggestions stay as
+    // they are and nothing completes what was typed.
+    void SetTextEntry();
     void Enable();
     void Disable();
     std::function<void(TcComponentEditorComboBox* Sender)> OnChange;
@@ -250,8 +260,11 @@ class TcComponentEditorComboBox : public QComboBox
 
   private:
     void UserChanged();
+    // A typed text that differs from the one last set or applied.
+    void CommitText();
     void Shade(bool Enabled);
     bool FBlockingEvents = false;
+    QString FCommitted;
 };
 
 // Owner-drawn list: each row may show a framed colour box before its text (OnGetData decides);

@@ -247,9 +247,9 @@ TcEditorPageTable MakeChannelPage()
         .Check("VisibleInLegend", "Visible in Legend")
         .Check("PopupEnabled", "Popup Enabled")
         .Check("UserCanMoveDataPoints", "User Can Move Data Points")
+        .Check("ClipToAxes", "Clip To Axes")
         .StripOnly()
-        .Check("FastDrawEnabled", "Fast Draw", "ChannelFastDrawCheckBox")
-        .Check("ClipToAxes", "Clip To Axes");
+        .Check("FastDrawEnabled", "Fast Draw", "ChannelFastDrawCheckBox");
     b.Sub(QStringLiteral("Trace"))
         .Check("TraceVisible", "Visible")
         .Combo("TraceLineStyle", kPenStyles.mid(0, 5), "Line Style")
@@ -373,7 +373,9 @@ void AddFormat(PageBuilder& b, const QString& prefix, const char* kind, const ch
     const QByteArray fs = prop("FormatStyle"), fsc = name("FormatStyleComboBox");
     b.Combo(fs, kFormatStyles, "Format Style", fsc);
     const QByteArray dt = isDefault ? QByteArray("DateTimeFormat") : prop("DateTimeFormat");
-    const QByteArray dtc = name("DateTimeFormatComboBox");
+    // The default format's box is named after its property, without "Label".
+    const QByteArray dtc = isDefault ? (prefix + QStringLiteral("DateTimeFormatComboBox")).toLatin1()
+                                     : name("DateTimeFormatComboBox");
     b.Text(dt, kDateTimeFormats, "Date/Time Format", dtc);
     const QByteArray ps = prop("PrecisionStyle"), psc = name("PrecisionStyleComboBox");
     b.Combo(ps, kPrecisionStyles, "Precision Style", psc);
@@ -721,7 +723,7 @@ TcEditorPageTable MakeControlPage()
         .Check("ClipAnnotationsToAxes", "Clip Annotations To Axes", "ClipAnnotationsToAxesCheckBox")
         .Radio("BorderStyle", Split("None Raised Lowered"), "Border Style", "BorderStyleRadioGroup")
         .Combo("CopyToClipBoardFormat",
-               {QStringLiteral("Meta File"), QStringLiteral("Bitmap"), QStringLiteral("JPEG")},
+               {QStringLiteral("PDF"), QStringLiteral("Bitmap"), QStringLiteral("JPEG")},
                "Copy To ClipBoard Format", "CopyToClipBoardFormatComboBox")
         .Combo("DataFileColumnSeparator", Split("Tab Comma"), "File Column Separator",
                "FileColumnSeparatorComboBox")

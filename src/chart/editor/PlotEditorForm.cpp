@@ -6,13 +6,13 @@
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/core/ChartError.h"
 #include "chart/objects/MasterManager.h"
-#include "chart/objects/PlotDataCursor.h"
-#include "chart/objects/PlotDataView.h"
-#include "chart/objects/PlotLabel.h"
-#include "chart/objects/PlotLegend.h"
-#include "chart/objects/PlotLimit.h"
-#include "chart/objects/PlotTable.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotDataCursor.h"
+#include "chart/parts/PlotDataView.h"
+#include "chart/parts/PlotLabel.h"
+#include "chart/parts/PlotLegend.h"
+#include "chart/parts/PlotLimit.h"
+#include "chart/parts/PlotTable.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/PlotComponent.h"
 #include "chart/view/PlotForms.h"
 #include "framework/Colors.h"
@@ -382,7 +382,8 @@ TcPlotEditorForm::BuildFields(QWidget* Host, const TcEditorPageTable& Table, TcP
         case TcEditorFieldKind::TextCombo:
         case TcEditorFieldKind::NameCombo: {
             auto* c = Named<TcComponentEditorComboBox>(parent, f.Control);
-            c->setEditable(f.Kind == TcEditorFieldKind::TextCombo);
+            if (f.Kind == TcEditorFieldKind::TextCombo)
+                c->SetTextEntry();
             c->SetItems(f.Items);
             Props.ComboBox(c, f.Property);
             control = c;

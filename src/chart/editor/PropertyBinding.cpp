@@ -78,10 +78,14 @@ bool TcPropertyBindings::Write(const QString& Path, const QString& Text)
     } else if (OnRefused) {
         OnRefused(Path, error);
     }
-    // The control shows what the object holds now (a bounded or refused value).
+    // The control shows what the object holds now (a bounded or refused value); a refused typed
+    // value is marked on its field with the reason.
     for (const Binding& b : FBindings)
-        if (b.Control && b.Path.compare(Path, Qt::CaseInsensitive) == 0)
+        if (b.Control && b.Path.compare(Path, Qt::CaseInsensitive) == 0) {
             b.Fill();
+            if (auto* edit = dynamic_cast<TcComponentEditorEdit*>(b.Control.data()); edit && !ok)
+                edit->MarkRefused(error);
+        }
     return ok;
 }
 

@@ -151,6 +151,8 @@ class TcPlotOwner
     virtual bool IsXYPlot() const { return false; }
     virtual bool IsStripChart() const { return false; }
     virtual void RepaintChartNow() {}
+    // Lays the chart out once off screen (every object draws), now.
+    virtual void ReCalcLayoutNow() {}
     // The chart's three image lists (0 .. 2); null for any other index or without a chart.
     virtual fw::TCustomImageList* ImageList(int) { return nullptr; }
     // The toolbar commands that act on the chart as a whole (properties, copy, save, print,
@@ -260,6 +262,8 @@ class TcPlotObject : public TcPersistent
     void FireEvent(TcPlotEventKind Kind, std::initializer_list<double> values = {}, bool* cancel = nullptr);
     // Fires an event the caller filled (the object and its index are set here).
     void FireEvent(TcPlotEvent& Event);
+    // A release of the press on this object inside Area is its click (or double click).
+    void FireClickOnRelease(const TcPlotMouseData& M, const TRect& Area);
     // The cursor after the chart's mouse-cursor event for this object.
     int CustomizeMouseCursor(int Cursor);
     TcPlotMouseData MouseData(int X, int Y) const;

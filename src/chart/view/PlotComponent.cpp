@@ -1,5 +1,5 @@
 #include "chart/view/PlotComponent.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/PopupMenu.h"
 
 #include <QImage>
@@ -949,7 +949,7 @@ TcPlotObject* TcPlotComponent::HitObject(int X, int Y)
     TcPlotObjectManager* all = FMaster->ObjectManager();
     if (!all)
         return nullptr;
-    auto hits = [&](TcPlotObject* o) { return o->Visible() && o->HitTest(X, Y); };
+    auto hits = [&](TcPlotObject* o) { return o->Enabled() && o->Visible() && o->HitTest(X, Y); };
     auto isView = [](TcPlotObject* o) {
         return dynamic_cast<TcPlotDataView*>(o) || dynamic_cast<TcPlotLegend*>(o);
     };

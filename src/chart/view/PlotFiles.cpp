@@ -523,6 +523,7 @@ void TcPlotComponent::LogWriteBuffer()
     if (ChannelCount() == 0)
         return;
     const QChar sep = DataFileSeparatorOf();
+    const TcDataFileNumbers numbers(sep);
     const int first = GetChannelCustom(0)->Count() - pending;
     QByteArray out;
     QStringList lines;
@@ -538,7 +539,7 @@ void TcPlotComponent::LogWriteBuffer()
             }
             continue;
         }
-        QString line = DataFileNumber(GetChannelCustom(0)->GetPointX(index), sep);
+        QString line = numbers.Text(GetChannelCustom(0)->GetPointX(index));
         for (int c = 0; c < ChannelCount(); ++c) {
             const TcPlotChannelCustom* ch = GetChannelCustom(c);
             line += sep;
@@ -546,7 +547,7 @@ void TcPlotComponent::LogWriteBuffer()
                 continue;
             line += ch->GetPointNull(index)    ? QStringLiteral("Null")
                     : ch->GetPointEmpty(index) ? QStringLiteral("Empty")
-                                               : DataFileNumber(ch->GetPointY(index), sep);
+                                               : numbers.Text(ch->GetPointY(index));
         }
         lines << line;
     }

@@ -1,7 +1,9 @@
 #include "chart/view/PlotForms.h"
 
-#include "chart/objects/PlotToolBar.h"
+#include "chart/core/PropertyText.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/PlotComponent.h"
+#include "framework/FloatFormat.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -229,13 +231,22 @@ void TcPlotPreviewForm::PrintButtonClick()
     Preview->update();
 }
 
+namespace
+{
+// A margin as the fields show it, with the user's decimal mark.
+QString MarginText(double Value)
+{
+    return FloatToText(Value, QLatin1Char(fw::UserDecimalSeparator()));
+}
+} // namespace
+
 void TcPlotPreviewForm::SettingsButtonClick()
 {
     TcPlotPreviewSettingsForm d(this);
-    d.PrintMarginLeftEdit->setText(QString::number(PrintMarginLeft));
-    d.PrintMarginTopEdit->setText(QString::number(PrintMarginTop));
-    d.PrintMarginRightEdit->setText(QString::number(PrintMarginRight));
-    d.PrintMarginBottomEdit->setText(QString::number(PrintMarginBottom));
+    d.PrintMarginLeftEdit->setText(MarginText(PrintMarginLeft));
+    d.PrintMarginTopEdit->setText(MarginText(PrintMarginTop));
+    d.PrintMarginRightEdit->setText(MarginText(PrintMarginRight));
+    d.PrintMarginBottomEdit->setText(MarginText(PrintMarginBottom));
     (PrintOrientation == poLandscape ? d.LandscapeButton : d.PortraitButton)->setChecked(true);
     d.PrintDocumentNameEdit->setText(PrintDocumentName);
     d.PrintPaperSizeComboBox->setCurrentIndex(std::clamp(PrintSize, 0, 4));
@@ -279,6 +290,9 @@ TcPlotPreviewSettingsForm::TcPlotPreviewSettingsForm(QWidget* Parent) : QDialog(
     PrintMarginTopEdit = edit("PrintMarginTopEdit", "Top");
     PrintMarginRightEdit = edit("PrintMarginRightEdit", "Right");
     PrintMarginBottomEdit = edit("PrintMarginBottomEdit", "Bottom");
+    for (QLineEdit* e :
+         {PrintMarginLeftEdit, PrintMarginTopEdit, PrintMarginRightEdit, PrintMarginBottomEdit})
+        FMarginMarks.push_back(std::make_unique<TcRefusalMark>(e));
     auto* orientation = new QGroupBox(QStringLiteral("Orientation"), this);
     orientation->setObjectName(QStringLiteral("PrintOrientationRadioGroup"));
     auto* orientationLayout = new QVBoxLayout(orientation);
@@ -317,9 +331,13 @@ TcPlotPreviewSettingsForm::TcPlotPreviewSettingsForm(QWidget* Parent) : QDialog(
 
 bool TcPlotPreviewSettingsForm::MarginValue(const QLineEdit* Edit, double& Value)
 {
-    bool ok = false;
-    const double v = Edit->text().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < 0)
+    double v = 0;
+    try {
+        v = TextToFloat(Edit->text());
+    } catch (const EChartError&) {
+        return false;
+    }
+    if (!std::isfinite(v) || v < 0)
         return false;
     Value = v;
     return true;
@@ -327,18 +345,25 @@ bool TcPlotPreviewSettingsForm::MarginValue(const QLineEdit* Edit, double& Value
 
 void TcPlotPreviewSettingsForm::accept()
 {
-    for (QLineEdit* e :
-         {PrintMarginLeftEdit, PrintMarginTopEdit, PrintMarginRightEdit, PrintMarginBottomEdit}) {
+    for (const auto& mark : FMarginMarks) {
+        QLineEdit* e = mark->Field();
         double v = 0;
         if (!MarginValue(e, v)) {
-            ShowChartMessage(
-                this,
+            mark->Show(
                 QStringLiteral("\"%1\" is not a margin in inches (a number of 0 or more)").arg(e->text()));
             e->setFocus();
             return;
         }
     }
     QDialog::accept();
+}
+
+bool TcPlotPreviewSettingsForm::MarginMarkedRefused(const QLineEdit* Edit) const
+{
+    for (const auto& mark : FMarginMarks)
+        if (mark->Field() == Edit)
+            return mark->Showing();
+    return false;
 }
 
 } // namespace chart

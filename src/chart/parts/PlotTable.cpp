@@ -1,4 +1,4 @@
-#include "chart/objects/PlotTable.h"
+#include "chart/parts/PlotTable.h"
 
 #include "base/Rounding.h"
 #include "chart/core/ChartError.h"
@@ -336,6 +336,11 @@ TcPlotObject* TcPlotTable::GetMouseOverObject(int X, int Y)
     if (FDownButton->Visible() && FDownButton->DrawRect().Contains(p))
         return FDownButton.get();
     return this;
+}
+
+void TcPlotTable::DoMouseUp(const TcPlotMouseData& M)
+{
+    FireClickOnRelease(M, DrawRect());
 }
 
 void TcPlotTable::FillPopupMenu(TcPopupMenu& Menu)

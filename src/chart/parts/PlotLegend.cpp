@@ -1,4 +1,5 @@
-#include "chart/objects/PlotLegend.h"
+#include "chart/parts/PlotLegend.h"
+#include "chart/parts/KindManagers.h"
 
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
@@ -608,8 +609,7 @@ TcPlotObject* TcPlotLegend::GetMouseOverObject(int X, int Y)
 
 void TcPlotLegend::DoMouseUp(const TcPlotMouseData& M)
 {
-    if (FMouseDown && DrawRect().Contains({M.X, M.Y}))
-        FireEvent(M.DblClickActive ? TcPlotEventKind::DblClick : TcPlotEventKind::Click);
+    FireClickOnRelease(M, DrawRect());
 }
 
 void TcPlotLegend::NotificationSetFocus(TcPlotObject* AObject)

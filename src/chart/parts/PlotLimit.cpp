@@ -1,4 +1,4 @@
-#include "chart/objects/PlotLimit.h"
+#include "chart/parts/PlotLimit.h"
 
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
@@ -283,7 +283,7 @@ int TcPlotLimit::GetMouseCursor(TPoint)
     int cursor = 0;
     if (FUserCanMove) {
         cursor = -21;
-        if (FLine[0].Shown && FLine[1].Shown)
+        if (FStyle == iplsBandX || FStyle == iplsBandY)
             cursor = IsXStyle() != XYAxesReversed() ? -9 : -7;
     }
     return CustomizeMouseCursor(cursor);

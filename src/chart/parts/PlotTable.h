@@ -4,8 +4,8 @@
 #pragma once
 
 #include "chart/component/ChartDraw.h"
-#include "chart/objects/PlotLegend.h"
 #include "chart/objects/PlotObject.h"
+#include "chart/parts/PlotLegend.h"
 #include "framework/Fonts.h"
 
 #include <QStringList>
@@ -103,6 +103,7 @@ class TcPlotTable : public TcPlotLayoutObject
     void NotificationSetFocus(TcPlotObject* AObject) override;
     void Draw(TCanvas& Canvas, TColor BackGroundColor) override;
     TcPlotObject* GetMouseOverObject(int X, int Y) override;
+    void DoMouseUp(const TcPlotMouseData& M) override;
     void FillPopupMenu(TcPopupMenu& Menu) override;
     int GetRequiredSize(TCanvas& Canvas) override;
     const TPropertyTable& PropertyTable() const override;

@@ -1,0 +1,149 @@
+// Journeys by keyboard alone: a dialog opens with the focus on its first control, Tab moves it, Return
+// and Space press the focused button, F10 and the arrow keys walk the menu bar.
+#include "Journey.h"
+
+#include "app/main/TfmMain.h"
+#include "framework/Control.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace journeys
+{
+namespace
+{
+
+using Keyboard = Journey;
+
+QString FocusCaption()
+{
+    return Gui([] {
+        auto* c = dynamic_cast<fw::TControl*>(QApplication::focusWidget());
+        return c ? c->Caption() : QString();
+    });
+}
+
+// The Connect dialog opens with its first button focused; Tab walks to Demo and Return takes it (the
+// editor goes offline). The exit question opens on OK; Tab and Return take Cancel, not the default OK.
+// About opens on its button, and Space closes it.
+TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
+{
+    StartEditor();
+    QWidget* scan = TopLevel(Text("SID_CONNECT"));
+    ASSERT_NE(scan, nullptr);
+    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == scan->winId(); })) << "the scan is not active";
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_START_SCAN"); }, 2000))
+        << "the scan opened with the focus on '" << FocusCaption().toStdString() << "'";
+    const QString demo = Text("SID_DEMO");
+    for (int i = 0; i < 4 && FocusCaption() != demo; ++i) {
+        Me->Key("Tab");
+        Pump(60);
+    }
+    ASSERT_EQ(FocusCaption(), demo) << "Tab never reached Demo";
+    Me->Key("Return");
+    ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "Return on Demo left the scan open";
+
+    const QString question = Text("SID_INFO_TITLE");
+    ClickMenuItem(OpenMenu(Text("SID_FILE").remove(u'&')), Text("SID_EXIT").remove(u'&'));
+    const XClient exit = WaitWindow(question);
+    ASSERT_TRUE(exit.id) << "no exit question";
+    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == exit.id; }));
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_OK"); }, 2000))
+        << "the exit question opened with the focus on '" << FocusCaption().toStdString() << "'";
+    Me->Key("Tab");
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_CANCEL"); }, 2000));
+    Me->Key("Return");
+    ASSERT_TRUE(WaitWindowGone(question)) << "Return on Cancel left the question open";
+    Pump(200);
+    EXPECT_TRUE(Gui([&] { return Main->isVisible(); })) << "Return on Cancel closed the editor";
+
+    ClickMenuTitle(Text("SID_ABOUT").remove(u'&'));
+    const XClient about = WaitWindow(Text("SID_ABOUT"));
+    ASSERT_TRUE(about.id) << "About did not open";
+    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == about.id; }));
+    EXPECT_TRUE(Until([&] { return !FocusCaption().isEmpty(); }, 2000)) << "About opened with no focus";
+    Me->Key("space");
+    EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT"))) << "Space on the focused button left About open";
+}
+
+struct Title {
+    QString text;
+    bool hasMenu = false;
+};
+
+// F10 opens the first menu; Right walks every shown title in order (with or without a menu of its own)
+// and comes round to the first, Left walks back; Return on a title without a menu acts, Down on a
+// title with one opens it.
+TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
+{
+    StartEditor();
+    GoOffline();
+    const std::vector<Title> titles = Gui([&] {
+        std::vector<Title> out;
+        for (QAction* a : Main->findChild<QMenuBar*>(QStringLiteral("MainMenu"))->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out.push_back({QString(a->text()).remove(u'&'), a->menu() != nullptr});
+        return out;
+    });
+    ASSERT_GE(titles.size(), 8u);
+    // What the bar shows as reached: the open menu's title, else the highlighted title.
+    auto reached = [&] {
+        return Gui([&] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                return QString(m->title()).remove(u'&');
+            QAction* a = Main->findChild<QMenuBar*>(QStringLiteral("MainMenu"))->activeAction();
+            return a ? QString(a->text()).remove(u'&') : QString();
+        });
+    };
+    auto walk = [&](const char* key, size_t from, size_t to) {
+        Me->Key(key);
+        const QString want = titles[to].text;
+        EXPECT_TRUE(Until([&] { return reached() == want; }, 1500))
+            << key << " from " << titles[from].text.toStdString() << " reached '" << reached().toStdString()
+            << "', not " << want.toStdString();
+    };
+    Me->Key("F10");
+    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }, 1500))
+        << "F10 did not open the first menu";
+    for (size_t i = 0; i < titles.size(); ++i)
+        walk("Right", i, (i + 1) % titles.size());
+    for (size_t i = titles.size(); i > 0; --i)
+        walk("Left", i % titles.size(), i - 1);
+
+    // Right to About (the last title, no menu), then Return opens it.
+    size_t about = titles.size() - 1;
+    ASSERT_FALSE(titles[about].hasMenu);
+    walk("Left", 0, about);
+    Me->Key("Return");
+    EXPECT_TRUE(WaitWindow(Text("SID_ABOUT")).id) << "Return on About did not act";
+    Me->Key("Escape");
+    ASSERT_TRUE(WaitWindowGone(Text("SID_ABOUT")));
+
+    // Down on a title with a menu opens it (after Escape left only the title lit).
+    size_t help = 0;
+    for (size_t i = 0; i < titles.size(); ++i)
+        if (titles[i].hasMenu)
+            help = i;
+    Me->Key("F10");
+    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }, 1500));
+    for (size_t i = 0; i < help; ++i)
+        walk("Right", i, i + 1);
+    Me->Key("Escape");
+    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000));
+    EXPECT_EQ(reached(), titles[help].text) << "Escape left no title lit";
+    Me->Key("Down");
+    EXPECT_TRUE(Until(
+        [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return m && QString(m->title()).remove(u'&') == titles[help].text;
+        },
+        1500))
+        << "Down did not open " << titles[help].text.toStdString();
+    Me->Key("Escape");
+    Me->Key("Escape");
+}
+
+} // namespace
+} // namespace journeys
