@@ -4,6 +4,7 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,8 @@
-// bench-editing: a band dragged on output 1's graph, from the mouse event through the curve timer and
-// the link session to the frame on a test device over loopback TCP (real timers), with the repainted
-// graph; and a gain-fader drag over a linked group of six outputs (offscreen).
+// bench-editing: a band dragged on output 1's graph, from the mouse event through the link session to
+// the frame on a test device over loopback TCP (real timers), each move until the window is on the
+// screen again and its timers are done: the screen frames (the window's backing-store flushes) and
+// device frames a move, the CPU column the window's thread; and a gain-fader drag over a linked group
+// of six outputs (offscreen).
 #include "TestDevice.h"
 #include "app/main/MainLayout.h"
 #include "app/main/MainSessionView.h"
@@ -16,12 +18,30 @@
 #include "session/LLinkSession.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <dlfcn.h>
 #include <functional>
+
+namespace
+{
+int screenFrames = 0;
+} // namespace
+
+// Every flush of a window to the screen passes here (the program's definition comes before the Qt
+// library's) and goes on to Qt's own.
+void QBackingStore::flush(const QRegion& region, QWindow* window, const QPoint& offset)
+{
+    ++screenFrames;
+    using Flush = void (*)(QBackingStore*, const QRegion&, QWindow*, const QPoint&);
+    static const auto qt =
+        reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint"));
+    qt(this, region, window, offset);
+}
 
 namespace
 {
@@ -61,8 +81,20 @@ bool Connect(app::TfmMain& w, morvex_device::TestDevice& device)
     return Until([&] { return s.Machine.Online() && !s.Machine.Busy() && w.View().LevelPollOn(); }, 20000);
 }
 
-// Each move waits until the band's command left through the session (the curve timer fired) and the
-// graph is repainted. Counters: commands and device frames per move.
+// Runs the event loop for ms milliseconds.
+void Settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+    }
+}
+
+// Each move waits until the band's command left through the session and the window reached the
+// screen, then lets the window's timers run out. Counters: commands, device frames and screen frames
+// per move.
 void BandDragOnTheGraph(benchmark::State& state)
 {
     morvex_device::TestDevice device;
@@ -91,22 +123,25 @@ void BandDragOnTheGraph(benchmark::State& state)
     const int x = frame.Left + graph->GetBlockPos(2).X;
     const int y = frame.Top + int(std::lround((18 - db) / 36 * graph->GetPlotHeight()));
     SendMouse(graph, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+    Settle(20);
     const std::size_t framesBefore = device.ReceivedCodes().size();
+    const int screenBefore = screenFrames;
     commands = 0;
     int i = 0;
     for (auto _ : state) {
         ++i;
         const int d = i % 80 + 1;
-        const int sent = commands;
+        const int sent = commands, shown = screenFrames;
         SendMouse(graph, QEvent::MouseMove, x + d * 3, y - d, Qt::NoButton, Qt::LeftButton);
-        Until([&] { return commands > sent; }, 200);
-        graph->repaint();
+        Until([&] { return commands > sent && screenFrames > shown; }, 200);
+        Settle(4);
     }
     SendMouse(graph, QEvent::MouseButtonRelease, x + (i % 80 + 1) * 3, y, Qt::LeftButton, Qt::NoButton);
     Until([&] { return w.Session().Core.QueuedFrames() == 0; }, 5000);
     const double moves = double(std::max(i, 1));
     state.counters["commands/move"] = double(commands) / moves;
     state.counters["frames/move"] = double(device.ReceivedCodes().size() - framesBefore) / moves;
+    state.counters["screen/move"] = double(screenFrames - screenBefore) / moves;
     w.SetExitConfirmed(true);
 }
 BENCHMARK(BandDragOnTheGraph)->Unit(benchmark::kMillisecond);

@@ -642,6 +642,7 @@ TEST_F(Editing, BandDragClampsAndTheMinusOneDbRule)
         ASSERT_EQ(w->Peq().SelectedHandle(), band);
         sent.clear();
         const QPoint to = PointAt(ch, c.hz, c.pointerRow);
+        const std::size_t timers = clock->Fake.ActiveCount();
         w->Peq().fftDrawInAMouseMove(Graph(ch), 0, to.x(), to.y());
         const auto frames = Of(CM_MCS_PEQ::Code);
         ASSERT_EQ(frames.size(), 1u) << "one store per move";
@@ -650,8 +651,9 @@ TEST_F(Editing, BandDragClampsAndTheMinusOneDbRule)
         EXPECT_EQ(m.freq, c.wantFreq);
         EXPECT_LE(m.freq, 300);
         EXPECT_NEAR(Peq(ch)->GetGainValue(band), c.wantDb, 1e-9);
-        Tick();
-        EXPECT_NEAR(w->Plots(ch)->Section(band).gain(), c.wantDb, 1e-9) << "the timer draws the band";
+        // The curve is drawn with the move, in its frame: no timer draws it a frame later.
+        EXPECT_NEAR(w->Plots(ch)->Section(band).gain(), c.wantDb, 1e-9) << "the move draws the band";
+        EXPECT_EQ(clock->Fake.ActiveCount(), timers);
         w->Peq().fftDrawInAMouseUp(Graph(ch), fw::mbLeft, 0, to.x(), to.y());
     }
 }
@@ -670,9 +672,13 @@ TEST_F(Editing, CornerDragMovesTheFaderAndColoursItsText)
     ASSERT_EQ(w->Peq().SelectedHandle(), Plot::HighPassSection);
     sent.clear();
     const QPoint to = PointAt(ch, IndexToFreq(130), 60);
+    const std::size_t timers = clock->Fake.ActiveCount();
     w->Peq().fftDrawInAMouseMove(Graph(ch), 0, to.x(), to.y());
+    EXPECT_EQ(clock->Fake.ActiveCount(), timers) << "no timer draws the curve a frame later";
     const int pos = Fader(QStringLiteral("isLowCutFreq"), ch)->Position();
     EXPECT_NEAR(pos, 130, 1);
+    EXPECT_NEAR(w->Plots(ch)->Section(Plot::HighPassSection).frequency(), IndexToFreq(pos), 1e-3)
+        << "the move draws the corner";
     EXPECT_EQ(w->Unit()->GetXover(ch).hpFreq, pos);
     EXPECT_EQ(w->Unit()->GetXover(ch).hpSlope, 3) << "the slope stays";
     const auto frames = Of(CM_MCS_HIGH_PASS::Code);

@@ -7,7 +7,7 @@
 
 #include "chart/component/CheckBox.h"
 #include "chart/component/RadioGroup.h"
-#include "chart/objects/PlotTable.h"
+#include "chart/parts/PlotTable.h"
 #include "chart/view/XYPlot.h"
 #include "framework/Events.h"
 

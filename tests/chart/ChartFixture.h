@@ -6,6 +6,7 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
 #include "framework/Fonts.h"
 #include "support/TestApp.h"
 

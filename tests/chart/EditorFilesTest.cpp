@@ -6,7 +6,7 @@
 #include "FakeDialogs.h"
 
 #include "chart/editor/PlotEditorForm.h"
-#include "chart/objects/PlotAnnotation.h"
+#include "chart/parts/PlotAnnotation.h"
 #include "chart/view/PlotForms.h"
 #include "chart/view/StripChart.h"
 #include "chart/view/XYPlot.h"
@@ -293,9 +293,11 @@ TEST_F(EditorFiles, XYChartHidesTheStripChartTabsAndFields)
         if (tabs->isTabVisible(i))
             shown << tabs->tabText(i);
     EXPECT_EQ(shown.join(QLatin1Char(',')), QStringLiteral("General,Trace,Marker,File I/O,Stats"));
-    for (const char* hidden : {"ChannelFastDrawCheckBox", "ChannelClipToAxesCheckBox",
-                               "ChannelInterpolationStyleComboBox", "ChannelInterpolationStyleLabel"})
+    for (const char* hidden :
+         {"ChannelFastDrawCheckBox", "ChannelInterpolationStyleComboBox", "ChannelInterpolationStyleLabel"})
         EXPECT_TRUE(Find<QWidget>(f, hidden)->isHidden()) << hidden;
+    // An XY channel clips to its axes as well.
+    EXPECT_FALSE(Find<QWidget>(f, "ChannelClipToAxesCheckBox")->isHidden());
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "chart/editor/LayoutViewer.h"
 #include "ChartFixture.h"
 #include "ChartPixels.h"
-#include "chart/objects/PlotLabel.h"
-#include "chart/objects/PlotLegend.h"
+#include "chart/parts/PlotLabel.h"
+#include "chart/parts/PlotLegend.h"
 #include "support/RecordingCanvas.h"
 
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // button, sort keys), the sorted lists, translations and the layout manager.
 #include "ChartFixture.h"
 
-#include "chart/objects/PlotLabel.h"
+#include "chart/parts/PlotLabel.h"
 #include "chart/view/XYPlot.h"
 #include "framework/Control.h"
 #include "runtime/Timer.h"

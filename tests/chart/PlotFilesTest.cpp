@@ -8,8 +8,8 @@
 #include "chart/core/ChartFiles.h"
 #include "chart/core/PropertyStream.h"
 #include "chart/objects/LayoutManager.h"
-#include "chart/objects/PlotAnnotation.h"
 #include "chart/objects/Translation.h"
+#include "chart/parts/PlotAnnotation.h"
 #include "chart/view/StripChart.h"
 #include "chart/view/XYPlot.h"
 

@@ -3,12 +3,12 @@
 #include "ChartFixture.h"
 #include "PropertyTableCheck.h"
 
-#include "chart/objects/PlotDataCursor.h"
-#include "chart/objects/PlotDataView.h"
-#include "chart/objects/PlotLabel.h"
-#include "chart/objects/PlotLegend.h"
-#include "chart/objects/PlotToolBar.h"
 #include "chart/objects/Translation.h"
+#include "chart/parts/PlotDataCursor.h"
+#include "chart/parts/PlotDataView.h"
+#include "chart/parts/PlotLabel.h"
+#include "chart/parts/PlotLegend.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/StripChart.h"
 #include "chart/view/XYPlot.h"
 

@@ -5,8 +5,8 @@
 #include "Gallery.h"
 
 #include "chart/editor/LayoutViewer.h"
-#include "chart/objects/PlotLabel.h"
-#include "chart/objects/PlotLegend.h"
+#include "chart/parts/PlotLabel.h"
+#include "chart/parts/PlotLegend.h"
 #include "chart/view/XYPlot.h"
 
 #include <QApplication>

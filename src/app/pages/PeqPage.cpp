@@ -149,8 +149,7 @@ void PeqPage::Bind(TControlBinder& b)
 void PeqPage::Connect()
 {
     for (auto [timer, handler] : {std::pair{&tmEqCurve, &PeqPage::tmEqCurveTimer},
-                                  std::pair{&tmHpLpCurve, &PeqPage::tmHpLpCurveTimer},
-                                  std::pair{&tmMouseEqCurve, &PeqPage::tmMouseEqCurveTimer}}) {
+                                  std::pair{&tmHpLpCurve, &PeqPage::tmHpLpCurveTimer}}) {
         timer->SetInterval(1);
         timer->SetEnabled(false);
         timer->OnTimer = [this, handler](fw::TTimer*) { (this->*handler)(); };
@@ -788,7 +787,6 @@ void PeqPage::DragBand(eq::TMyPEQType8& peq, int h, int ch, double f, double gai
     peq.SetGainValue(h, gain);
     button->SetDown(true);
     const int bypass = peq.GetBypassValue(h) ? 1 : 0;
-    tmMouseEqCurve.SetEnabled(true);
     FCurveEdit.channel = ch;
     FCurveEdit.frequency = float(f);
     FCurveEdit.gain = gain;
@@ -801,6 +799,7 @@ void PeqPage::DragBand(eq::TMyPEQType8& peq, int h, int ch, double f, double gai
     peq.SetNowIndex(h);
     if (LUnitControl* unit = FCtx.Unit())
         unit->SetPeq(ch, h, band, uint8_t(bypass));
+    DrawDraggedBand();
 }
 
 void PeqPage::DragCorner(eq::TMyPEQType8& peq, int h, int ch, double f)
@@ -813,7 +812,6 @@ void PeqPage::DragCorner(eq::TMyPEQType8& peq, int h, int ch, double f)
     if (highPass)
         c.edit->SetText(EditFreqText(float(f)));
     c.fader->SetPosition(CornerFaderPosition(f));
-    tmHpLpCurve.SetEnabled(true);
     FCurveEdit.channel = ch;
     FCurveEdit.frequency = float(f);
     FCurveEdit.slope = CutSlopeCode(c.bypass->Down(), c.slope->ItemIndex());
@@ -826,12 +824,13 @@ void PeqPage::DragCorner(eq::TMyPEQType8& peq, int h, int ch, double f)
         x.lpFreq = int16_t(c.fader->Position());
         unit->SetLowPass(int(c.fader->Tag()), x);
     }
-    sk::TSkBmpButton* rowButton = BandButton(ch, peq.GetNowIndex());
-    if (!rowButton)
-        return;
-    peq.SetNowIndex(-1);
-    rowButton->SetDown(false);
-    c.edit->Font().SetColor(kDragTextColour);
+    if (sk::TSkBmpButton* rowButton = BandButton(ch, peq.GetNowIndex())) {
+        peq.SetNowIndex(-1);
+        rowButton->SetDown(false);
+        c.edit->Font().SetColor(kDragTextColour);
+    }
+    // The curve is drawn with the move, in its frame (the fader's change started the timer).
+    tmHpLpCurveTimer();
 }
 
 void PeqPage::fftDrawInAMouseUp(fw::TControl* Sender, fw::TMouseButton, fw::TShiftState, int, int)
@@ -846,9 +845,8 @@ void PeqPage::fftDrawInAMouseUp(fw::TControl* Sender, fw::TMouseButton, fw::TShi
     FSelectedHandle = -1;
 }
 
-void PeqPage::tmMouseEqCurveTimer()
+void PeqPage::DrawDraggedBand()
 {
-    tmMouseEqCurve.SetEnabled(false);
     const TCurveEdit e = FCurveEdit;
     if (!ValidChannel(e.channel) || e.band < 0 || e.band > 30)
         return;

@@ -80,7 +80,8 @@ class PeqPage : public TPage
     void DragCorner(eq::TMyPEQType8& peq, int h, int ch, double f);
     void fftDrawInAMouseUp(fw::TControl* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X,
                            int Y);
-    void tmMouseEqCurveTimer();
+    // The dragged band's curve, drawn with the move (one frame a move).
+    void DrawDraggedBand();
     void vrbEqShowAllInAClick(fw::TControl* Sender);
     int SelectedHandle() const { return FSelectedHandle; }
     // Overlays (graph: 0..8 the channel pages, 9 and 10 the Gain page's inputs and outputs).
@@ -165,7 +166,7 @@ class PeqPage : public TPage
     std::array<unsigned, 11> FCurveDirty{};
     std::array<graph::LMyFFTDrawHpLp6dB*, 2> FGainGraphs{}; // fftDrawGainIn, fftDrawGainOut
     std::array<sk::TLedPowerButton*, 9> FGainOverlays{};    // vrbShow<k>Gain
-    fw::TTimer tmEqCurve, tmHpLpCurve, tmMouseEqCurve;
+    fw::TTimer tmEqCurve, tmHpLpCurve;
     TCurveEdit FCurveEdit;
     TPendingEq FPendingEq;
     int FSelectedHandle = -1;

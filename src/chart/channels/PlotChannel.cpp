@@ -3,8 +3,8 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/component/Component.h"
 #include "chart/core/ChartError.h"
-#include "chart/objects/PlotDataCursor.h"
-#include "chart/objects/PlotDataView.h"
+#include "chart/parts/PlotDataCursor.h"
+#include "chart/parts/PlotDataView.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
-#include "chart/objects/PlotDataView.h"
+#include "chart/parts/PlotDataView.h"
 
 #include <algorithm>
 #include <cstdlib>

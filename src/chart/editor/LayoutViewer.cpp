@@ -3,11 +3,11 @@
 #include "base/Rounding.h"
 #include "chart/axes/PlotAxis.h"
 #include "chart/component/ChartDraw.h"
-#include "chart/objects/PlotDataView.h"
-#include "chart/objects/PlotLabel.h"
-#include "chart/objects/PlotLegend.h"
-#include "chart/objects/PlotTable.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotDataView.h"
+#include "chart/parts/PlotLabel.h"
+#include "chart/parts/PlotLegend.h"
+#include "chart/parts/PlotTable.h"
+#include "chart/parts/PlotToolBar.h"
 #include "framework/Events.h"
 
 #include <algorithm>

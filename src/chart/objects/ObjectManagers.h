@@ -7,7 +7,6 @@
 
 #include "chart/core/PropertyStream.h"
 #include "chart/objects/PlotObject.h"
-#include "chart/objects/PlotObjectKinds.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,6 +20,21 @@ class TcPlotAxis;
 class TcPlotXAxis;
 class TcPlotYAxis;
 class TcPlotChannelCustom;
+// What makes a new channel: the chart's class of channel.
+using TcChannelClass =
+    std::function<TcPlotChannelCustom*(TcPlotOwner* Owner, const TcPlotHandlers& Handlers)>;
+// The managers of each kind (chart/parts/KindManagers.h).
+class TcPlotToolBarManager;
+class TcPlotLegendManager;
+class TcPlotTableManager;
+class TcPlotXAxisManager;
+class TcPlotYAxisManager;
+class TcPlotChannelManager;
+class TcPlotDataViewManager;
+class TcPlotDataCursorManager;
+class TcPlotLimitManager;
+class TcPlotLabelManager;
+class TcPlotAnnotationManager;
 
 // A list sorted by text key that keeps duplicates; a new item goes before the items of equal key,
 // so among equal keys the newest comes first.
@@ -145,25 +159,6 @@ template <class T> class TcPlotKindManager : public TcPlotObjectOwnedManager
     virtual void ApplyDefaults(T*) {}
 };
 
-class TcPlotToolBarManager : public TcPlotKindManager<TcPlotToolBar>
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    QString GetBaseName() const override { return QStringLiteral("Toolbar"); }
-};
-class TcPlotLegendManager : public TcPlotKindManager<TcPlotLegend>
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    QString GetBaseName() const override { return QStringLiteral("Legend"); }
-};
-class TcPlotTableManager : public TcPlotKindManager<TcPlotTable>
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    QString GetBaseName() const override { return QStringLiteral("Table"); }
-};
-
 // The managers that link new objects to the first X and Y axis.
 class TcPlotAxisLinks
 {
@@ -173,102 +168,6 @@ class TcPlotAxisLinks
     QString FirstXAxisName() const;
     QString FirstYAxisName() const;
     void ForgetManager(TcPersistent* AObject);
-};
-
-class TcPlotXAxisManager : public TcPlotKindManager<TcPlotXAxis>
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    TcPlotObject* CreateObject() override;
-    QString GetBaseName() const override { return QStringLiteral("X-Axis"); }
-
-  protected:
-    void ApplyDefaults(TcPlotXAxis* o) override;
-};
-class TcPlotYAxisManager : public TcPlotKindManager<TcPlotYAxis>
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    TcPlotObject* CreateObject() override;
-    QString GetBaseName() const override { return QStringLiteral("Y-Axis"); }
-
-  protected:
-    void ApplyDefaults(TcPlotYAxis* o) override;
-};
-
-using TcChannelClass =
-    std::function<TcPlotChannelCustom*(TcPlotOwner* Owner, const TcPlotHandlers& Handlers)>;
-
-class TcPlotChannelManager : public TcPlotKindManager<TcPlotChannelCustom>, public TcPlotAxisLinks
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    TcPlotObject* CreateObject() override;
-    QString GetBaseName() const override { return QStringLiteral("Channel"); }
-    void NotificationRemove(TcPersistent* AObject) override;
-    TColor GetNextChannelColor() const;
-    TcChannelClass ChannelClass;
-
-  protected:
-    void ApplyDefaults(TcPlotChannelCustom* o) override;
-};
-
-class TcPlotDataViewManager : public TcPlotKindManager<TcPlotDataView>, public TcPlotAxisLinks
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    QString GetBaseName() const override { return QStringLiteral("Data View"); }
-    void NotificationRemove(TcPersistent* AObject) override;
-
-  protected:
-    void ApplyDefaults(TcPlotDataView* o) override;
-};
-
-class TcPlotDataCursorManager : public TcPlotKindManager<TcPlotDataCursor>
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    QString GetBaseName() const override { return QStringLiteral("Cursor"); }
-    void NotificationRemove(TcPersistent* AObject) override;
-    TcPlotObjectManagerCustom* FChannelManager = nullptr;
-    TcPlotObjectManagerCustom* FDataViewManager = nullptr;
-
-  protected:
-    void ApplyDefaults(TcPlotDataCursor* o) override;
-};
-
-class TcPlotLimitManager : public TcPlotKindManager<TcPlotLimit>, public TcPlotAxisLinks
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    QString GetBaseName() const override { return QStringLiteral("Limit"); }
-    void NotificationRemove(TcPersistent* AObject) override;
-
-  protected:
-    void ApplyDefaults(TcPlotLimit* o) override;
-};
-
-class TcPlotLabelManager : public TcPlotKindManager<TcPlotLabel>
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    QString GetBaseName() const override { return QStringLiteral("Label"); }
-
-  protected:
-    void ApplyDefaults(TcPlotLabel* o) override { o->SetCaption(o->Name()); }
-};
-
-// Annotations are filed but never named or linked.
-class TcPlotAnnotationManager : public TcPlotKindManager<TcPlotAnnotation>
-{
-  public:
-    using TcPlotKindManager::TcPlotKindManager;
-    QString GetBaseName() const override { return QStringLiteral("Annotation"); }
-    void NotificationInsert(TcPlotObject* AObject) override
-    {
-        if (auto* o = dynamic_cast<TcPlotAnnotation*>(AObject))
-            InsertObject(o);
-    }
 };
 
 // Every object of the chart, not owned: routes input to the selected objects.
@@ -292,8 +191,5 @@ class TcPlotObjectManager : public TcPlotObjectManagerCustom
     bool MouseWheelFocusObjects(int WheelDelta, TShiftState Shift, TPoint MousePos);
     void ShutDownSetup();
 };
-
-// The 30 channel colours, in the order new channels take them.
-extern const TColor ChannelPalette[30];
 
 } // namespace chart

@@ -1,6 +1,5 @@
 #include "chart/objects/PlotObject.h"
 
-#include "chart/axes/PlotAxis.h"
 #include "chart/objects/MasterManager.h"
 
 #include <cmath>
@@ -13,24 +12,6 @@ using namespace fw;
 QString TcPlotOwner::TranslateText(const QString& Text)
 {
     return Master().TranslationManager()->FindReplacement(Text);
-}
-
-TcPlotAxis* TcPlotOwner::GetXAxisByName(const QString& Name)
-{
-    auto* m = Master().XAxisManager();
-    return m ? static_cast<TcPlotAxis*>(m->GetObjectByName(Name)) : nullptr;
-}
-
-TcPlotAxis* TcPlotOwner::GetYAxisByName(const QString& Name)
-{
-    auto* m = Master().YAxisManager();
-    return m ? static_cast<TcPlotAxis*>(m->GetObjectByName(Name)) : nullptr;
-}
-
-bool TcPlotOwner::SelectModeActive()
-{
-    auto* m = Master().ToolBarManager();
-    return m && m->Count() > 0 && m->GetItem(0)->SelectActive();
 }
 
 // TcPlotObject.

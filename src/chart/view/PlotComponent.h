@@ -10,6 +10,7 @@
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/component/Component.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
 #include "framework/ImageList.h"
 
 #include <memory>
@@ -597,6 +598,10 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
     void RepaintChartNow() override
     {
         RepaintNow();
+    }
+    void ReCalcLayoutNow() override
+    {
+        ReCalcLayout();
     }
     fw::TCustomImageList* ImageList(int Index) override;
     const fw::TFont* HintsFontOf() override

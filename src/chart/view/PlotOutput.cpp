@@ -1,7 +1,7 @@
 // The chart's output: the clipboard, image files, the kept snapshot picture, pages onto a printer
 // and the preview; the toolbar's chart commands.
 #include "chart/objects/MasterManager.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotToolBar.h"
 #include "chart/view/PlotComponent.h"
 #include "chart/view/PlotForms.h"
 

@@ -1,4 +1,5 @@
 #include "chart/objects/LayoutManager.h"
+#include "chart/parts/KindManagers.h"
 
 #include "chart/axes/PlotAxis.h"
 

@@ -1,4 +1,4 @@
-#include "chart/objects/PlotTable.h"
+#include "chart/parts/PlotTable.h"
 
 #include "base/Rounding.h"
 #include "chart/core/ChartError.h"

@@ -1,8 +1,8 @@
-#include "chart/objects/PlotDataView.h"
+#include "chart/parts/PlotDataView.h"
 
 #include "chart/core/ChartMath.h"
 #include "chart/objects/MasterManager.h"
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotToolBar.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "chart/objects/PlotLimit.h"
+#include "chart/parts/PlotLimit.h"
 
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"

@@ -1,4 +1,4 @@
-#include "chart/objects/PlotLabel.h"
+#include "chart/parts/PlotLabel.h"
 
 #include "chart/core/ChartError.h"
 

@@ -1,8 +1,8 @@
-#include "chart/objects/PlotToolBar.h"
+#include "chart/parts/PlotToolBar.h"
 
 #include "chart/axes/PlotAxis.h"
 #include "chart/objects/MasterManager.h"
-#include "chart/objects/PlotDataCursor.h"
+#include "chart/parts/PlotDataCursor.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,5 @@
-#include "chart/objects/PlotAnnotation.h"
+#include "chart/parts/PlotAnnotation.h"
+#include "chart/parts/KindManagers.h"
 
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "chart/component/ChartDraw.h"
-#include "chart/objects/PlotLegend.h"
 #include "chart/objects/PlotObject.h"
+#include "chart/parts/PlotLegend.h"
 #include "framework/Fonts.h"
 
 #include <QStringList>
