@@ -4,6 +4,9 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
+#include "chart/parts/PlotDataCursor.h"
+#include "chart/parts/PlotLegend.h"
 
 #include <QImage>
 #include <QPainter>
