@@ -5,8 +5,7 @@
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
 #include "chart/parts/KindManagers.h"
-#include "chart/parts/PlotDataCursor.h"
-#include "chart/parts/PlotLegend.h"
+#include "chart/parts/PlotDataView.h"
 
 #include <QImage>
 #include <QPainter>
