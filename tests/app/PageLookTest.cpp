@@ -115,7 +115,21 @@ TEST_F(PageLook, PolarityAndMuteCaptionsFitTheirButtons)
         }
 }
 
-TEST_F(PageLook, MatrixNamesStayInsideTheirFrames)
+// Ink of a name label as drawn: the pixels that are neither the white name area nor the frame's.
+QRect Ink(const QImage& img, const QRect& white)
+{
+    QRect ink;
+    for (int y = white.top(); y <= white.bottom(); ++y)
+        for (int x = white.left(); x <= white.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 160)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Every name a device can hold (8 bytes: 8 Latin letters, 4 Chinese characters) shows whole inside its
+// frame, in both languages, however wide its letters; only a longer one is shortened, whole in its
+// hint.
+TEST_F(PageLook, MatrixNamesShowWholeInsideTheirFrames)
 {
     Open(QStringLiteral("Matrix"));
     struct Case {
@@ -123,32 +137,44 @@ TEST_F(PageLook, MatrixNamesStayInsideTheirFrames)
         const char* frame;
         QString name;
         bool shortened;
-    } cases[] = {{"lbMatrixChNameOut2", "spMatrixNameOut2", QStringLiteral("WWWWWWWW"), true},
-                 {"lbMatrixChNameInB", "spMatrixNameInB", QStringLiteral("MMMMMMMM"), true},
-                 {"lbMatrixChNameOut3", "spMatrixNameOut3", QStringLiteral("Sub"), false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto* label = Get<TNameLabel>(QString::fromLatin1(c.label));
-        auto* frame = Get<QWidget>(QString::fromLatin1(c.frame));
-        ASSERT_TRUE(label && frame);
-        label->SetCaption(c.name);
+    } cases[] = {{"lbMatrixChNameOut2", "spMatrixNameOut2", QStringLiteral("Sub Left"), false},
+                 {"lbMatrixChNameInA", "spMatrixNameInA", QStringLiteral("Mid High"), false},
+                 {"lbMatrixChNameOut2", "spMatrixNameOut2", QStringLiteral("WWWWWWWW"), false},
+                 {"lbMatrixChNameInB", "spMatrixNameInB", QStringLiteral("MMMMMMMM"), false},
+                 {"lbMatrixChNameOut5", "spMatrixNameOut5", QString::fromUtf8("左低音箱"), false},
+                 {"lbMatrixChNameInC", "spMatrixNameInC", QString::fromUtf8("中高音右"), false},
+                 {"lbMatrixChNameOut3", "spMatrixNameOut3", QStringLiteral("Sub"), false},
+                 {"lbMatrixChNameOut4", "spMatrixNameOut4", QStringLiteral("WWWWWWWWWWWWWW"), true}};
+    for (const char* language : {"ChineseSimplified", "English"}) {
+        w->LanguageClick(w->MenuItem(QString::fromLatin1(language)));
         QCoreApplication::processEvents();
-        // Every white pixel of the name lies inside the frame.
-        const QImage img = label->grab().toImage();
-        const QRect inFrame = frame->geometry().translated(-label->pos());
-        QRect white;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (img.pixel(x, y) == qRgb(255, 255, 255))
-                    white |= QRect(x, y, 1, 1);
-        EXPECT_FALSE(white.isEmpty());
-        EXPECT_TRUE(inFrame.contains(white)) << white.x() << "," << white.width();
-        // What is drawn fits the white area; a shortened name ends in an ellipsis, whole in the hint.
-        const QFontMetrics fm(label->Font().ToQFont());
-        EXPECT_LE(fm.horizontalAdvance(label->ShownText()), white.width());
-        EXPECT_EQ(label->ShownText().endsWith(QChar(0x2026)), c.shortened);
-        EXPECT_EQ(label->Hint(), c.shortened ? c.name : QString());
-        EXPECT_EQ(label->Caption(), c.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.label + " " + c.name.toStdString());
+            auto* label = Get<TNameLabel>(QString::fromLatin1(c.label));
+            auto* frame = Get<QWidget>(QString::fromLatin1(c.frame));
+            ASSERT_TRUE(label && frame);
+            label->SetCaption(c.name);
+            QCoreApplication::processEvents();
+            // Every white pixel of the name lies inside the frame.
+            const QImage img = label->grab().toImage();
+            const QRect inFrame = frame->geometry().translated(-label->pos());
+            QRect white;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) == qRgb(255, 255, 255))
+                        white |= QRect(x, y, 1, 1);
+            EXPECT_FALSE(white.isEmpty());
+            EXPECT_TRUE(inFrame.contains(white)) << white.x() << "," << white.width();
+            // The name is drawn whole, its ink clear of the white area's sides.
+            EXPECT_EQ(label->ShownText() == c.name, !c.shortened) << label->ShownText().toStdString();
+            EXPECT_EQ(label->Hint(), c.shortened ? c.name : QString());
+            const QRect ink = Ink(img, white);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_GT(ink.left(), white.left());
+            EXPECT_LT(ink.right(), white.right());
+            EXPECT_GE(ink.height(), 7) << "too small to read"; // capitals at 10 pixels
+            EXPECT_EQ(label->Caption(), c.name);
+        }
     }
 }
 
