@@ -36,6 +36,7 @@ struct TDeviceDialogs;
 class TfmLinkSel;
 struct TMainControls;
 class TLinkController;
+class TLinkHost;
 class TPageContext;
 class TViewRefresher;
 class TMainSessionView;
@@ -169,6 +170,7 @@ class TfmMain : public fw::TForm
     std::unique_ptr<TMainControls> FControls;
     std::unique_ptr<fx::TFxSmoothSplashScreen> asScreen, asScreenOld;
     std::unique_ptr<TMainSessionView> FView; // before the session: it outlives it
+    std::unique_ptr<TLinkHost> FLinkHost;    // before the link: it holds it
     std::unique_ptr<TLinkController> FLink;
     std::unique_ptr<DelayPage> FDelayPage;
     std::unique_ptr<DynamicsPage> FDynamicsPage;

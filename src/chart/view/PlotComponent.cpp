@@ -82,16 +82,20 @@ const TPropertyTable& TcPlotComponent::ClassTable()
         t.Boolean("UserCanEditObjects", &P::UserCanEditObjects, &P::SetUserCanEditObjects, true);
         t.Boolean("UserCanAddRemoveChannels", &P::UserCanAddRemoveChannels, &P::SetUserCanAddRemoveChannels,
                   false);
-        t.Ordinal("OuterMarginLeft", "Integer", &P::OuterMarginLeft, &P::SetOuterMarginLeft, 5);
-        t.Ordinal("OuterMarginTop", "Integer", &P::OuterMarginTop, &P::SetOuterMarginTop, 5);
-        t.Ordinal("OuterMarginRight", "Integer", &P::OuterMarginRight, &P::SetOuterMarginRight, 5);
-        t.Ordinal("OuterMarginBottom", "Integer", &P::OuterMarginBottom, &P::SetOuterMarginBottom, 5);
+        t.Ordinal("OuterMarginLeft", "Integer", &P::OuterMarginLeft, &P::SetOuterMarginLeft, 5)
+            .Range(-1000, 1000);
+        t.Ordinal("OuterMarginTop", "Integer", &P::OuterMarginTop, &P::SetOuterMarginTop, 5)
+            .Range(-1000, 1000);
+        t.Ordinal("OuterMarginRight", "Integer", &P::OuterMarginRight, &P::SetOuterMarginRight, 5)
+            .Range(-1000, 1000);
+        t.Ordinal("OuterMarginBottom", "Integer", &P::OuterMarginBottom, &P::SetOuterMarginBottom, 5)
+            .Range(-1000, 1000);
         t.Enum("PrintOrientation", "TPrinterOrientation", &P::PrintOrientation, &P::SetPrintOrientation,
                poLandscape, {"poPortrait", "poLandscape"});
-        t.Float("PrintMarginLeft", &P::PrintMarginLeft, &P::SetPrintMarginLeft, 1);
-        t.Float("PrintMarginTop", &P::PrintMarginTop, &P::SetPrintMarginTop, 1);
-        t.Float("PrintMarginRight", &P::PrintMarginRight, &P::SetPrintMarginRight, 1);
-        t.Float("PrintMarginBottom", &P::PrintMarginBottom, &P::SetPrintMarginBottom, 1);
+        t.Float("PrintMarginLeft", &P::PrintMarginLeft, &P::SetPrintMarginLeft, 1).Range(-1000, 1000);
+        t.Float("PrintMarginTop", &P::PrintMarginTop, &P::SetPrintMarginTop, 1).Range(-1000, 1000);
+        t.Float("PrintMarginRight", &P::PrintMarginRight, &P::SetPrintMarginRight, 1).Range(-1000, 1000);
+        t.Float("PrintMarginBottom", &P::PrintMarginBottom, &P::SetPrintMarginBottom, 1).Range(-1000, 1000);
         t.Boolean("PrintShowDialog", &P::PrintShowDialog, &P::SetPrintShowDialog, true);
         t.String("PrintDocumentName", &P::PrintDocumentName, &P::SetPrintDocumentName,
                  QStringLiteral("Untitled"));
@@ -107,7 +111,7 @@ const TPropertyTable& TcPlotComponent::ClassTable()
         t.Boolean("TitleVisible", &P::TitleVisible, &P::SetTitleVisible, false);
         t.String("TitleText", &P::TitleText, &P::SetTitleText, QString());
         t.Object("TitleFont", "TFont", &P::TitleFont);
-        t.Float("TitleMargin", &P::TitleMargin, &P::SetTitleMargin, 0);
+        t.Float("TitleMargin", &P::TitleMargin, &P::SetTitleMargin, 0).Range(-1000, 1000);
         t.String("LogFileName", &P::LogFileName, &P::SetLogFileName, QString());
         t.Ordinal("LogBufferSize", "Integer", &P::LogBufferSize, &P::SetLogBufferSize, 0);
         t.Boolean("LoggingActive", &P::LoggingActive, nullptr, false);
@@ -121,7 +125,8 @@ const TPropertyTable& TcPlotComponent::ClassTable()
         t.Ordinal("AnnotationDefaultPenColor", "TColor", &P::AnnotationDefaultPenColor,
                   &P::SetAnnotationDefaultPenColor, clWhite);
         t.Ordinal("AnnotationDefaultPenWidth", "Integer", &P::AnnotationDefaultPenWidth,
-                  &P::SetAnnotationDefaultPenWidth, 1);
+                  &P::SetAnnotationDefaultPenWidth, 1)
+            .Range(0, 100);
         t.Enum("AnnotationDefaultReference", "TcPlotReferenceType", &P::AnnotationDefaultReference,
                &P::SetAnnotationDefaultReference, iprtDataView,
                {"iprtDataView", "iprtChannel", "iprtXChannelYDataView", "iprtXDataViewYChannel"});
