@@ -1,8 +1,8 @@
 // The editor as a program, started twice by one user: the second start says on its standard error
 // that the editor already runs and that its window was raised, and ends. Both starts use a runtime
 // folder of the test's own and no serial port.
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -30,7 +30,8 @@ TEST(SecondStart, SaysTheEditorRunsAndItsWindowWasRaised)
 {
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess first;
     first.setProcessEnvironment(Environment(runtime.path(), true));
     first.start(QStringLiteral(MORVEX_EDITOR_PROGRAM), {});
