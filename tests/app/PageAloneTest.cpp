@@ -12,7 +12,6 @@
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
 #include "base/CodePage.h"
-#include "pages/PageRules.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/RoundEdit.h"
@@ -21,6 +20,7 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
+#include "pages/PageRules.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +35,10 @@ using namespace app;
 namespace
 {
 
-const char* const kGraphNames[14] = {
-    "fftDrawInA",     "fftDrawInB",    "fftDrawInC",    "fftDrawOut1",  "fftDrawOut2",
-    "fftDrawOut3",    "fftDrawOut4",   "fftDrawOut5",   "fftDrawOut6",  "fftDrawGainIn",
-    "fftDrawGainOut", "fftDrawGeqInA", "fftDrawGeqInB", "fftDrawGeqInC"};
+const char* const kGraphNames[14] = {"fftDrawInA",    "fftDrawInB",    "fftDrawInC",     "fftDrawOut1",
+                                     "fftDrawOut2",   "fftDrawOut3",   "fftDrawOut4",    "fftDrawOut5",
+                                     "fftDrawOut6",   "fftDrawGainIn", "fftDrawGainOut", "fftDrawGeqInA",
+                                     "fftDrawGeqInB", "fftDrawGeqInC"};
 
 // What a page may use, recorded: its own model, a refresh state, plots over the graphs that were
 // built, the texts asked for and the band resets opened.
@@ -48,7 +48,8 @@ class TRecordingContext final : public TPageContext
     explicit TRecordingContext(fw::TForm& form)
     {
         for (std::size_t i = 0; i < FPlots.size(); ++i)
-            FPlots[i] = std::make_unique<Plot>(form.Find<graph::LMyFFTDrawHpLp6dB>(QLatin1String(kGraphNames[i])));
+            FPlots[i] =
+                std::make_unique<Plot>(form.Find<graph::LMyFFTDrawHpLp6dB>(QLatin1String(kGraphNames[i])));
     }
     LUnitControl* Unit() const override { return &unit; }
     bool Updating() const override { return updating; }
@@ -75,7 +76,8 @@ class TRecordingContext final : public TPageContext
 template <class P> class PageAlone : public ::testing::Test
 {
   protected:
-    void Build(std::initializer_list<int> layoutPages, const std::function<std::unique_ptr<P>(TPageContext&)>& make)
+    void Build(std::initializer_list<int> layoutPages,
+               const std::function<std::unique_ptr<P>(TPageContext&)>& make)
     {
         testapp::EnsureApp();
         form = std::make_unique<fw::TForm>();
@@ -181,7 +183,8 @@ TEST_F(MatrixAlone, ShowsAStoredChannelName)
     Build({kPageMatrix, kPageGeq}, Make<MatrixPage>());
     context->unit.SetChannelName(5, ChannelNameField(QStringLiteral("Sub"), CurrentCodePage()));
     Shown([&] { page->ShowChannelName(5); });
-    EXPECT_EQ(Get<fw::TControl>(QStringLiteral("lbMatrixChNameOut3"))->Caption().trimmed(), QStringLiteral("Sub"));
+    EXPECT_EQ(Get<fw::TControl>(QStringLiteral("lbMatrixChNameOut3"))->Caption().trimmed(),
+              QStringLiteral("Sub"));
     EXPECT_EQ(Get<fw::TControl>(QStringLiteral("rzbMenuOut3"))->Hint().trimmed(), QStringLiteral("Sub"));
 }
 

@@ -145,8 +145,8 @@ void TcPlotComponent::DefineProperties(TcFiler& Filer)
         {"LimitManager", FMaster->LimitManager()},       {"LabelManager", FMaster->LabelManager()}};
     for (const auto& [name, m] : managers)
         Filer.DefineProperty(
-            QString::fromLatin1(name), [m](TcReader& r) { m->ReadFromStream(r); },
-            [m](TcWriter& w) { m->WriteToStream(w); }, m->DoWriteToStream());
+            QString::fromLatin1(name), [m = m](TcReader& r) { m->ReadFromStream(r); },
+            [m = m](TcWriter& w) { m->WriteToStream(w); }, m->DoWriteToStream());
     TcPlotTranslationManager* t = FMaster->TranslationManager();
     Filer.DefineProperty(
         QStringLiteral("TranslationManager"), [t](TcReader& r) { t->ReadFromStream(r); },
