@@ -1,11 +1,12 @@
-// bench-shell: the main window's creation to shown, the full refresh, one resize pass and full repaints
-// of the Gain page and of output 1's PEQ page (offscreen).
+// bench-shell: the main window's creation to shown, the full refresh, one resize pass, full repaints
+// of the Gain page and of output 1's PEQ page, and page switches between two PEQ pages (offscreen).
 #include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace
 {
@@ -52,5 +53,39 @@ void Repaint(benchmark::State& state, const char* button)
 }
 BENCHMARK_CAPTURE(Repaint, GainPage, "rzbMenuGain")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Repaint, Out1PeqPage, "rzbMenuOut1")->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Two pages in turn, each switch through its painted frame. The CPU is the window's thread's;
+// "frame_ratio" is that over a 60 Hz frame (16.7 ms), the peer.
+void PageSwitch(benchmark::State& state, const char* first, const char* second)
+{
+    app::TfmMain w;
+    w.show();
+    QApplication::processEvents();
+    sk::TSkBmpButton* pages[] = {w.Get<sk::TSkBmpButton>(QString::fromLatin1(first)),
+                                 w.Get<sk::TSkBmpButton>(QString::fromLatin1(second))};
+    for (int i = 0; i < 4; ++i) {
+        w.rzbMenuInAClick(pages[i % 2]);
+        QApplication::processEvents();
+    }
+    int i = 0;
+    const double start = ThreadCpuMs();
+    for (auto _ : state) {
+        w.rzbMenuInAClick(pages[i++ % 2]);
+        QApplication::processEvents(); // the switched page's frame
+    }
+    const double perSwitch = (ThreadCpuMs() - start) / double(std::max(i, 1));
+    state.counters["cpu_ms"] = perSwitch;
+    state.counters["frame_ratio"] = perSwitch / (1000.0 / 60);
+}
+BENCHMARK_CAPTURE(PageSwitch, InAToOut1, "rzbMenuInA", "rzbMenuOut1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PageSwitch, GainToOut1, "rzbMenuGain", "rzbMenuOut1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PageSwitch, DelayToOut1, "rzbMenuDelay", "rzbMenuOut1")->Unit(benchmark::kMillisecond);
 
 } // namespace

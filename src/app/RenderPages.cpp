@@ -222,7 +222,10 @@ void RenderGeqDelayMatrixEdits(app::TfmMain& main, const QString& out, const cha
         e->SetText(QStringLiteral("-25.7"));
         main.Matrix().cvdAMatrixOut1Exit(e, 2);
     }
-    main.Matrix().SetChannelName(4, app::ChannelNameField(QStringLiteral("Sub"), CurrentCodePage()));
+    // Names as long as the device holds, narrow and wide.
+    main.Matrix().SetChannelName(4, app::ChannelNameField(QStringLiteral("Sub Left"), CurrentCodePage()));
+    main.Matrix().SetChannelName(1, app::ChannelNameField(QStringLiteral("Mid High"), CurrentCodePage()));
+    main.Matrix().SetChannelName(7, app::ChannelNameField(QStringLiteral("WWWWWWWW"), CurrentCodePage()));
     for (const auto& [button, name] :
          {std::pair{"rzbMenuGeq", "Geq"}, {"rzbMenuDelay", "Delay"}, {"rzbMenuMatrix", "Matrix"}}) {
         auto* b = main.Get<sk::TSkBmpButton>(QString::fromLatin1(button));

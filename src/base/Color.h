@@ -2,6 +2,7 @@
 // or a system colour 0xFF0000nn that the framework resolves. Standard library only; pure values.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace fw
@@ -51,5 +52,22 @@ constexpr TColor clScrollBar = SysColor(0), clBackground = SysColor(1), clActive
                  clInfoText = SysColor(23), clInfoBk = SysColor(24), clHotLight = SysColor(26),
                  clGradientActiveCaption = SysColor(27), clGradientInactiveCaption = SysColor(28),
                  clMenuHighlight = SysColor(29), clMenuBar = SysColor(30);
+
+// Relative luminance of an RGB colour (0 black .. 1 white), as contrast ratios use it.
+inline double Luminance(TColor c)
+{
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(GetRValue(c)) + 0.7152 * lin(GetGValue(c)) + 0.0722 * lin(GetBValue(c));
+}
+
+// Black or white, whichever reads better on an RGB colour (at least 4.5:1 on any colour).
+inline TColor ReadableTextOn(TColor back)
+{
+    const double l = Luminance(back);
+    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? clBlack : clWhite;
+}
 
 } // namespace fw

@@ -156,6 +156,11 @@ std::string FormatFixed(double value, int precision, int width)
     return text;
 }
 
+std::string FreqText(double hz)
+{
+    return hz >= 1000 ? FormatFixed(hz / 1000, 2, 4) + "KHz" : FormatFixed(hz, 1, 4) + "Hz";
+}
+
 std::string WideToAnsi(std::string_view utf8)
 {
     return WideToAnsi(utf8, CurrentCodePage());

@@ -218,6 +218,8 @@ std::optional<double> ParseDecimal(std::string_view text);
 
 // printf "%<width>.<precision>f" in the C locale, whatever the process locale.
 std::string FormatFixed(double value, int precision, int width = 0);
+// The one frequency text: "%4.2fKHz" of hz / 1000 from 1000 Hz up, else "%4.1fHz".
+std::string FreqText(double hz);
 
 // ---------------------------------------------------------------------------
 // 8-bit code page of the device's texts (CodePage.h): Windows-1252 while the interface is English,

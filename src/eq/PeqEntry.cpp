@@ -88,11 +88,6 @@ int ClampQIndex(double q)
     return std::clamp(TruncInt(q), QIndexMin, QIndexMax);
 }
 
-std::string FreqText(double hz)
-{
-    return hz >= 1000 ? FormatFixed(hz / 1000, 2, 4) + "KHz" : FormatFixed(hz, 1, 4) + "Hz";
-}
-
 std::string QText(double q)
 {
     return FormatFixed(q, 2, 1);

@@ -28,8 +28,6 @@ int GainPosition(double db);
 // A Q index argument: truncated toward zero and kept within 0..100.
 int ClampQIndex(double q);
 
-// "%4.2fKHz" of f / 1000 from 1000 Hz up, else "%4.1fHz".
-std::string FreqText(double hz);
 // "%1.2f" of the Q.
 std::string QText(double q);
 // "%1.1fdB".

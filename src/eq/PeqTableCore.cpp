@@ -19,13 +19,6 @@ namespace
 constexpr TColor CurrentRowColour = fw::RGB(0, 176, 0);
 constexpr TColor BypassedColour = fw::RGB(255, 128, 128);
 
-void SetTextColour(QWidget* w, TColor c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, fw::ToQColor(c));
-    w->setPalette(p);
-}
-
 TColor TextColour(const QWidget* w)
 {
     return fw::FromQColor(w->palette().color(QPalette::Text));
@@ -129,6 +122,7 @@ struct TPeqTableCore::Row {
     sk::TSkComboBox* Type = nullptr;
     sk::TSkButton* Bypass = nullptr;
     QWidget* All[9] = {};
+    TColor Colour = fw::clBlack; // the edits' colour: the text's, or the fill of the current row
 };
 
 TPeqTableCore::TPeqTableCore(QWidget* parent, TPeqRules rules, int channelNumber)
@@ -175,8 +169,14 @@ void TPeqTableCore::BuildRows()
         r->Number->SetAlignment(sk::taCenter);
         r->Number->SetTransparent(true);
         r->Number->Font().SetSize(12);
-        if (!FRules.NumberColours.empty())
-            r->Number->Font().SetColor(FRules.NumberColours[std::size_t(row) % FRules.NumberColours.size()]);
+        if (!FRules.NumberColours.empty()) {
+            // The band's colour (its marker's on the graph) fills the cell; the number reads on it.
+            const TColor band = FRules.NumberColours[std::size_t(row) % FRules.NumberColours.size()];
+            r->Number->SetTransparent(false);
+            r->Number->SetColor(band);
+            r->Number->Font().SetColor(fw::ReadableTextOn(band));
+            r->Number->Font().SetStyle(fw::fsBold);
+        }
         for (int k = 0; k < 3; ++k) {
             auto* e = new TPeqEdit(this);
             e->setAlignment(Qt::AlignCenter);
@@ -309,11 +309,7 @@ void TPeqTableCore::ShowFreqIfSet(int row)
     Row& r = *FRows[std::size_t(row)];
     r.Type->SetItemIndex(b.Type);
     r.Bypass->SetColor(b.Bypass ? BypassedColour : FBypassBackColor);
-    for (auto* e : r.Edits) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, fw::ToQColor(FEditBackColor));
-        e->setPalette(p);
-    }
+    PaintEdits(r);
     r.Type->SetNormalColor(FEditBackColor);
 }
 
@@ -378,11 +374,7 @@ void TPeqTableCore::SetEditBackColor(TColor v)
     FEditBackColor = v;
     for (int i = 0; i < std::min(FChannelNumber, int(FRows.size())); ++i) {
         Row& r = *FRows[std::size_t(i)];
-        for (auto* e : r.Edits) {
-            QPalette p = e->palette();
-            p.setColor(QPalette::Base, fw::ToQColor(v));
-            e->setPalette(p);
-        }
+        PaintEdits(r);
         r.Type->SetNormalColor(v);
     }
     RePaint();
@@ -561,8 +553,22 @@ void TPeqTableCore::ColourRow(int row, TColor colour)
             FPending[std::size_t(row)].EditColour = colour;
         return;
     }
-    for (auto* e : FRows[std::size_t(row)]->Edits)
-        SetTextColour(e, colour);
+    Row& r = *FRows[std::size_t(row)];
+    r.Colour = colour;
+    PaintEdits(r);
+}
+
+// A row in a colour of its own (the current one) is filled with it and its text reads on it; the
+// others show their colour in the text on the edits' background.
+void TPeqTableCore::PaintEdits(Row& r) const
+{
+    const bool lit = r.Colour != FNormalEditColor;
+    for (auto* e : r.Edits) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, fw::ToQColor(lit ? r.Colour : FEditBackColor));
+        p.setColor(QPalette::Text, fw::ToQColor(lit ? fw::ReadableTextOn(r.Colour) : r.Colour));
+        e->setPalette(p);
+    }
 }
 
 void TPeqTableCore::SetNowIndex(int k)
@@ -589,7 +595,7 @@ void TPeqTableCore::SetColor(int i, TColor colour)
 TColor TPeqTableCore::EditColor(int row) const
 {
     BuildPendingRows();
-    return Built(row) ? TextColour(FRows[std::size_t(row)]->Edits[0]) : fw::clBlack;
+    return Built(row) ? FRows[std::size_t(row)]->Colour : fw::clBlack;
 }
 
 TColor TPeqTableCore::BypassButtonColor(int row) const

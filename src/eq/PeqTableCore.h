@@ -197,6 +197,7 @@ class TPeqTableCore : public sk::TSkGroupBox
     void FillTypes(sk::TSkComboBox* box);
     void MakeCurrent(int row);
     void ColourRow(int row, TColor colour);
+    void PaintEdits(Row& r) const;
     void ShowFreq(int row);
     void ShowQ(int row);
     void ShowGainPos(int row);

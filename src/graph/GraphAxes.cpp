@@ -516,12 +516,4 @@ void TGraphAxes::ForgetLabels()
     FYLabelKey = {};
 }
 
-void TGraphAxes::Drop()
-{
-    FBackground = QImage();
-    FBackgroundKey = {};
-    FBackgroundSize = {};
-    ForgetLabels();
-}
-
 } // namespace graph

@@ -836,14 +836,7 @@ void LMyFFTDrawHpLp6dB::hideEvent(QHideEvent* e)
     TControl::hideEvent(e);
     if (!FDrawWhenShown || FPainting)
         return;
-    for (auto& p : FPages) {
-        p->Bitmap = QImage();
-        ++p->Generation;
-        p->CopySeq = 0;
-    }
-    FImages->Drop();
-    FAxes->Drop();
-    FLastWidth = FLastHeight = 0; // the next paint lays the pages out again
+    // The pictures and their caches stay for the next show, which draws over them.
     FDrawDeferred = true;
 }
 

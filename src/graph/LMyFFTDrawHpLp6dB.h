@@ -318,8 +318,8 @@ class LMyFFTDrawHpLp6dB : public fw::TControl, public PlotPainter
     // the selected band (true).
     virtual TParamLines ParamLinesFor(int typeIndex, bool curveDisplay) const;
     void paintEvent(QPaintEvent* e) override;
-    // Drawing when shown (SetDrawWhenShown), a hidden graph keeps no pictures: its next paint draws it
-    // whole.
+    // Drawing when shown (SetDrawWhenShown), a hidden graph's next paint draws it whole, over the
+    // pictures and caches it kept.
     void hideEvent(QHideEvent* e) override;
 
   private:

@@ -141,6 +141,7 @@ template <class Base> class LProc : public Base
     {
         FSendTime = std::chrono::steady_clock::now();
         FSendCode = frame.size() > 5 ? frame[5] : 0;
+        FSendFrame.assign(frame.begin(), frame.end()); // keeps its capacity
         Base::Send(frame);
     }
 
@@ -155,7 +156,9 @@ template <class Base> class LProc : public Base
         {
             std::lock_guard g(FQueueLock);
             sent = FSendTime;
-            answers = FQueue.Busy() && this->PendingWritten();
+            // A reply that says it answers another request is set aside: the request is written again
+            // after the time-out, as a lost one is.
+            answers = FQueue.Busy() && this->PendingWritten() && LSendQueue::CanAnswer(FSendFrame, frame);
             answered = answers ? FSendCode : 0;
         }
         auto ms =
@@ -195,6 +198,7 @@ template <class Base> class LProc : public Base
     LSendQueue FQueue;
     std::chrono::steady_clock::time_point FSendTime{};
     uint8_t FSendCode = 0; // code of the frame handed to the worker last
+    BSTM FSendFrame;       // the frame handed to the worker last
 };
 
 class LNetProc : public LProc<LNet>

@@ -19,6 +19,25 @@ bool LSendQueue::SameTarget(const BSTM& a, const BSTM& b)
     return std::equal(a.begin() + 6, a.begin() + end, b.begin() + 6);
 }
 
+bool LSendQueue::CanAnswer(const BSTM& request, const BSTM& reply)
+{
+    if (request.size() < 6)
+        return true;
+    const proto::AnswerRule rule = proto::AnswerTo(request[5]);
+    if (rule.code == proto::kAnyReply)
+        return true;
+    if (reply.size() < 6 || reply[5] != rule.code)
+        return false;
+    // Payload bytes from 6 on: the length byte counts the code and the payload.
+    const auto payload = [](const BSTM& f) {
+        return f[4] > 0 ? std::min<size_t>(f[4] - 1u, f.size() - 6) : 0;
+    };
+    const size_t n = static_cast<size_t>(rule.echoBytes);
+    if (payload(request) < n || payload(reply) < n)
+        return false;
+    return std::equal(request.begin() + 6, request.begin() + 6 + static_cast<long>(n), reply.begin() + 6);
+}
+
 std::optional<BSTM> LSendQueue::Queue(BSTM frame, bool noCoalesce)
 {
     uint8_t code = frame.size() > 5 ? frame[5] : 0;

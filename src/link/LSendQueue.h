@@ -33,6 +33,10 @@ class LSendQueue
     // The same command for the same target: code, device id and the addressing bytes the command
     // table gives for the code (the whole frame where it gives none).
     static bool SameTarget(const BSTM& a, const BSTM& b);
+    // Whether the reply frame can be the answer to the request frame: false for one whose code or
+    // repeated address says it answers another request (a stale reply, a second answer to a request
+    // written again).
+    static bool CanAnswer(const BSTM& request, const BSTM& reply);
 
   private:
     enum class Kind : uint8_t { Operation, Edit, Request };

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-namespace app
+namespace pages
 {
 
 namespace
@@ -252,4 +252,4 @@ TransferCurve GateCurve(int thresholdPosition)
     return {{{20, 20}, {T, T}, {T, -100}}, {T + 0.2, T - 0.4}};
 }
 
-} // namespace app
+} // namespace pages

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-namespace app
+namespace pages
 {
 
 namespace
@@ -147,9 +147,9 @@ std::array<uint8_t, 8> ChannelNameField(const QString& name, CodePage page)
     return field;
 }
 
-QString ChannelNameText(std::span<const uint8_t, 8> field, CodePage page)
+QString FieldText(std::span<const uint8_t> field, CodePage page)
 {
     return QString::fromStdString(FieldToUtf8(field, page));
 }
 
-} // namespace app
+} // namespace pages

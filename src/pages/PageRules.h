@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace app
+namespace pages
 {
 
 // A GEQ band's gain text: "+%3.1f" from 0 dB up, else "%4.1f" (fader position 120 = 0 dB).
@@ -58,7 +58,8 @@ std::vector<RouteSegment> MatrixRouteSegments(std::span<const uint16_t, 6> route
 
 // A channel name as the 8-byte field of the code page: cut on a character boundary, zero-padded.
 std::array<uint8_t, 8> ChannelNameField(const QString& name, CodePage page);
-// The field's text up to its first zero byte.
-QString ChannelNameText(std::span<const uint8_t, 8> field, CodePage page);
+// The text of a fixed-width 8-bit field (channel and preset names): up to its first zero byte, in the
+// code page.
+QString FieldText(std::span<const uint8_t> field, CodePage page = CurrentCodePage());
 
-} // namespace app
+} // namespace pages

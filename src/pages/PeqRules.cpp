@@ -6,8 +6,20 @@
 #include <cmath>
 #include <cstdio>
 
-namespace app
+namespace pages
 {
+
+namespace
+{
+
+QString Printf(const char* format, double v)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, v);
+    return QString::fromLatin1(buffer);
+}
+
+} // namespace
 
 bool PeqQFree(int type)
 {
@@ -56,13 +68,23 @@ int CutSlopeCode(bool bypassed, int slopeIndex)
 
 QString CutFrequencyText(int position)
 {
-    const double f = IndexToFreq(position);
-    char buffer[64];
-    if (f >= 1000)
-        std::snprintf(buffer, sizeof buffer, "%4.2fKHz", f / 1000);
-    else
-        std::snprintf(buffer, sizeof buffer, "%4.1fHz", f);
-    return QString::fromLatin1(buffer);
+    return QString::fromStdString(FreqText(IndexToFreq(position)));
+}
+
+QString EditFreqText(double hz)
+{
+    return QString::fromStdString((hz >= 1000 ? "" : " ") + FreqText(hz));
+}
+
+QString EqGainText(int position)
+{
+    const double g = (position - GainIndexZero) * 0.1;
+    return Printf(position >= GainIndexZero ? "+%3.1f" : "%4.1f", g) + QStringLiteral("dB");
+}
+
+QString EqQText(int index)
+{
+    return Printf("%3.2f", QTable[std::size_t(std::clamp(index, QIndexMin, QIndexMax))]);
 }
 
 double DragFrequency(double axisX)
@@ -95,4 +117,4 @@ int CornerFaderPosition(double hz)
     return std::clamp(FreqToIndex(hz), 0, FreqIndexMax);
 }
 
-} // namespace app
+} // namespace pages

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace app
+namespace pages
 {
 
 // Peak and all-pass bands take any Q; the other types (shelves, 6/12 dB cuts) are held.
@@ -33,8 +33,14 @@ uint16_t ToggledEqBypass(uint16_t mask, int bit, unsigned group, int count);
 // A cut's slope code: 0 when bypassed, otherwise the selector's index + 1.
 int CutSlopeCode(bool bypassed, int slopeIndex);
 
-// A cut fader's frequency text: "%4.2f" kHz + "KHz" from 1 kHz up, else "%4.1f" + "Hz".
+// A cut fader's frequency text: the frequency text of its position's frequency.
 QString CutFrequencyText(int position);
+// The panel and cut edits' frequency text: the frequency text, a blank before it below 1 kHz.
+QString EditFreqText(double hz);
+// PEQ gain-fader text of position 0..240 (120 = 0 dB): "+%3.1fdB" from 0 dB up, else "%4.1fdB".
+QString EqGainText(int position);
+// Q text "%3.2f" of the Q table entry.
+QString EqQText(int index);
 
 // A pointer at plot abscissa `axisX` (0..4096, logarithmic up to 48 kHz) as a frequency on the
 // frequency grid; one below 19.6 Hz gives 19.7 Hz, one above 20.16 kHz gives 20.16 kHz.
@@ -47,4 +53,4 @@ int DragBandFreqIndex(double hz);
 // The cut fader position of a corner dragged to `hz`: within 0..300.
 int CornerFaderPosition(double hz);
 
-} // namespace app
+} // namespace pages

@@ -1,6 +1,10 @@
 #include "pages/StripRules.h"
 
-namespace app
+#include "base/ValueScales.h"
+
+#include <cmath>
+
+namespace pages
 {
 
 OutputLamps LampsOf(uint16_t flags, int output, int ratioPosition, int limitThresholdPosition)
@@ -14,4 +18,24 @@ OutputLamps LampsOf(uint16_t flags, int output, int ratioPosition, int limitThre
     return l;
 }
 
-} // namespace app
+int MeterSegments(float level, bool input)
+{
+    const float l = level == 0.0f ? 1e-7f : level;
+    const double db = 20.0 * std::log10(double(l));
+    const float shift = input ? 18.0f : 24.0f;
+    int k = 0;
+    auto count = [&](const auto& steps) {
+        for (float step : steps) {
+            if (!(double(step - shift) < db))
+                break;
+            ++k;
+        }
+    };
+    if (input)
+        count(MeterThresholds.Inputs);
+    else
+        count(MeterThresholds.Outputs);
+    return k;
+}
+
+} // namespace pages

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace app
+namespace pages
 {
 
 // The compressor's and the limiter's lamps of output n (0..5), and the strip's lamp that shows
@@ -17,4 +17,8 @@ struct OutputLamps {
 inline constexpr int LimitThresholdTop = 40;
 OutputLamps LampsOf(uint16_t flags, int output, int ratioPosition, int limitThresholdPosition);
 
-} // namespace app
+// Lit segments of an input (9 steps) or output (8 steps) meter for a level (1.0 = 0 dB); a level of 0
+// counts as 1e-7.
+int MeterSegments(float level, bool input);
+
+} // namespace pages

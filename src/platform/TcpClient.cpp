@@ -29,6 +29,9 @@ bool TcpClient::Connect(const std::string& address, uint16_t port)
     }
     int one = 1;
     ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // A device's frames are short: a small receive window keeps what a device sends unasked from
+    // piling up by the megabyte ahead of the answer the editor waits for.
+    ::setsockopt(fd.Get(), SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
     if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 && errno != EINPROGRESS) {
         FError = "connect '" + address + "': " + std::strerror(errno);
         return false;

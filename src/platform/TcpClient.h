@@ -16,6 +16,8 @@ class TcpClient
 {
   public:
     static constexpr uint16_t DefaultPort = 9761;
+    // The socket's receive buffer (the kernel doubles it for its own bookkeeping).
+    static constexpr int kReceiveBufferBytes = 8192;
 
     // Starts a non-blocking connect to a dotted IPv4 address. False with Error() set on failure.
     bool Connect(const std::string& address, uint16_t port);

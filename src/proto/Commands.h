@@ -149,6 +149,48 @@ constexpr bool IsEdit(uint8_t code)
     return c != nullptr && c->edit;
 }
 
+// The reply that answers a request: its code, and how many leading payload bytes it repeats from the
+// request's (the block, name or chunk asked for). Code kAnyReply: the answer is not read, any frame
+// passes for it.
+struct AnswerRule {
+    int code;
+    int echoBytes;
+};
+inline constexpr int kAnyReply = -1;
+
+constexpr AnswerRule AnswerTo(uint8_t request)
+{
+    switch (request) {
+    case kConnect:
+    case kIdentity:
+    case kPresetNumber:
+    case kReadEeprom:
+    case kParamDump:
+    case kStatus:
+    case kPassSubmit:
+    case kLevels:
+        return {request, 0};
+    case kReadBlock:
+        return {kReplyParamBlock, 1};
+    case kUploadBlock:
+    case kReadName:
+    case kDownload:
+        return {request, 1};
+    case kIdle:
+    case kWriteEeprom:
+    case kRecall:
+    case kStore:
+    case kFactory:
+    case kSelectPreset:
+    case kPresetName:
+    case kCopy:
+    case kLink:
+        return {kReplyAck, 0};
+    default:
+        return {IsEdit(request) ? int{kReplyAck} : kAnyReply, 0};
+    }
+}
+
 namespace detail
 {
 constexpr bool CodesAscendOnce()

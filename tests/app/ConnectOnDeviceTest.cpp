@@ -514,6 +514,37 @@ TEST_P(ExitWithEditsQueued, ALinkLostMeanwhileEndsTheWaitAndTheWindowSaysTheEdit
         << "the message alone, no scan dialog";
 }
 
+// Cancel in the exit dialog while the edits go out: the window goes all the same, after saying how many
+// changes were not sent.
+TEST_P(ExitWithEditsQueued, CancelWhileTheyGoOutSaysHowManyWereNotSent)
+{
+    ASSERT_NO_FATAL_FAILURE(Use());
+    Main().Link().rzbMenuLinkClick();
+    ASSERT_TRUE(ReadDone());
+    ASSERT_NO_FATAL_FAILURE(QueueEdits());
+    const size_t queued = S().QueuedFrames();
+    modal.clear();
+    TfmExit& exit = *Main().Dialogs()->fmExit;
+    bool cancelOffered = false;
+    QTimer::singleShot(300, [&] {
+        cancelOffered = exit.btnCancel->Enabled();
+        QWidget* top = exit.btnCancel->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                          exit.btnCancel->mapTo(top, exit.btnCancel->rect().center()));
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickOk());
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_FALSE(S().LinkOpen());
+    const QRegularExpressionMatch m =
+        QRegularExpression(
+            QStringLiteral("^Cancelled: (\\d+) of the last changes were not sent to the device\\.$"))
+            .match(Message());
+    ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
+    EXPECT_GT(m.captured(1).toInt(), 0);
+    EXPECT_LE(m.captured(1).toUInt(), queued);
+}
+
 // The menu's Disconnect: the edits go out first, then the disconnect, while its dialog says so.
 TEST_P(ExitWithEditsQueued, DisconnectSendsThemBeforeTheDisconnectWhileItsDialogSaysSo)
 {

@@ -4,6 +4,9 @@
 #include "app/main/StdControls.h"
 #include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
+#include "controls/panels/SkLabel.h"
+#include "curves/CurveColours.h"
+#include "eq/PeqTableCore.h"
 
 #include "TestApp.h"
 
@@ -112,7 +115,21 @@ TEST_F(PageLook, PolarityAndMuteCaptionsFitTheirButtons)
         }
 }
 
-TEST_F(PageLook, MatrixNamesStayInsideTheirFrames)
+// Ink of a name label as drawn: the pixels that are neither the white name area nor the frame's.
+QRect Ink(const QImage& img, const QRect& white)
+{
+    QRect ink;
+    for (int y = white.top(); y <= white.bottom(); ++y)
+        for (int x = white.left(); x <= white.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 160)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Every name a device can hold (8 bytes: 8 Latin letters, 4 Chinese characters) shows whole inside its
+// frame, in both languages, however wide its letters; only a longer one is shortened, whole in its
+// hint.
+TEST_F(PageLook, MatrixNamesShowWholeInsideTheirFrames)
 {
     Open(QStringLiteral("Matrix"));
     struct Case {
@@ -120,32 +137,44 @@ TEST_F(PageLook, MatrixNamesStayInsideTheirFrames)
         const char* frame;
         QString name;
         bool shortened;
-    } cases[] = {{"lbMatrixChNameOut2", "spMatrixNameOut2", QStringLiteral("WWWWWWWW"), true},
-                 {"lbMatrixChNameInB", "spMatrixNameInB", QStringLiteral("MMMMMMMM"), true},
-                 {"lbMatrixChNameOut3", "spMatrixNameOut3", QStringLiteral("Sub"), false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto* label = Get<TNameLabel>(QString::fromLatin1(c.label));
-        auto* frame = Get<QWidget>(QString::fromLatin1(c.frame));
-        ASSERT_TRUE(label && frame);
-        label->SetCaption(c.name);
+    } cases[] = {{"lbMatrixChNameOut2", "spMatrixNameOut2", QStringLiteral("Sub Left"), false},
+                 {"lbMatrixChNameInA", "spMatrixNameInA", QStringLiteral("Mid High"), false},
+                 {"lbMatrixChNameOut2", "spMatrixNameOut2", QStringLiteral("WWWWWWWW"), false},
+                 {"lbMatrixChNameInB", "spMatrixNameInB", QStringLiteral("MMMMMMMM"), false},
+                 {"lbMatrixChNameOut5", "spMatrixNameOut5", QString::fromUtf8("左低音箱"), false},
+                 {"lbMatrixChNameInC", "spMatrixNameInC", QString::fromUtf8("中高音右"), false},
+                 {"lbMatrixChNameOut3", "spMatrixNameOut3", QStringLiteral("Sub"), false},
+                 {"lbMatrixChNameOut4", "spMatrixNameOut4", QStringLiteral("WWWWWWWWWWWWWW"), true}};
+    for (const char* language : {"ChineseSimplified", "English"}) {
+        w->LanguageClick(w->MenuItem(QString::fromLatin1(language)));
         QCoreApplication::processEvents();
-        // Every white pixel of the name lies inside the frame.
-        const QImage img = label->grab().toImage();
-        const QRect inFrame = frame->geometry().translated(-label->pos());
-        QRect white;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (img.pixel(x, y) == qRgb(255, 255, 255))
-                    white |= QRect(x, y, 1, 1);
-        EXPECT_FALSE(white.isEmpty());
-        EXPECT_TRUE(inFrame.contains(white)) << white.x() << "," << white.width();
-        // What is drawn fits the white area; a shortened name ends in an ellipsis, whole in the hint.
-        const QFontMetrics fm(label->Font().ToQFont());
-        EXPECT_LE(fm.horizontalAdvance(label->ShownText()), white.width());
-        EXPECT_EQ(label->ShownText().endsWith(QChar(0x2026)), c.shortened);
-        EXPECT_EQ(label->Hint(), c.shortened ? c.name : QString());
-        EXPECT_EQ(label->Caption(), c.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.label + " " + c.name.toStdString());
+            auto* label = Get<TNameLabel>(QString::fromLatin1(c.label));
+            auto* frame = Get<QWidget>(QString::fromLatin1(c.frame));
+            ASSERT_TRUE(label && frame);
+            label->SetCaption(c.name);
+            QCoreApplication::processEvents();
+            // Every white pixel of the name lies inside the frame.
+            const QImage img = label->grab().toImage();
+            const QRect inFrame = frame->geometry().translated(-label->pos());
+            QRect white;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) == qRgb(255, 255, 255))
+                        white |= QRect(x, y, 1, 1);
+            EXPECT_FALSE(white.isEmpty());
+            EXPECT_TRUE(inFrame.contains(white)) << white.x() << "," << white.width();
+            // The name is drawn whole, its ink clear of the white area's sides.
+            EXPECT_EQ(label->ShownText() == c.name, !c.shortened) << label->ShownText().toStdString();
+            EXPECT_EQ(label->Hint(), c.shortened ? c.name : QString());
+            const QRect ink = Ink(img, white);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_GT(ink.left(), white.left());
+            EXPECT_LT(ink.right(), white.right());
+            EXPECT_GE(ink.height(), 7) << "too small to read"; // capitals at 10 pixels
+            EXPECT_EQ(label->Caption(), c.name);
+        }
     }
 }
 
@@ -160,6 +189,72 @@ TEST_F(PageLook, MatrixBlockNamesFitTheirFrames)
         const QFontMetrics fm(label->Font().ToQFont());
         EXPECT_LE(fm.horizontalAdvance(label->Caption()) + 4, frame->width()) << block;
         EXPECT_EQ(label->Font().Color(), fw::clWhite) << block;
+    }
+}
+
+// WCAG contrast of two screen colours.
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = fw::Luminance(fw::RGB(qRed(a), qGreen(a), qBlue(a)));
+    const double lb = fw::Luminance(fw::RGB(qRed(b), qGreen(b), qBlue(b)));
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How well the text drawn in `area` of a screen grab reads: per pixel row, the background is the
+// colour at the area's left edge (`inset` pixels in) and the text's core is the pixel farthest from
+// it; the median of the rows that carry text (a face's gradient makes rows differ). Glyph cores carry
+// the text's full colour, antialiased edges less.
+double TextContrast(const QImage& img, const QRect& area, int inset)
+{
+    std::vector<double> rows;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb back = img.pixel(area.left() + inset, y);
+        double best = 1.0;
+        for (int x = area.left() + inset; x <= area.right() - inset; ++x)
+            best = std::max(best, Contrast(back, img.pixel(x, y)));
+        if (best > 1.05)
+            rows.push_back(best);
+    }
+    if (rows.empty())
+        return 1.0;
+    std::sort(rows.begin(), rows.end());
+    return rows[rows.size() / 2];
+}
+
+// Every text of the band table and the lit cut bypass reaches 3:1 against what is behind it, measured
+// on the page as drawn: each band number (its colour stays the band's, as a fill), the current row's
+// values and a lit Bypass. The numbers keep the colours of the graph's markers.
+TEST_F(PageLook, BandTableTextsReachThreeToOne)
+{
+    for (int ch : {0, 3}) {
+        const QString s = ChannelTitle(ch);
+        SCOPED_TRACE(s.toStdString());
+        Open(s);
+        auto* peq = Get<eq::TPeqTableCore>(QStringLiteral("peqPeq") + s);
+        auto* cut = Get<sk::TSkBmpButton>(QStringLiteral("rzbLowCutBypass") + s);
+        ASSERT_TRUE(peq && cut);
+        peq->SetNowIndex(1);
+        cut->SetDown(true);
+        QCoreApplication::processEvents();
+        const QImage page = w->grab().toImage();
+        auto within = [&](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+        for (int row = 0; row < peq->ChannelNumber(); ++row) {
+            SCOPED_TRACE(row + 1);
+            sk::TSkLabel* number = peq->NumberLabel(row);
+            ASSERT_NE(number, nullptr);
+            EXPECT_GE(TextContrast(page, within(number), 1), 3.0) << "band number";
+            // The band's colour, its marker's on the graph, stays with its number (drawn behind it).
+            const fw::TColor band = MarkerColourCycle[std::size_t(row) % MarkerColourCycle.size()];
+            EXPECT_EQ(page.pixel(within(number).topLeft() + QPoint(1, 1)) & 0xFFFFFF,
+                      fw::ToQColor(band).rgb() & 0xFFFFFF);
+        }
+        for (QWidget* e : {static_cast<QWidget*>(peq->FreqEdit(1)), static_cast<QWidget*>(peq->GainEdit(1))})
+            EXPECT_GE(TextContrast(page, within(e), 2), 3.0) << "current row";
+        EXPECT_NE(page.pixel(within(peq->FreqEdit(1)).topLeft() + QPoint(2, 2)),
+                  page.pixel(within(peq->FreqEdit(0)).topLeft() + QPoint(2, 2)))
+            << "the current row does not stand out";
+        EXPECT_GE(TextContrast(page, within(cut).adjusted(0, 6, 0, -6), 6), 3.0) << "lit Bypass";
+        cut->SetDown(false);
     }
 }
 

@@ -122,6 +122,8 @@ TEST(ChartMath, SegmentIntersections)
         {"vertical through", {5, -5}, {5, 5}, {0, 0}, {10, 0}, true},
         {"vertical far above in y", {5, 100}, {5, 200}, {0, 0}, {10, 0}, false},
         {"apart in x", {0, 0}, {2, 2}, {5, 0}, {7, -2}, false},
+        // The crossing at (2.5, 2.5) rounds to (2, 2), the first segment's end.
+        {"crossing at a half rounds to even", {0, 0}, {2, 2}, {0, 5}, {5, 0}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

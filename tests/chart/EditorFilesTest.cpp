@@ -293,9 +293,11 @@ TEST_F(EditorFiles, XYChartHidesTheStripChartTabsAndFields)
         if (tabs->isTabVisible(i))
             shown << tabs->tabText(i);
     EXPECT_EQ(shown.join(QLatin1Char(',')), QStringLiteral("General,Trace,Marker,File I/O,Stats"));
-    for (const char* hidden : {"ChannelFastDrawCheckBox", "ChannelClipToAxesCheckBox",
-                               "ChannelInterpolationStyleComboBox", "ChannelInterpolationStyleLabel"})
+    for (const char* hidden :
+         {"ChannelFastDrawCheckBox", "ChannelInterpolationStyleComboBox", "ChannelInterpolationStyleLabel"})
         EXPECT_TRUE(Find<QWidget>(f, hidden)->isHidden()) << hidden;
+    // An XY channel clips to its axes as well.
+    EXPECT_FALSE(Find<QWidget>(f, "ChannelClipToAxesCheckBox")->isHidden());
 }
 
 } // namespace

@@ -203,6 +203,10 @@ TEST_F(Interaction, ArrowKeysGoToTheSelectedObjectsAndAnXYChannelNeverReportsThe
     const double before = cursor->Pointer1Position();
     Key(Qt::Key_Right);
     EXPECT_GT(cursor->Pointer1Position(), before);
+    // A key the cursor does not use still brings a hint placed off the view back onto it.
+    cursor->SetHintPosition(150);
+    Key(Qt::Key_A);
+    EXPECT_EQ(cursor->HintPosition(), 100);
 
     const QPoint entry = LegendEntry();
     Click(entry);

@@ -487,9 +487,20 @@ TEST_F(OPCBinding, StripChannelPairsInAGroupAndSuspendsWhatFeedsIt)
     c->OPCUpdateResume();
     EXPECT_TRUE(Library.UpdateGroup(group, {{QStringLiteral("V"), 5}}));
 
-    // Fed by item 0 alone the group goes, and the suspension reaches the item.
-    c->SetOPCXValueSource(iopcxvsOPCServerTimeStamp);
+    // Activated suspended, the group is suspended before its signals are made.
+    Library.Calls.clear();
     c->OPCActivateSuspend();
+    const auto firstOf = [&](const char* call) {
+        return std::find(Library.Calls.begin(), Library.Calls.end(), call) - Library.Calls.begin();
+    };
+    EXPECT_LT(firstOf("GroupSuspend"), firstOf("SignalAdd"));
+    c->OPCUpdateResume();
+
+    // Fed by item 0 alone the group goes, and the item is made suspended.
+    c->SetOPCXValueSource(iopcxvsOPCServerTimeStamp);
+    Library.Calls.clear();
+    c->OPCActivateSuspend();
+    EXPECT_EQ(std::count(Library.Calls.begin(), Library.Calls.end(), "SignalSuspend"), 0);
     EXPECT_EQ(c->OPCManager().GroupCount(), 0);
     EXPECT_TRUE(Library.Groups.empty());
     const int v = Library.SignalOf(QStringLiteral("V"));

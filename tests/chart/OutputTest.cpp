@@ -610,18 +610,22 @@ TEST_F(Output, PreviewShowsTheChartWithoutToolBarsAndItsSettingsGoToTheChart)
         fw::SetUserDecimalSeparator(0);
         EXPECT_EQ(chart->PrintMarginLeft(), 1.5);
 
-        // A margin that is not a number: OK is refused with a message; Cancel changes nothing.
+        // A margin that is not a number: OK is refused with the field marked as every refused
+        // number is, its hint giving the reason; Cancel changes nothing.
         settings = [&](TcPlotPreviewSettingsForm& s) {
+            const QColor plain = s.PrintMarginTopEdit->palette().color(QPalette::Base);
             s.PrintMarginTopEdit->setText("wide");
             s.OKButton->click();
             EXPECT_NE(s.result(), int(QDialog::Accepted));
+            EXPECT_TRUE(s.MarginMarkedRefused(s.PrintMarginTopEdit));
+            EXPECT_NE(s.PrintMarginTopEdit->palette().color(QPalette::Base), plain);
+            EXPECT_TRUE(s.PrintMarginTopEdit->toolTip().contains("wide"));
             s.PrintDocumentNameEdit->setText("Other");
             s.CancelButton->click();
             return s.result();
         };
         form->SettingsButton->click();
-        EXPECT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(!messages.empty() && messages[0].contains("wide"));
+        EXPECT_TRUE(messages.empty());
         EXPECT_EQ(form->windowTitle(), "Sheet (Preview)");
         EXPECT_EQ(chart->PrintMarginTop(), 1);
         EXPECT_EQ(chart->PrintDocumentName(), "Sheet");

@@ -565,3 +565,53 @@ TEST_F(StripChannelTest, CursorSnapsToTheNearestPoint)
 }
 
 } // namespace
+
+TEST(StripChart, InterpolatedYValueThroughTheCursorWithOrWithoutTheCachedLayout)
+{
+    EnsureApp();
+    MetricsScope metrics;
+    TcPlot chart;
+    chart.resize(400, 300);
+    TcPlotAxis* x = chart.GetXAxis(0);
+    x->SetTrackingEnabled(false);
+    x->SetMinSpan(0, 100);
+    TcPlotChannel* c = chart.GetChannel(0);
+    for (double v : {0.0, 100.0, 200.0})
+        c->AddXY(v, v);
+    chart.ReCalcLayout();
+    TcPlotDataCursor* cursor = chart.GetDataCursor(0);
+    cursor->SetStyle(ipcsDeltaX);
+    cursor->SetPointer1Position(30);
+    const bool visible = cursor->Visible();
+    const QString channel = cursor->ChannelName();
+    std::vector<TcPlotEvent> events;
+    chart.OnPlotEvent = [&](TcPlotEvent& e) { events.push_back(e); };
+    struct Case {
+        const char* name;
+        bool cached;
+        double at, y;
+    } cases[] = {
+        {"shown, from the last layout", true, 40, 40},
+        {"shown, laid out again", false, 40, 40},
+        // The cached layout reads only what shows: the pointer stops at the data view's edge.
+        {"beyond the axis, from the last layout", true, 150, 100},
+        {"beyond the axis, laid out again", false, 150, 150},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        cursor->SetUseCachedInterpolatedData(k.cached);
+        double y = -1;
+        EXPECT_EQ(cursor->GetInterpolatedYValue(c->Name(), y, k.at), ipdpsValid);
+        EXPECT_NEAR(y, k.y, 1);
+        EXPECT_EQ(cursor->Visible(), visible);
+        EXPECT_EQ(cursor->Style(), ipcsDeltaX);
+        EXPECT_EQ(cursor->ChannelName(), channel);
+        EXPECT_EQ(cursor->Pointer1Position(), 30);
+        EXPECT_EQ(x->Min(), 0);
+    }
+    for (const TcPlotEvent& e : events)
+        EXPECT_TRUE(e.Kind != TcPlotEventKind::AxisMinChange && e.Kind != TcPlotEventKind::AxisMinSpanChange);
+    double y = -1;
+    EXPECT_EQ(cursor->GetInterpolatedYValue(QStringLiteral("Nowhere"), y, 40), ipdpsNull);
+    EXPECT_EQ(y, 0);
+}

@@ -66,11 +66,16 @@ TEST_F(ValueConverter, ShowsOneValueInEveryView)
         {"a negative price keeps its parts in range",
          -100.5,
          {"1899-09-21", "12:00:00.000", "-14", "-100", "12", "0", "0", "0", "-101", "16", "0"}},
-        {"just beyond the calendar: only the fraction",
+        // Beyond the calendar the interval still shows up to 1e14 days, then only the fraction.
+        {"just beyond the calendar",
          2958466.25,
-         {"", "", "0", "0", "6", "0", "0", "0", "2958466", "8", "0"}},
+         {"", "", "422638", "2958466", "6", "0", "0", "0", "2958466", "8", "0"}},
+        {"three million days", 3e6, {"", "", "428571", "3000000", "0", "0", "0", "0", "3000000", "0", "0"}},
         {"far beyond", 1e20, {"", "", "0", "0", "0", "0", "0", "0", "100000000000000000000", "0", "0"}},
-        {"far below", -1e15 - 0.5, {"", "", "0", "0", "12", "0", "0", "0", "-1000000000000001", "16", "0"}},
+        {"far below",
+         -1e15 - 0.5,
+         {"", "", "-142857142857142", "-1000000000000000", "12", "0", "0", "0", "-1000000000000001", "16",
+          "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

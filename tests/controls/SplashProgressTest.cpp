@@ -85,9 +85,12 @@ TEST(SplashProgress, PositionClampsAndEasesOnTheTimer)
     bar.SetProgressAnimation(true);
     positions.clear();
     bar.SetPosition(100);
-    EXPECT_DOUBLE_EQ(bar.Position(), 0);
+    EXPECT_DOUBLE_EQ(bar.Position(), 100); // the position is the target at once; the timer eases it
+    EXPECT_TRUE(positions.empty());
     EXPECT_TRUE(bar.AnimationInProgress());
-    timers.Fake.Advance(330);
+    timers.Fake.Advance(10);
+    EXPECT_DOUBLE_EQ(bar.Position(), 100.0 / 15);
+    timers.Fake.Advance(320);
     EXPECT_LT(bar.Position(), 90);
     timers.Fake.Advance(10);
     EXPECT_GT(bar.Position(), 90); // passes 90 on the 34th tick
@@ -97,6 +100,15 @@ TEST(SplashProgress, PositionClampsAndEasesOnTheTimer)
     const std::size_t fired = positions.size();
     timers.Fake.Advance(1000);
     EXPECT_EQ(positions.size(), fired); // at rest, nothing more fires
+    // A bound that passes the position while easing moves only the target.
+    bar.SetPosition(0);
+    timers.Fake.Advance(10);
+    const double eased = bar.Position();
+    bar.SetMaximum(50);
+    EXPECT_DOUBLE_EQ(bar.Position(), eased);
+    timers.Fake.Advance(10000);
+    EXPECT_DOUBLE_EQ(bar.Position(), 50);
+    bar.SetMaximum(100);
     // Switching the animation off takes the target at once.
     bar.SetPosition(20);
     bar.SetProgressAnimation(false);

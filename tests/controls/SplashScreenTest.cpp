@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QScreen>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -317,6 +318,48 @@ TEST_F(Window, TheProgramsSplashComesAndGoesWithTheMainForm)
     EXPECT_EQ(timers.Fake.ActiveCount(), 0u); // the progress bar's timer went with the window
 }
 
+TEST_F(Window, ChangedContentRepaintsTheShownSplash)
+{
+    TFxSmoothSplashScreen s;
+    ProgramSplash(s);
+    TSplashItem* item = s.Items().Add();
+    TFxSplashTopLayerItem* top = s.TopLayerItems().Add();
+    s.Show();
+    ASSERT_TRUE(s.Showing());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool repaints;
+    };
+    const Case cases[] = {
+        {"an item added", [&] { s.Items().Add(); }, true},
+        {"an item's text alone", [&] { item->Text = QStringLiteral("x"); }, false},
+        {"the items refreshed", [&] { s.Items().Refresh(); }, true},
+        {"a list item deleted", [&] { s.ListItems().Delete(0); }, true},
+        {"a top-layer box moved", [&] { top->SetLeft(40); }, true},
+        {"a top-layer box set as it is", [&] { top->SetLeft(40); }, false},
+        {"a top-layer text", [&] { top->HTMLText().SetText(QStringLiteral("<B>Ready</B>")); }, true},
+        {"a top-layer text's font", [&] { top->HTMLText().Font().SetSize(20); }, true},
+        {"a top-layer fill", [&] { top->Fill().SetColor(fw::clRed); }, true},
+        {"the text rendering", [&] { s.SetTextRendering(tAntiAlias); }, true},
+        {"stay on top", [&] { s.SetStayOnTop(false); }, true},
+        {"added inside an update",
+         [&] {
+             s.TopLayerItems().BeginUpdate();
+             s.TopLayerItems().Add();
+         },
+         false},
+        {"the update's end", [&] { s.TopLayerItems().EndUpdate(); }, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const qint64 before = s.SplashWindow()->Buffer().cacheKey();
+        row.change();
+        EXPECT_EQ(s.SplashWindow()->Buffer().cacheKey() != before, row.repaints);
+    }
+    s.Hide();
+}
+
 TEST_F(Window, TranslucentWithACompositor)
 {
     compositor = true;
@@ -344,7 +387,7 @@ TEST_F(Window, FadesStepWithPausesAndAZeroStepEndsAtOnce)
     ASSERT_TRUE(s.Showing());
     EXPECT_FALSE(s.SplashWindow()->Layered());
     EXPECT_EQ(s.SplashWindow()->Opacity(), 200);
-    EXPECT_FALSE(pauses.empty());
+    EXPECT_EQ(pauses, std::vector<int>(39, 5)); // from 5 to 200 by 5, 5 ms after each step
     pauses.clear();
     s.FadeOut(0, 1000, 40);
     EXPECT_EQ(s.SplashWindow()->Opacity(), 40);
@@ -360,6 +403,52 @@ TEST_F(Window, FadesStepWithPausesAndAZeroStepEndsAtOnce)
     s.Hide(); // 255 down by 20 while above 30, then 10
     EXPECT_EQ(pauses.size(), 12u);
     EXPECT_FALSE(s.Showing());
+}
+
+TEST_F(Window, LayeredFadeInStepsBy20With5msPauses)
+{
+    TFxSmoothSplashScreen s;
+    ProgramSplash(s);
+    s.DisplayStyle = dsFadeInOut;
+    s.Show();
+    ASSERT_TRUE(s.Showing());
+    EXPECT_EQ(s.SplashWindow()->Opacity(), 255);
+    EXPECT_EQ(pauses, std::vector<int>(12, 5)); // 25, 45 .. 245, then 255
+    s.Hide();
+}
+
+TEST(SplashLayout, WindowRegionRoundsTheCornersOfItsType)
+{
+    struct Case {
+        const char* name;
+        TFillRoundingType type;
+        int rounding;
+        bool tl, tr, br, bl; // corner rounded (its pixel left out)
+    };
+    const Case cases[] = {
+        {"both", rtBoth, 10, true, true, true, true},
+        {"top", rtTop, 10, true, true, false, false},
+        {"bottom", rtBottom, 10, false, false, true, true},
+        {"left", rtLeft, 10, true, false, false, true},
+        {"right", rtRight, 10, false, true, true, false},
+        {"none", rtNone, 10, false, false, false, false},
+        {"no rounding", rtBoth, 0, false, false, false, false},
+    };
+    const QSize size(100, 60);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QRegion r = SplashWindowRegion(size, row.rounding, row.type);
+        if (!row.rounding || row.type == rtNone) {
+            EXPECT_TRUE(r.isEmpty());
+            continue;
+        }
+        EXPECT_NE(r.contains(QPoint(1, 1)), row.tl);
+        EXPECT_NE(r.contains(QPoint(98, 1)), row.tr);
+        EXPECT_NE(r.contains(QPoint(98, 58)), row.br);
+        EXPECT_NE(r.contains(QPoint(1, 58)), row.bl);
+        EXPECT_TRUE(r.contains(QPoint(50, 30)));
+        EXPECT_TRUE(r.contains(QPoint(10, 1)) || row.tl); // the straight edges reach the corners
+    }
 }
 
 TEST_F(Window, TimeOutClosesAndTheFocusGoesBackWithoutInput)

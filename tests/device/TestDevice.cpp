@@ -254,6 +254,9 @@ void TestDevice::RunTcp()
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        // A device holds a few kilobytes to send, not the megabytes a loopback socket would queue.
+        const int sendBuffer = 8192;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
         Serve(fd);
         ::close(fd);
     }
@@ -356,6 +359,12 @@ void TestDevice::Serve(int fd)
 
 bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count)
 {
+    {
+        std::lock_guard lock(FMutex);
+        if (count == FFaults.LoseFrame) {
+            return true;
+        }
+    }
     if (OnFrame) {
         OnFrame(frame);
     }

@@ -146,7 +146,18 @@ class FaultRig : public CoreRig
 
 // ---- the table ----
 
-enum class Op { Read, Edits, Store, Recall, Upload, Download, Flood, EditsThenExit, EditsThenExitCutShort };
+enum class Op {
+    Read,
+    Edits,
+    LevelsThenEdits,
+    Store,
+    Recall,
+    Upload,
+    Download,
+    Flood,
+    EditsThenExit,
+    EditsThenExitCutShort
+};
 enum class Want { Completes, LossReported, Either };
 
 struct Ctx {
@@ -284,6 +295,16 @@ const Row kRows[] = {
     {"PeerHalfClosesItsConnection", Op::Edits, Want::LossReported, kTcp | kHid,
      "a terminal has no half close", 300, false, false,
      [](DeviceFaults& f, const Ctx& c) { f.HalfCloseAfter = c.frames + 2; }},
+    // A level request answered later than the time-out is written again and answered twice; the edit
+    // written after the first answer is lost on the way. The second answer, in flight meanwhile, is no
+    // answer to the edit (its code says so): the edit is written again, as for a lost frame alone.
+    {"LostEditWhileAStaleLevelReplyIsInFlight", Op::LevelsThenEdits, Want::Completes, kAll, "", 250, false, false,
+     [](DeviceFaults& f, const Ctx& c) {
+         f.ReplyDelayMs = 30; // the second answer comes after the edit went out
+         f.LateFrame = c.frames + 1;
+         f.LateMs = 400;
+         f.LoseFrame = c.frames + 3;
+     }},
     {"FloodOfUnsolicitedReplies", Op::Flood, Want::Completes, kAll, "", 0, false, false,
      [](DeviceFaults&, const Ctx&) {}},
     {"FrameLength0", Op::Edits, Want::Either, kAll, "", 250, false, false, FirstEditReply<Length0>},
@@ -631,6 +652,10 @@ TEST_P(FaultSuite, EndsInStepOrReported)
     case Op::Read:
         break;
     case Op::Edits:
+        Edits();
+        break;
+    case Op::LevelsThenEdits:
+        rig.RequestLevels();
         Edits();
         break;
     case Op::Flood:

@@ -2,6 +2,7 @@
 // of the splash screen's parts.
 #include "Gallery.h"
 
+#include "app/main/ProgramSplash.h"
 #include "controls/smooth/HTMLText.h"
 #include "controls/smooth/PictureContainer.h"
 #include "controls/smooth/RTFLabel.h"
@@ -175,16 +176,16 @@ class TSplashView : public QWidget
         S.ListItems().Add()->HTMLText =
             QStringLiteral("<FONT size=\"20\" color=\"clWhite\">Loading Program....</FONT><br>");
         TFxSplashTopLayerItem* top = S.TopLayerItems().Add();
-        top->Left = 440;
-        top->Top = 70;
-        top->Width = 160;
-        top->Height = 40;
+        top->SetLeft(440);
+        top->SetTop(70);
+        top->SetWidth(160);
+        top->SetHeight(40);
         top->Fill().SetColor(fw::RGB(255, 230, 160));
         top->Fill().SetColorTo(fw::RGB(255, 190, 90));
         top->Fill().SetRounding(8);
         top->Fill().SetBorderColor(fw::RGB(160, 100, 20));
-        top->HTMLText.Text = QStringLiteral("<B>Top layer</B> box");
-        top->HTMLText.Location = cpCenterCenter;
+        top->HTMLText().SetText(QStringLiteral("<B>Top layer</B> box"));
+        top->HTMLText().SetLocation(cpCenterCenter);
         S.ProgressBar().SetLeft(160);
         S.ProgressBar().SetTop(320);
         S.ProgressBar().SetWidth(300);
@@ -219,6 +220,39 @@ const gallery::GalleryPage splash(QStringLiteral("splash-screen"), [] {
     page->resize(642, 372);
     new TSplashView(page.get());
     page->findChild<TSplashView*>()->setGeometry(0, 0, 642, 372);
+    return page;
+});
+
+// The program's own splash, as its main window sets it up, over a grey desktop.
+class TProgramSplashView : public QWidget
+{
+  public:
+    explicit TProgramSplashView(QWidget* parent) : QWidget(parent) { app::SetUpSplash(S); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(90, 90, 90));
+        const QSize size = S.WindowSize();
+        QImage buffer(size, QImage::Format_ARGB32_Premultiplied);
+        buffer.fill(Qt::transparent);
+        {
+            QPainter b(&buffer);
+            gp::TGPGraphics g(b);
+            S.DrawLayers(g, size.width(), size.height(), false);
+        }
+        p.drawImage(10, 10, buffer);
+    }
+
+  private:
+    TFxSmoothSplashScreen S;
+};
+
+const gallery::GalleryPage programSplash(QStringLiteral("splash-program"), [] {
+    auto page = std::make_unique<QWidget>();
+    page->resize(642, 372);
+    (new TProgramSplashView(page.get()))->setGeometry(0, 0, 642, 372);
     return page;
 });
 

@@ -302,3 +302,41 @@ TEST_F(Repaint, HiddenGraphDrawsOnItsFirstShow)
         EXPECT_TRUE(shown == a.Grab());
     }
 }
+
+// A graph hidden and shown again keeps its pictures (a page switch fills no new images) and draws
+// over them: what changed while it was hidden shows, as on a graph shown all along.
+TEST_F(Repaint, GraphShownAgainKeepsItsPicturesAndShowsTheChangesMadeWhileHidden)
+{
+    QWidget window;
+    window.resize(1100, 300);
+    auto* b = new LMyFFTDrawHpLp6dB(&window);
+    Plot pb(b);
+    b->SetDrawWhenShown(true);
+    graphscene::ConfigureLikeMainWindow(*b, 1070);
+    Show(*b, pb, {});
+    window.show();
+    b->grab();
+    const uchar* before = b->Page(LMyFFTDrawHpLp6dB::PlotPage).Bitmap.constBits();
+    ASSERT_NE(before, nullptr);
+
+    b->hide();
+    Scene changed;
+    changed.selected = 1;
+    changed.overlayShift = 3.0;
+    changed.bands[2].gain = -9.0;
+    Show(*b, pb, changed);
+    b->show();
+    b->grab();
+    b->UpdateCurvePage(); // settled, as the graph drawn all along
+    const QImage shown = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(b->Page(LMyFFTDrawHpLp6dB::PlotPage).Bitmap.constBits(), before)
+        << "the picture was filled anew";
+
+    LMyFFTDrawHpLp6dB a;
+    Plot pa(&a);
+    graphscene::ConfigureLikeMainWindow(a, 1070);
+    a.PaintPages();
+    Show(a, pa, {});
+    Show(a, pa, changed);
+    EXPECT_TRUE(shown == a.Grab());
+}

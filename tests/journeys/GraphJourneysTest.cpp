@@ -5,6 +5,7 @@
 
 #include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
+#include "chart/view/XYPlot.h"
 #include "controls/panels/SkComboBox.h"
 #include "curves/CurveColours.h"
 #include "curves/Plot.h"
@@ -161,6 +162,46 @@ TEST_F(Graphs, DelayMarkerIsDraggedFromWhereItIsDrawn)
         QWidget* picture = Named(Main.get(), QStringLiteral("imDelay") + QString::fromLatin1(channel));
         EXPECT_NEAR(Centre(picture).x(), to.x(), 4) << "the marker follows the pointer";
     }
+}
+
+// The compressor's transfer chart keeps its axes disabled: pointing at the Y axis's labels, clicking
+// them, the wheel and the arrow keys there leave the scale as it was and draw no focus box.
+TEST_F(Graphs, TransferChartAxesTakeNoPointerWheelOrKeys)
+{
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    Click(Named(Main.get(), QStringLiteral("rzbMenuComp")));
+    Pump(200);
+    auto* chart = dynamic_cast<chart::TcXYPlot*>(Named(Main.get(), QStringLiteral("ipComp")));
+    ASSERT_NE(chart, nullptr);
+    const QRect area = OnScreen(chart);
+    const QRect view = Gui([&] { return chart->GetDataView(0)->DrawRect().ToQRect(); });
+    // The Y axis's labels as drawn: the yellow left of the data view.
+    const QRect labels(area.topLeft(), QSize(view.left(), area.height()));
+    const QImage before = Grab(labels);
+    std::vector<QPoint> yellow;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const QColor c = before.pixelColor(x, y);
+            if (c.red() > 180 && c.green() > 180 && c.blue() < 100)
+                yellow.push_back({x, y});
+        }
+    ASSERT_GT(yellow.size(), 20u) << "the Y axis's labels are drawn";
+    const QPoint on = yellow[yellow.size() / 2] + labels.topLeft();
+    Me->MoveTo(on.x(), on.y());
+    Pump(100);
+    EXPECT_EQ(Gui([&] { return chart->cursor().shape(); }), Qt::ArrowCursor);
+    Me->Click(on.x(), on.y());
+    Me->Press(4); // the wheel, up
+    Me->Release(4);
+    for (const char* key : {"Up", "Prior", "Right"})
+        Me->Key(key);
+    Pump(200);
+    EXPECT_EQ(Gui([&] { return chart->GetYAxis(0)->Min(); }), -100);
+    EXPECT_EQ(Gui([&] { return chart->GetXAxis(0)->Min(); }), -100);
+    EXPECT_FALSE(Gui([&] { return chart->GetYAxis(0)->UserSelected(); }));
+    EXPECT_EQ(Grab(labels), before) << "the labels stay put and no focus box is drawn";
 }
 
 } // namespace

@@ -7,11 +7,17 @@
 #include "proto/Commands.h"
 #include "session/LLinkSession.h"
 
+#include "app/ProgramInfo.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
+#include <QWindow>
+#include <atomic>
 
 namespace journeys
 {
@@ -21,6 +27,26 @@ namespace
 using Presets = Journey;
 using Language = Journey;
 using Resizing = Journey;
+using Start = Journey;
+
+// Pixels of a grab that count as the splash picture's dark body and as its white headings.
+struct SplashInk {
+    int body = 0, white = 0;
+};
+SplashInk CountSplashInk(const std::vector<std::uint32_t>& px, const XRect& r)
+{
+    SplashInk ink;
+    for (int y = 60; y < std::min(r.h, 320); ++y)
+        for (int x = 20; x < std::min(r.w, 600); ++x) {
+            const std::uint32_t p = px[std::size_t(y) * std::size_t(r.w) + std::size_t(x)];
+            const int red = int(p >> 16 & 255), green = int(p >> 8 & 255), blue = int(p & 255);
+            if (red >= 14 && red <= 70 && green >= 14 && green <= 75 && blue >= 16 && blue <= 85)
+                ++ink.body;
+            if (red > 235 && green > 235 && blue > 235)
+                ++ink.white;
+        }
+    return ink;
+}
 
 // The rows of the preset list as drawn: runs of its two alternating row colours in a screen grab of
 // the list's window that carry a blue preset number (the header's text is white), in screen
@@ -63,6 +89,52 @@ QString Caption(app::TfmMain* main, const char* name)
         auto* c = main->Get<fw::TControl>(QString::fromLatin1(name));
         return c ? c->Caption() : QString();
     });
+}
+
+// The program starts as a person sees it: its splash, drawn, while the main window is made and before it
+// appears; the splash is gone once the main window shows.
+TEST_F(Start, SplashShowsBeforeTheMainWindow)
+{
+    std::atomic<bool> shown{false};
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            Main = std::make_unique<app::TfmMain>();
+            Main->CreateDialogs();
+            Main->Link().StartLink(nullptr, true);
+            Main->show();
+            shown = true;
+        },
+        Qt::QueuedConnection);
+    const std::string mainTitle(ProgramTitle);
+    bool seen = false, drawn = false, mainAlready = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!shown && !drawn && clock.elapsed() < 60000) {
+        for (const XClient& c : Me->Stacking()) {
+            if (c.frame.w != 622 || c.frame.h != 352)
+                continue;
+            seen = true;
+            mainAlready = Me->FindWindow(mainTitle).id != 0;
+            const SplashInk ink = CountSplashInk(Me->GrabPixels(c.frame), c.frame);
+            drawn = ink.body > 50000 && ink.white > 400;
+        }
+        QThread::msleep(1);
+    }
+    EXPECT_TRUE(seen) << "no splash window showed";
+    EXPECT_TRUE(drawn) << "the splash showed, but not drawn, before the main window";
+    EXPECT_FALSE(mainAlready);
+    ASSERT_TRUE(
+        Until([&] { return shown && Main->windowHandle() && Main->windowHandle()->isExposed(); }, 60000));
+    ASSERT_TRUE(WaitWindow(Text("SID_CONNECT")).id);
+    ASSERT_TRUE(WaitWindowsSettled());
+    for (const XClient& c : Me->Stacking())
+        EXPECT_FALSE(c.frame.w == 622 && c.frame.h == 352) << "the splash stayed";
+    const QString demo = Text("SID_DEMO"), connect = Text("SID_CONNECT");
+    ASSERT_TRUE(Until([&] {
+        QWidget* b = ControlCaptioned(demo, TopLevel(connect));
+        return b && b->isEnabled();
+    }));
 }
 
 // Store opens the list; a click on a drawn row opens the name dialog in front of it, active; the name

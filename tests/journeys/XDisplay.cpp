@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -317,6 +318,22 @@ XRect Person::FrameOf(unsigned long window)
         r.h += int(extents[2] + extents[3]);
     }
     return r;
+}
+
+std::vector<std::uint32_t> Person::GrabPixels(const XRect& r)
+{
+    Display* d = D(FDpy);
+    std::vector<std::uint32_t> out;
+    XImage* im =
+        XGetImage(d, DefaultRootWindow(d), r.x, r.y, unsigned(r.w), unsigned(r.h), AllPlanes, ZPixmap);
+    if (!im)
+        return out;
+    out.reserve(std::size_t(r.w) * std::size_t(r.h));
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            out.push_back(std::uint32_t(XGetPixel(im, x, y)) & 0xFFFFFFu);
+    XDestroyImage(im);
+    return out;
 }
 
 } // namespace journeys

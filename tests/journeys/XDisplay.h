@@ -70,6 +70,9 @@ class Person
     XClient FindWindow(const std::string& text);
     // The top-level's frame (title bar and borders included) on the screen.
     XRect FrameOf(unsigned long window);
+    // The screen's pixels in r (0xRRGGBB, row by row), read from the server on this thread: it works
+    // while the program's thread is busy.
+    std::vector<std::uint32_t> GrabPixels(const XRect& r);
 
   private:
     void* FDpy = nullptr;

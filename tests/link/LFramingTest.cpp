@@ -234,6 +234,39 @@ TEST(LSendQueue, NextHandsFramesInOrderAndEndsBusy)
     EXPECT_TRUE(q.Queue(Gain(3, 4), false).has_value());
 }
 
+// A reply answers its request when its code, and the address it repeats, say so; the answers of
+// setters and steps are acknowledgements; a request whose answer is not read takes any frame.
+TEST(LSendQueue, AReplyAnswersTheRequestItsCodeAndAddressName)
+{
+    struct Case {
+        const char* name;
+        BSTM request, reply;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"block 4 by block 4", Reply(1, 39, {4}), Reply(1, 36, {4, 9, 9}), true},
+        {"block 5 by block 4", Reply(1, 39, {5}), Reply(1, 36, {4, 9, 9}), false},
+        {"block by an acknowledgement", Reply(1, 39, {5}), Reply(1, 1), false},
+        {"block by an empty block reply", Reply(1, 39, {5}), Reply(1, 36), false},
+        {"name 3 by name 3", Reply(1, 41, {3}), Reply(1, 41, {3, 'A'}), true},
+        {"name 3 by name 2", Reply(1, 41, {3}), Reply(1, 41, {2, 'A'}), false},
+        {"chunk 7 by chunk 6", Reply(1, 37, {7, 0, 1}), Reply(1, 37, {6}), false},
+        {"levels by levels", Reply(1, 64), Reply(1, 64, BSTM(38, 0)), true},
+        {"levels by an acknowledgement", Reply(1, 64), Reply(1, 1), false},
+        {"gain by an acknowledgement", Gain(3, 1), Reply(1, 1), true},
+        {"gain by levels", Gain(3, 1), Reply(1, 64, BSTM(38, 0)), false},
+        {"idle poll by an acknowledgement", Reply(1, 18), Reply(1, 1), true},
+        {"identity by identity", Reply(1, 19), Reply(1, 19, {'M'}), true},
+        {"identity by an acknowledgement", Reply(1, 19), Reply(1, 1), false},
+        {"disconnect by anything", Reply(1, 17), Reply(1, 64, BSTM(38, 0)), true},
+        {"lock by anything", Reply(1, 47, {1, 2, 3, 4}), Reply(1, 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LSendQueue::CanAnswer(c.request, c.reply), c.answers);
+    }
+}
+
 TEST(LTrafficLog, LinesHaveThePrefixAndTwoDigitsAndABlankPerByte)
 {
     const uint8_t bytes[] = {0x10, 0x02, 0x00, 0x01, 0x01, 0x10, 0x10, 0x03, 0x11, 0xEE};

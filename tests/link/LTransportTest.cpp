@@ -1049,7 +1049,7 @@ TEST(LUsbProc, EachReportStartsANewFrame)
     LUsbProc t(&owner, 1);
     ASSERT_TRUE(t.Open());
     t.SetTimeout(60000);
-    t.QueueFrame(BuildFrame(CM_MCS_CMD(1, 19)), true);
+    t.QueueFrame(BuildFrame(CM_MCS_CMD(1, 18)), true);
     ASSERT_TRUE(owner.WaitForWrites(1));
     BSTM longAck = {0x10, 0x02, 0x01, 0x00, 120, 0x01}; // announces 128 bytes, the report holds 64
     longAck.resize(64, 0x5A);
@@ -1058,7 +1058,7 @@ TEST(LUsbProc, EachReportStartsANewFrame)
     t.ReceiveReport(ack.data(), static_cast<int>(ack.size()));
     SleepUntil([&] { return owner.Frames >= 1 && !t.Busy(); }, 5000);
     EXPECT_EQ(owner.Frames, 1);
-    EXPECT_EQ(owner.Answered(), (std::vector<uint8_t>{19}));
+    EXPECT_EQ(owner.Answered(), (std::vector<uint8_t>{18}));
     EXPECT_FALSE(t.Busy());
     t.Close();
 }

@@ -4,7 +4,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace pages;
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace pages;
 
 namespace
 {
@@ -172,13 +172,13 @@ TEST(PageRules, ChannelNameField)
 {
     const std::array<uint8_t, 8> sub = {'S', 'u', 'b', 0, 0, 0, 0, 0};
     EXPECT_EQ(ChannelNameField(QStringLiteral("Sub"), CodePage::Windows1252), sub);
-    EXPECT_EQ(ChannelNameText(sub, CodePage::Windows1252), QStringLiteral("Sub"));
+    EXPECT_EQ(FieldText(sub, CodePage::Windows1252), QStringLiteral("Sub"));
     const auto longName = ChannelNameField(QStringLiteral("Subwoofer Left"), CodePage::Windows1252);
-    EXPECT_EQ(ChannelNameText(longName, CodePage::Windows1252), QStringLiteral("Subwoofe"));
+    EXPECT_EQ(FieldText(longName, CodePage::Windows1252), QStringLiteral("Subwoofe"));
     // One byte and four double-byte characters: the last would be cut in two and is left out.
     const auto chinese = ChannelNameField(QStringLiteral("A低音左声"), CodePage::Gbk);
     EXPECT_EQ(chinese[7], 0);
-    EXPECT_EQ(ChannelNameText(chinese, CodePage::Gbk), QStringLiteral("A低音左"));
+    EXPECT_EQ(FieldText(chinese, CodePage::Gbk), QStringLiteral("A低音左"));
 }
 
 } // namespace

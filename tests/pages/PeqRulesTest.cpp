@@ -7,7 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace pages;
 
 namespace
 {
@@ -171,6 +171,34 @@ TEST(PeqRules, DraggedIndicesStayOnTheFaders)
         EXPECT_EQ(DragBandFreqIndex(c.hz), c.band) << c.hz;
         EXPECT_EQ(CornerFaderPosition(c.hz), c.corner) << c.hz;
     }
+}
+
+// The edits, the cut faders and the band table show one frequency text; the edits put a blank before
+// a frequency below 1 kHz.
+TEST(PeqRules, PanelTexts)
+{
+    struct Case {
+        const char* name;
+        QString got, want;
+    };
+    const Case cases[] = {
+        {"edit, kHz", EditFreqText(1000.0f), QStringLiteral("1.00KHz")},
+        {"edit, lowest", EditFreqText(19.7f), QStringLiteral(" 19.7Hz")},
+        {"edit, Hz", EditFreqText(float(IndexToFreq(120))), QStringLiteral(" 315.0Hz")},
+        {"edit, top", EditFreqText(20160.0f), QStringLiteral("20.16KHz")},
+        {"cut, 1 kHz", CutFrequencyText(FreqIndex1kHz), QStringLiteral("1.00KHz")},
+        {"cut, Hz", CutFrequencyText(120), QStringLiteral("315.0Hz")},
+        {"table, kHz", QString::fromStdString(FreqText(IndexToFreq(188))), QStringLiteral("1.52KHz")},
+        {"gain, 0 dB", EqGainText(GainIndexZero), QStringLiteral("+0.0dB")},
+        {"gain, up", EqGainText(150), QStringLiteral("+3.0dB")},
+        {"gain, down", EqGainText(100), QStringLiteral("-2.0dB")},
+        {"gain, bottom", EqGainText(0), QStringLiteral("-12.0dB")},
+        {"Q, first", EqQText(QIndexMin), QString::asprintf("%3.2f", QTable[std::size_t(QIndexMin)])},
+        {"Q, beyond the last", EqQText(QIndexMax + 5),
+         QString::asprintf("%3.2f", QTable[std::size_t(QIndexMax)])},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name;
 }
 
 } // namespace

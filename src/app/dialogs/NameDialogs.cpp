@@ -38,11 +38,6 @@ std::string FieldBytes(const NameBytes& f)
     return s;
 }
 
-QString FieldText(const NameBytes& f)
-{
-    return QString::fromStdString(FieldToUtf8(f, CurrentCodePage()));
-}
-
 } // namespace
 
 NameBytes ChannelNameBytes(const QString& text)

@@ -1,9 +1,7 @@
 #include "app/dialogs/NetworkSetupDialog.h"
 
 #include "app/main/LinkController.h"
-#include "app/main/MainSessionView.h"
 #include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "session/LLinkSession.h"
@@ -69,7 +67,8 @@ sk::TSkLabel* GroupCaption(sk::TSkLabel* l)
 }
 } // namespace
 
-TfmNetworkSetup::TfmNetworkSetup(TfmMain* main) : TDialogForm(main, 300, 230)
+TfmNetworkSetup::TfmNetworkSetup(TfmMain* main, TLinkController& link)
+    : TDialogForm(main, 300, 230), FLink(link)
 {
     Background();
     gbIpSetting = GroupCaption(Fixed(Label(QStringLiteral("gbIpSetting"), 0, 0, 0, 0), 14, 10, 272, 20));
@@ -108,7 +107,7 @@ void TfmNetworkSetup::FormShow()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    const uint32_t a = FMain->Link().GetNetAddress();
+    const uint32_t a = FLink.GetNetAddress();
     for (int i = 0; i < 4; ++i)
         edIp[std::size_t(i)]->setText(QString::number((a >> (24 - 8 * i)) & 0xFF));
     setWindowTitle(Text("SID_SET_NETWORK"));
@@ -236,13 +235,13 @@ void TfmNetworkSetup::bnSetClick()
     bool changed = false, addressSet = false;
     const std::optional<int> id = Value(edId);
     if (!id || *id < kMinDeviceId || *id > kMaxDeviceId) {
-        FMain->View().ShowInformation("SID_ID_NUMBER_ERROR");
-        edId->setText(QString::number(FMain->Link().GetDeviceId()));
+        FLink.Host().ShowInformation("SID_ID_NUMBER_ERROR");
+        edId->setText(QString::number(FLink.GetDeviceId()));
     } else {
-        FMain->Link().ApplyDeviceId(*id);
+        FLink.ApplyDeviceId(*id);
         changed = true;
     }
-    if (rbManualSetting->Checked() && !FMain->Session().Machine.Connected()) {
+    if (rbManualSetting->Checked() && !FLink.Host().Session().Machine.Connected()) {
         std::array<int, 4> octets{};
         bool valid = true;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -254,27 +253,28 @@ void TfmNetworkSetup::bnSetClick()
             uint32_t a = 0;
             for (int o : octets)
                 a = (a << 8) | uint32_t(o);
-            FMain->Link().ApplyNetAddress(a);
+            FLink.ApplyNetAddress(a);
             changed = addressSet = true;
         } else {
-            FMain->View().ShowMessage("Invalid IP address: every part needs a number from 0 to 255.");
+            FLink.Host().ShowMessage(
+                QStringLiteral("Invalid IP address: every part needs a number from 0 to 255."));
         }
     }
     if (changed) {
-        FMain->Link().SetAutoNetSetting(rbAutoSetting->Checked() ? 1 : 0);
+        FLink.SetAutoNetSetting(rbAutoSetting->Checked() ? 1 : 0);
         Close();
         if (addressSet)
-            FMain->Link().ConnectToSetAddress();
+            FLink.ConnectToSetAddress();
     }
 }
 
 void TfmNetworkSetup::bnExitClick()
 {
-    edId->setText(QString::number(FMain->Link().GetDeviceId()));
+    edId->setText(QString::number(FLink.GetDeviceId()));
     Close();
 }
 
-TfmHidData::TfmHidData(TfmMain* main) : TDialogForm(main, 520, 360)
+TfmHidData::TfmHidData(TfmMain* main, TLinkController& link) : TDialogForm(main, 520, 360), FLink(link)
 {
     setWindowTitle(QStringLiteral("Hid Data"));
     hbHidData = new QListWidget(this);
@@ -298,13 +298,13 @@ void TfmHidData::AddLine(const QString& line)
 
 void TfmHidData::showEvent(QShowEvent* e)
 {
-    FMain->Session().Core.SetLogVisible(true);
+    FLink.Host().Session().Core.SetLogVisible(true);
     TDialogForm::showEvent(e);
 }
 
 void TfmHidData::hideEvent(QHideEvent* e)
 {
-    FMain->Session().Core.SetLogVisible(false);
+    FLink.Host().Session().Core.SetLogVisible(false);
     TDialogForm::hideEvent(e);
 }
 

@@ -15,13 +15,15 @@ class QListWidget;
 namespace app
 {
 
+class TLinkController;
+
 using proto::kMaxDeviceId;
 using proto::kMinDeviceId;
 
 class TfmNetworkSetup : public TDialogForm
 {
   public:
-    explicit TfmNetworkSetup(TfmMain* main);
+    TfmNetworkSetup(TfmMain* main, TLinkController& link);
 
     sk::TSkLabel *gbIpSetting, *gbIdSetting, *lbMessage;
     std::array<QLineEdit*, 4> edIp{};
@@ -47,6 +49,7 @@ class TfmNetworkSetup : public TDialogForm
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    TLinkController& FLink;
     void FocusOctet(int box, bool atEnd);
     int FAdvancedTo = -1; // the box a full box moved on to, until a key is typed there
 };
@@ -54,13 +57,16 @@ class TfmNetworkSetup : public TDialogForm
 class TfmHidData : public TDialogForm
 {
   public:
-    explicit TfmHidData(TfmMain* main);
+    TfmHidData(TfmMain* main, TLinkController& link);
     QListWidget* hbHidData;
     sk::TSkBmpButton* bnClear;
     // The lines kept: the oldest goes when a line comes beyond them.
     static constexpr int MaxLines = 10000;
     // Appends a line and selects it, so the list follows the newest.
     void AddLine(const QString& line);
+
+  private:
+    TLinkController& FLink;
 
   protected:
     void showEvent(QShowEvent* e) override;

@@ -1,7 +1,6 @@
 #include "app/dialogs/ScanDialog.h"
 
 #include "app/main/LinkController.h"
-#include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/ProgressBar.h"
@@ -36,7 +35,7 @@ std::string UsbOpenFailureText(const std::string& path, int error)
     return text;
 }
 
-TfmNetwork::TfmNetwork(TfmMain* main) : TDialogForm(main, 360, 176)
+TfmNetwork::TfmNetwork(TfmMain* main, TLinkController& link) : TDialogForm(main, 360, 176), FLink(link)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     Background();
@@ -55,7 +54,7 @@ TfmNetwork::TfmNetwork(TfmMain* main) : TDialogForm(main, 360, 176)
     btnId = Button(QStringLiteral("btnId"), 128, 132, 104);
     btnExit = Button(QStringLiteral("btnExit"), 242, 132, 104);
     btnOK->OnClick = [this](fw::TControl*) { btnOKClick(); };
-    btnId->OnClick = [this](fw::TControl*) { FMain->Link().NetworkSetupClick(); };
+    btnId->OnClick = [this](fw::TControl*) { FLink.NetworkSetupClick(); };
     btnExit->OnClick = [this](fw::TControl*) { btnExitClick(); };
     SetKeyButtons(btnOK, btnExit);
 
@@ -69,15 +68,15 @@ TfmNetwork::TfmNetwork(TfmMain* main) : TDialogForm(main, 360, 176)
         t->SetInterval(kStepMs);
     tmRunUsbConnect.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
-        FMain->Link().OpenUsbLink();
+        FLink.OpenUsbLink();
     };
     tmRunNetConnect.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
-        FMain->Link().OpenNetLink();
+        FLink.OpenNetLink();
     };
     tmRunComConnect.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
-        FMain->Link().OpenComLink();
+        FLink.OpenComLink();
     };
     tmLinkBroken.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
@@ -128,13 +127,13 @@ void TfmNetwork::StopScan()
 
 void TfmNetwork::btnOKClick()
 {
-    FMain->Link().DiscoverNetDevice();
+    FLink.DiscoverNetDevice();
     StartScan();
 }
 
 void TfmNetwork::btnExitClick()
 {
-    FMain->Link().SetLinkControlsEnabled(true);
+    FLink.SetLinkControlsEnabled(true);
     Close();
 }
 
@@ -142,7 +141,7 @@ void TfmNetwork::closeEvent(QCloseEvent* e)
 {
     // Closed from its frame while idle: the same as Demo, so the link button works again.
     if (!FScanning && !GetConnectResult())
-        FMain->Link().SetLinkControlsEnabled(true);
+        FLink.SetLinkControlsEnabled(true);
     TDialogForm::closeEvent(e);
 }
 
@@ -162,7 +161,7 @@ void TfmNetwork::BuildPortList()
         ports = PortLister();
     platform::SortSerialPorts(ports);
     // A processor on USB that this user cannot open is named with what to do.
-    if (const THxHidDeviceController* hid = FMain->Link().HidCtl(); hid && !FMain->Link().HasHidDevice())
+    if (const THxHidDeviceController* hid = FLink.HidCtl(); hid && !FLink.HasHidDevice())
         for (const auto& f : hid->OpenFailures())
             if (f.Entry.Attributes.VendorID == kMorvexUsbVendorId &&
                 f.Entry.Attributes.ProductID == kMorvexUsbProductId)
@@ -187,11 +186,11 @@ void TfmNetwork::ScanInterfaces()
     lblScan->SetCaption(QString());
     FitScanText();
     FAttempt = 1;
-    if (FMain->Link().HasHidDevice()) {
+    if (FLink.HasHidDevice()) {
         FNonSerialAttempts = 1;
         lblScan->SetCaption(Text("SID_SCAN_USB"));
         StartAttempt(kUsbWatchdogMs, tmRunUsbConnect);
-    } else if (FMain->Link().HasNetAddress()) {
+    } else if (FLink.HasNetAddress()) {
         FNonSerialAttempts = 1;
         lblScan->SetCaption(Text("SID_SCAN_NET"));
         StartAttempt(kNetWatchdogMs, tmRunNetConnect);
@@ -222,7 +221,7 @@ void TfmNetwork::StartComAttempt()
 {
     const platform::SerialPortEntry& port = FPorts[std::size_t(FAttempt - FNonSerialAttempts - 1)];
     lblScan->SetCaption(Text("SID_SCAN") + QString::fromStdString(port.Name) + QStringLiteral(" ......"));
-    FMain->Link().SetComPort(port.Path);
+    FLink.SetComPort(port.Path);
     StartAttempt(kComWatchdogMs, tmRunComConnect);
 }
 
@@ -255,8 +254,7 @@ void TfmNetwork::ReportLinkBroken()
     // Nothing of an ended scan resumes by itself.
     StopAttemptTimers();
     tmLinkBroken.SetEnabled(true);
-    if (TDialogs* d = FMain->Dialogs())
-        d->fmProcess->Close();
+    FLink.Host().CloseProcessDialog();
 }
 
 void TfmNetwork::EndScan(const QString& text)
@@ -303,7 +301,7 @@ void TfmNetwork::ConnectTimer()
     }
     if (!FScanning)
         return; // a late evaluation of a scan that has ended
-    FMain->Link().CloseAttempt();
+    FLink.CloseAttempt();
     if (FAttempt >= Total()) {
         EndScan(Text("SID_NO_DEVICE"));
         return;

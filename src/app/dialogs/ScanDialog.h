@@ -14,10 +14,12 @@
 namespace app
 {
 
+class TLinkController;
+
 class TfmNetwork : public TDialogForm
 {
   public:
-    explicit TfmNetwork(TfmMain* main);
+    TfmNetwork(TfmMain* main, TLinkController& link);
 
     fx::TFxProgressBar* pbScan;
     sk::TSkLabel* lblScan;
@@ -57,6 +59,7 @@ class TfmNetwork : public TDialogForm
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    TLinkController& FLink;
     void BuildPortList();
     void StartComAttempt();
     void StartAttempt(int watchdogMs, fw::TTimer& run);

@@ -537,7 +537,6 @@ TfmAbout::TfmAbout(TfmMain* main) : TDialogForm(main, 340, 190)
     auto* version = Label(QStringLiteral("lbVersion"), 10, 60, 320, 24);
     version->SetCaption(QStringLiteral("Version : V1.04"));
     btnOK = Button(QStringLiteral("btnOK"), 127, 140);
-    btnOK->SetCaption(QStringLiteral("OK"));
     btnOK->OnClick = [this](fw::TControl*) { Close(); };
     SetKeyButtons(btnOK, btnOK);
 }
@@ -545,6 +544,7 @@ TfmAbout::TfmAbout(TfmMain* main) : TDialogForm(main, 340, 190)
 void TfmAbout::FormShow()
 {
     setWindowTitle(Text("SID_ABOUT"));
+    btnOK->SetCaption(Text("SID_EXIT_OK"));
 }
 
 namespace
@@ -713,7 +713,7 @@ TfmRs232Code::TfmRs232Code(TfmMain* main, bool english)
     FScroll = new QScrollArea(this);
     FScroll->setGeometry(rect());
     FContent = new QWidget;
-    FContent->resize(760, 1100);
+    FContent->resize(kPageWidth, 1100);
     FContent->setAutoFillBackground(true);
     FContent->setPalette(QPalette(Qt::black, Qt::white)); // a page of paper
     auto* label = new fx::TRTFLabel(FContent);
@@ -728,12 +728,27 @@ TfmRs232Code::TfmRs232Code(TfmMain* main, bool english)
         im->SetBounds(50, 400 + 60 * i, 1, 1);
     }
     FScroll->setWidget(FContent);
+    // The wheel over the page scrolls it as over the window (its drawn controls would take it).
+    for (QWidget* w : FContent->findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool TfmRs232Code::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Wheel && o->isWidgetType() && FContent->isAncestorOf(static_cast<QWidget*>(o))) {
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return TDialogForm::eventFilter(o, e);
 }
 
 void TfmRs232Code::resizeEvent(QResizeEvent* e)
 {
     TDialogForm::resizeEvent(e);
     FScroll->setGeometry(rect());
+    // The page is as wide as the view: only the length scrolls.
+    const int frame = 2 * FScroll->frameWidth() + FScroll->verticalScrollBar()->sizeHint().width();
+    FContent->resize(std::max(kPageWidth, width() - frame), FContent->height());
     const int x = ContentLeft(width() + 1);
     for (auto* w : FContent->findChildren<QWidget*>()) {
         auto* c = dynamic_cast<fw::TControl*>(w);

@@ -218,8 +218,10 @@ class TfmRs232Code : public TDialogForm
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    static constexpr int kPageWidth = 700; // the text and pictures with their margins
     QScrollArea* FScroll;
     QWidget* FContent;
 };

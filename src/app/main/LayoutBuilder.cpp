@@ -42,6 +42,7 @@ constexpr TColor kColumnColor = 0x7A7A7A;
 constexpr TColor kBorderColor = 0x505050;
 constexpr TColor kMeterPanelColor = 0x101010;
 constexpr TColor kPageStayDown = 0x004088; // deep orange under the lime caption of the shown page
+constexpr TColor kLitOrange = 0x0070C8;    // a lit button's orange, deep enough for its white caption
 
 void UseFont(fw::TControl& c, const char* family, int px, TColor colour, bool bold = false)
 {
@@ -531,7 +532,7 @@ void TLayoutBuilder::DrawSkins()
         else if (n.contains(u"MatrixOut"))
             faces(b, 0x606060, 0x20B020);
         else
-            faces(b, 0x5A5A5A, 0x30C0FF);
+            faces(b, 0x5A5A5A, kLitOrange);
     }
     for (auto* w : FClient.findChildren<QWidget*>())
         if (auto* f = dynamic_cast<TFxTrackBar*>(w))

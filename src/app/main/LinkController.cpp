@@ -5,9 +5,7 @@
 #include "app/dialogs/NetworkSetupDialog.h"
 #include "app/dialogs/ScanDialog.h"
 #include "app/dialogs/SmallDialogs.h"
-#include "app/main/MainSessionView.h"
 #include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/ProgressBar.h"
@@ -30,20 +28,15 @@
 namespace app
 {
 
-TLinkDialogs::TLinkDialogs(TfmMain* main)
-    : fmNetwork(std::make_unique<TfmNetwork>(main)), fmNetworkSetup(std::make_unique<TfmNetworkSetup>(main)),
-      fmHidData(std::make_unique<TfmHidData>(main))
-{
-}
 TLinkDialogs::~TLinkDialogs() = default;
 
-TLinkController::TLinkController(TfmMain& main) : FMain(main) {}
+TLinkController::TLinkController(TLinkHost& host) : FHost(host) {}
 TLinkController::~TLinkController() = default;
 
 TLinkDialogs& TLinkController::LinkDialogs()
 {
     if (!FLinkDialogs)
-        FLinkDialogs = std::make_unique<TLinkDialogs>(&FMain);
+        FLinkDialogs = FHost.MakeLinkDialogs();
     return *FLinkDialogs;
 }
 
@@ -73,8 +66,8 @@ void TLinkController::Connect()
 {
     FLinkButton->OnClick = [this](fw::TControl*) { rzbMenuLinkClick(); };
     auto on = [this](const char* name, std::function<void()> f) {
-        if (QAction* a = FMain.MenuItem(QString::fromLatin1(name)))
-            QObject::connect(a, &QAction::triggered, &FMain, [f] { f(); });
+        if (QAction* a = FHost.MenuItem(QString::fromLatin1(name)))
+            QObject::connect(a, &QAction::triggered, FHost.Receiver(), [f] { f(); });
     };
     on("Connected", [this] { rzbMenuLinkClick(); });
     on("NetworkSetup", [this] { NetworkSetupClick(); });
@@ -88,7 +81,7 @@ void TLinkController::Connect()
     tmLinkBroken.SetInterval(300);
     tmLinkBroken.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
-        if (!FMain.HasSession() || !FMain.Session().LinkOpen())
+        if (!FHost.HasSession() || !FHost.Session().LinkOpen())
             return;
         CloseLink();
         TfmNetwork& scan = *LinkDialogs().fmNetwork;
@@ -100,7 +93,7 @@ void TLinkController::Connect()
     tmComScan.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
         TfmNetwork& scan = *LinkDialogs().fmNetwork;
-        if (!scan.IsShown() || !FMain.HasSession())
+        if (!scan.IsShown() || !FHost.HasSession())
             return;
         CloseAttempt();
         scan.SetConnectResult(0);
@@ -109,7 +102,7 @@ void TLinkController::Connect()
 
 void TLinkController::StartLink(std::shared_ptr<platform::HidBackend> hid, bool connectNow)
 {
-    LLinkSession& session = FMain.Session();
+    LLinkSession& session = FHost.Session();
     LLinkCore& core = session.Core;
     core.OnDeviceIdText = [this](const std::string& text) {
         FDeviceIdLabel->SetCaption(QString::fromStdString(text));
@@ -153,7 +146,7 @@ void TLinkController::StartLink(std::shared_ptr<platform::HidBackend> hid, bool 
 
 bool TLinkController::HasHidDevice() const
 {
-    return FMain.HasSession() && FMain.Session().Core.HidDevice() != nullptr;
+    return FHost.HasSession() && FHost.Session().Core.HidDevice() != nullptr;
 }
 
 QString TLinkController::StatusText() const
@@ -169,7 +162,7 @@ bool TLinkController::HidCtlEnumerate(THxHidDevice* dev, int32_t idx)
         return true;
     THxHidDevice* got = nullptr;
     if (FHidCtl->CheckOutByIndex(got, idx)) {
-        FMain.Session().Core.SetHidDevice(got);
+        FHost.Session().Core.SetHidDevice(got);
         FStatusLabel->SetCaption(QStringLiteral("Detect HID"));
     }
     return true;
@@ -180,7 +173,7 @@ void TLinkController::HidCtlDeviceUnplug(THxHidDevice* dev)
     const auto& a = dev->Attributes();
     if (a.VendorID != kMorvexUsbVendorId || a.ProductID != kMorvexUsbProductId)
         return;
-    LLinkCore& core = FMain.Session().Core;
+    LLinkCore& core = FHost.Session().Core;
     if (dev != core.HidDevice()) {
         // Not the one in use (never checked out by this window): only give it back.
         if (dev->IsCheckedOut())
@@ -197,16 +190,16 @@ void TLinkController::HidCtlDeviceUnplug(THxHidDevice* dev)
 
 void TLinkController::OpenUsbLink()
 {
-    if (!FMain.Session().OpenUsb())
+    if (!FHost.Session().OpenUsb())
         LinkDialogs().fmNetwork->UsbFailed("the device cannot be opened");
 }
 
 void TLinkController::OpenNetLink()
 {
-    LClientSocket& socket = FMain.Session().Core.ClientSocket;
+    LClientSocket& socket = FHost.Session().Core.ClientSocket;
     // The connect request goes out once the socket is connected, never into a connecting socket.
     if (socket.Connected()) {
-        if (!FMain.Session().OpenNet())
+        if (!FHost.Session().OpenNet())
             LinkDialogs().fmNetwork->SetConnectResult(0);
         return;
     }
@@ -217,7 +210,7 @@ void TLinkController::OpenNetLink()
 
 void TLinkController::OpenComLink()
 {
-    if (FMain.Session().OpenCom(FComPort))
+    if (FHost.Session().OpenCom(FComPort))
         return;
     std::string reason = "cannot be opened";
     if (::access(FComPort.c_str(), R_OK | W_OK) != 0)
@@ -233,7 +226,7 @@ void TLinkController::DiscoverNetDevice()
     }
     if (FNetAddress == 0)
         return;
-    LClientSocket& socket = FMain.Session().Core.ClientSocket;
+    LClientSocket& socket = FHost.Session().Core.ClientSocket;
     socket.Address = Dotted(FNetAddress);
     if (!socket.Active())
         socket.SetActive(true);
@@ -241,7 +234,7 @@ void TLinkController::DiscoverNetDevice()
 
 void TLinkController::ApplyNetAddress(uint32_t address)
 {
-    LClientSocket& socket = FMain.Session().Core.ClientSocket;
+    LClientSocket& socket = FHost.Session().Core.ClientSocket;
     socket.SetActive(false);
     socket.Address = Dotted(address);
     socket.SetActive(true);
@@ -254,7 +247,7 @@ void TLinkController::ApplyDeviceId(int id)
     if (id < kMinDeviceId || id > kMaxDeviceId)
         return;
     ShowDeviceId(id);
-    FMain.Session().Core.SetDeviceId(id);
+    FHost.Session().Core.SetDeviceId(id);
 }
 
 void TLinkController::ShowDeviceId(int id)
@@ -267,7 +260,7 @@ void TLinkController::CloseAttempt()
 {
     FNetOpenPending = false;
     FOwnClose = true;
-    FMain.Session().CloseLink();
+    FHost.Session().CloseLink();
     FOwnClose = false;
 }
 
@@ -279,10 +272,10 @@ void TLinkController::CloseLink()
 void TLinkController::ShowOnline(const std::string& interfaceName)
 {
     FOnline = true;
-    FLinkButton->SetCaption(FMain.LookupText(QStringLiteral("SID_ONLINE")));
+    FLinkButton->SetCaption(FHost.LookupText(QStringLiteral("SID_ONLINE")));
     FLinkButton->SetDown(true);
-    if (QAction* c = FMain.MenuItem(QStringLiteral("Connect")))
-        c->setText(FMain.LookupText(QStringLiteral("SID_DISCONNECT")));
+    if (QAction* c = FHost.MenuItem(QStringLiteral("Connect")))
+        c->setText(FHost.LookupText(QStringLiteral("SID_DISCONNECT")));
     // A serial port shows its name, not its path.
     const std::string shown = interfaceName.substr(interfaceName.rfind('/') + 1);
     FInterfaceLabel->SetCaption(QString::fromStdString(shown));
@@ -291,7 +284,7 @@ void TLinkController::ShowOnline(const std::string& interfaceName)
 void TLinkController::SetLinkControlsEnabled(bool enabled)
 {
     FLinkButton->SetEnabled(enabled);
-    if (QAction* c = FMain.MenuItem(QStringLiteral("Connect")))
+    if (QAction* c = FHost.MenuItem(QStringLiteral("Connect")))
         c->setEnabled(enabled);
 }
 
@@ -300,17 +293,17 @@ void TLinkController::ResetOffline()
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     if (FHidCtl)
         FHidCtl->DeviceChange();
-    if (QAction* c = FMain.MenuItem(QStringLiteral("Connect")))
-        c->setText(FMain.LookupText(QStringLiteral("SID_CONNECT")));
-    FLinkButton->SetCaption(FMain.LookupText(QStringLiteral("SID_OFFLINE")));
-    FMain.setWindowTitle(QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())) + u' ' +
-                         QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size())));
+    if (QAction* c = FHost.MenuItem(QStringLiteral("Connect")))
+        c->setText(FHost.LookupText(QStringLiteral("SID_CONNECT")));
+    FLinkButton->SetCaption(FHost.LookupText(QStringLiteral("SID_OFFLINE")));
+    FHost.SetTitle(QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())) + u' ' +
+                   QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size())));
     FInterfaceLabel->SetCaption(QString());
     SetLinkControlsEnabled(true);
     FLinkButton->SetDown(false);
     FOnline = false;
-    FMain.setEnabled(true);
-    FMain.View().SetLevelPoll(false);
+    FHost.SetEnabled(true);
+    FHost.SetLevelPoll(false);
 }
 
 void TLinkController::ReportLinkLost()
@@ -349,11 +342,11 @@ void TLinkController::rzbMenuLinkClick()
 {
     SetLinkControlsEnabled(false);
     FLinkButton->SetDown(false);
-    QAction* connect = FMain.MenuItem(QStringLiteral("Connect"));
+    QAction* connect = FHost.MenuItem(QStringLiteral("Connect"));
     if (FOnline) {
         if (connect)
-            connect->setText(FMain.LookupText(QStringLiteral("SID_CONNECT")));
-        TfmSending* dialog = FMain.Dialogs() ? FMain.Dialogs()->fmSending.get() : nullptr;
+            connect->setText(FHost.LookupText(QStringLiteral("SID_CONNECT")));
+        TfmSending* dialog = FHost.SendingDialog();
         FDisconnecting = true;
         const size_t unsent = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
                                                        [dialog] { return dialog->Cancelled(); })
@@ -363,21 +356,21 @@ void TLinkController::rzbMenuLinkClick()
             dialog->Close();
         ReportUnsent(unsent);
         // The disconnect is out: the link closes once the device had time to take it.
-        if (FMain.Session().LinkOpen())
-            FMain.Session().StartTimer(LSyncTimer::Disconnect, 300);
+        if (FHost.Session().LinkOpen())
+            FHost.Session().StartTimer(LSyncTimer::Disconnect, 300);
         return;
     }
     TfmNetwork& scan = *LinkDialogs().fmNetwork;
     scan.btnOK->Click();
     if (connect)
-        connect->setText(FMain.LookupText(QStringLiteral("SID_DISCONNECT")));
+        connect->setText(FHost.LookupText(QStringLiteral("SID_DISCONNECT")));
     scan.ShowScan();
 }
 
 void TLinkController::NetworkSetupClick()
 {
     TfmNetworkSetup& setup = *LinkDialogs().fmNetworkSetup;
-    const bool online = FLinkButton->Caption() == FMain.LookupText(QStringLiteral("SID_ONLINE"));
+    const bool online = FLinkButton->Caption() == FHost.LookupText(QStringLiteral("SID_ONLINE"));
     setup.SetEditsEnabled(!online, !online && !setup.rbAutoSetting->Checked());
     setup.ShowModal();
 }
@@ -386,9 +379,9 @@ void TLinkController::ConnectToSetAddress()
 {
     // After the setup's own modal loop has ended.
     QMetaObject::invokeMethod(
-        &FMain,
+        FHost.Receiver(),
         [this] {
-            if (FOnline || LinkDialogs().fmNetwork->Scanning() || FMain.Session().LinkOpen())
+            if (FOnline || LinkDialogs().fmNetwork->Scanning() || FHost.Session().LinkOpen())
                 return;
             rzbMenuLinkClick();
         },
@@ -410,8 +403,8 @@ void TLinkController::DisconnectForExit(const std::function<void()>& sending,
 size_t TLinkController::SendLastChanges(const std::function<void()>& sending,
                                         const std::function<bool()>& cancelled)
 {
-    FMain.View().SetLevelPoll(false);
-    LLinkSession& session = FMain.Session();
+    FHost.SetLevelPoll(false);
+    LLinkSession& session = FHost.Session();
     session.SendDisconnect();
     // Only the disconnect waiting: it goes out with the reply to the outstanding frame, which the
     // close gives its usual time.
@@ -436,7 +429,7 @@ void TLinkController::ReportUnsent(size_t unsent)
     if (unsent == 0)
         return;
     const char* key = FUnsentCancelled ? "SID_EXIT_CANCELLED" : "SID_EXIT_NOT_SENT";
-    FMain.View().ShowMessage(FMain.LookupText(QString::fromLatin1(key)).arg(unsent).toStdString());
+    FHost.ShowMessage(FHost.LookupText(QString::fromLatin1(key)).arg(unsent));
 }
 
 void TLinkController::StopLink()
@@ -444,10 +437,10 @@ void TLinkController::StopLink()
     tmStartConnect.SetEnabled(false);
     tmLinkBroken.SetEnabled(false);
     tmComScan.SetEnabled(false);
-    if (!FMain.HasSession())
+    if (!FHost.HasSession())
         return;
     FinishLink();
-    LLinkCore& core = FMain.Session().Core;
+    LLinkCore& core = FHost.Session().Core;
     core.CloseAllTransports();
     if (FHidCtl) {
         THxHidDevice* held = core.TakeHidDevice();
@@ -461,9 +454,9 @@ void TLinkController::StopLink()
 
 void TLinkController::FinishLink(int maxWaitMs)
 {
-    if (!FMain.HasSession() || !FMain.Session().LinkOpen())
+    if (!FHost.HasSession() || !FHost.Session().LinkOpen())
         return;
-    LLinkCore& c = FMain.Session().Core;
+    LLinkCore& c = FHost.Session().Core;
     LTransport* t = c.OpenTransport();
     auto pending = [&c] {
         if (c.Comm())

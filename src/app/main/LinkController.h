@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+class QAction;
+class QObject;
+class LLinkSession;
 class THxHidDeviceController;
 class THxHidDevice;
 
@@ -31,20 +34,50 @@ class TfmMain;
 class TfmNetwork;
 class TfmNetworkSetup;
 class TfmHidData;
+class TfmSending;
+struct TLinkDialogs;
 
 // The dialogs of the link: the scan, the ID/IP setup and the traffic log (created on first use).
 struct TLinkDialogs {
-    explicit TLinkDialogs(TfmMain* main);
+    explicit TLinkDialogs(TfmMain* main); // MainPages.cpp
     ~TLinkDialogs();
     std::unique_ptr<TfmNetwork> fmNetwork;
     std::unique_ptr<TfmNetworkSetup> fmNetworkSetup;
     std::unique_ptr<TfmHidData> fmHidData;
 };
 
+// What the link controller uses of the window: the session, its menu items, the window's title and
+// enabling, the texts, the level poll and the sending dialog of a disconnect, its own dialogs.
+class TLinkHost
+{
+  public:
+    virtual ~TLinkHost() = default;
+    // The session exists (from the window's creation until it goes).
+    virtual bool HasSession() const = 0;
+    virtual LLinkSession& Session() const = 0;
+    // A menu item by name; nullptr when there is none.
+    virtual QAction* MenuItem(const QString& name) const = 0;
+    virtual QString LookupText(const QString& key) const = 0;
+    virtual void SetTitle(const QString& title) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void SetLevelPoll(bool on) = 0;
+    virtual void ShowMessage(const QString& text) = 0;
+    virtual void ShowInformation(const std::string& key) = 0;
+    // The progress dialog of a transfer closes (a broken link ends it).
+    virtual void CloseProcessDialog() = 0;
+    // The dialog that shows the last edits going out; nullptr while the dialogs are not made.
+    virtual TfmSending* SendingDialog() const = 0;
+    // The object that queued calls and menu connections of the link run in the context of.
+    virtual QObject* Receiver() = 0;
+    virtual std::unique_ptr<TLinkDialogs> MakeLinkDialogs() = 0;
+};
+
 class TLinkController
 {
   public:
-    explicit TLinkController(TfmMain& main);
+    explicit TLinkController(TLinkHost& host);
+    // The window's side, for the link's dialogs.
+    TLinkHost& Host() const { return FHost; }
     ~TLinkController();
     TLinkController(const TLinkController&) = delete;
     TLinkController& operator=(const TLinkController&) = delete;
@@ -122,7 +155,7 @@ class TLinkController
     fw::TTimer tmStartConnect, tmLinkBroken, tmComScan;
 
   private:
-    TfmMain& FMain;
+    TLinkHost& FHost;
     void HidCtlDeviceUnplug(THxHidDevice* dev);
     bool HidCtlEnumerate(THxHidDevice* dev, int32_t idx);
     sk::TSkBmpButton* FLinkButton = nullptr; // rzbMenuLink

@@ -3,6 +3,7 @@
 #include "app/main/LinkController.h"
 #include "app/main/MainControls.h"
 #include "app/main/MainSessionView.h"
+#include "app/main/ProgramSplash.h"
 #include "app/main/TfmMain.h"
 #include "app/main/ViewRefresher.h"
 #include "app/pages/DelayPage.h"
@@ -19,6 +20,7 @@
 #include "app/main/TransferChartControl.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
+#include "controls/smooth/SplashScreen.h"
 #include "controls/smooth/TrackBar.h"
 #include "curves/CurveColours.h"
 #include "curves/Plot.h"
@@ -70,8 +72,21 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     FMenuBar->raise();
     BindPages();
     ConnectHandlers();
+    CreateSplashScreens();
     resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     FormCreate();
+}
+
+void TfmMain::CreateSplashScreens()
+{
+    asScreenOld = std::make_unique<fx::TFxSmoothSplashScreen>();
+    SetUpOldSplash(*asScreenOld);
+    asScreenOld->SetMainForm(this);
+    asScreenOld->Loaded();
+    asScreen = std::make_unique<fx::TFxSmoothSplashScreen>();
+    SetUpSplash(*asScreen);
+    asScreen->SetMainForm(this);
+    asScreen->Loaded();
 }
 
 TfmMain::~TfmMain()

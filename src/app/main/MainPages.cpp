@@ -1,8 +1,11 @@
 // The pages and the link: made and bound once the controls exist, with the window's own controls, and
 // wired with the window's other handlers.
+#include "app/dialogs/NetworkSetupDialog.h"
+#include "app/dialogs/ScanDialog.h"
 #include "app/dialogs/SmallDialogs.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainControls.h"
+#include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/main/ViewRefresher.h"
 #include "app/pages/DelayPage.h"
@@ -45,12 +48,53 @@ class TWindowPageContext final : public TPageContext
     TViewRefresher& FRefresher;
 };
 
+// The window as its link controller's host.
+class TWindowLinkHost final : public TLinkHost
+{
+  public:
+    explicit TWindowLinkHost(TfmMain& main) : FMain(main) {}
+    bool HasSession() const override { return FMain.HasSession(); }
+    LLinkSession& Session() const override { return FMain.Session(); }
+    QAction* MenuItem(const QString& name) const override { return FMain.MenuItem(name); }
+    QString LookupText(const QString& key) const override { return FMain.LookupText(key); }
+    void SetTitle(const QString& title) override { FMain.setWindowTitle(title); }
+    void SetEnabled(bool enabled) override { FMain.setEnabled(enabled); }
+    void SetLevelPoll(bool on) override { FMain.View().SetLevelPoll(on); }
+    void ShowMessage(const QString& text) override { FMain.View().ShowMessage(text.toStdString()); }
+    void ShowInformation(const std::string& key) override { FMain.View().ShowInformation(key); }
+    void CloseProcessDialog() override
+    {
+        if (TDialogs* d = FMain.Dialogs())
+            d->fmProcess->Close();
+    }
+    TfmSending* SendingDialog() const override
+    {
+        return FMain.Dialogs() ? FMain.Dialogs()->fmSending.get() : nullptr;
+    }
+    QObject* Receiver() override { return &FMain; }
+    std::unique_ptr<TLinkDialogs> MakeLinkDialogs() override
+    {
+        return std::make_unique<TLinkDialogs>(&FMain);
+    }
+
+  private:
+    TfmMain& FMain;
+};
+
 } // namespace
+
+TLinkDialogs::TLinkDialogs(TfmMain* main)
+    : fmNetwork(std::make_unique<TfmNetwork>(main, main->Link())),
+      fmNetworkSetup(std::make_unique<TfmNetworkSetup>(main, main->Link())),
+      fmHidData(std::make_unique<TfmHidData>(main, main->Link()))
+{
+}
 
 void TfmMain::BindPages()
 {
     FControls = std::make_unique<TMainControls>();
-    FLink = std::make_unique<TLinkController>(*this);
+    FLinkHost = std::make_unique<TWindowLinkHost>(*this);
+    FLink = std::make_unique<TLinkController>(*FLinkHost);
     FPageContext = std::make_unique<TWindowPageContext>(*this, *FRefresher);
     TPageContext& context = *FPageContext;
     FDelayPage = std::make_unique<DelayPage>(context);

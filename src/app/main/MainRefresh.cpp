@@ -34,24 +34,6 @@
 namespace app
 {
 
-namespace
-{
-
-QString PrintfInt(const char* format, int v)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, v);
-    return QString::fromLatin1(buffer);
-}
-
-// Text of a fixed-width 8-bit field: up to its first NUL, at most `width` bytes.
-template <std::size_t N> QString FieldText(std::span<const uint8_t, N> field, std::size_t width)
-{
-    return QString::fromStdString(FieldToUtf8(field.first(std::min(width, N)), CurrentCodePage()));
-}
-
-} // namespace
-
 void TfmMain::ShowAllParams(LUnitControl* unit)
 {
     if (!unit)
@@ -59,9 +41,9 @@ void TfmMain::ShowAllParams(LUnitControl* unit)
     FPeqPage->DeselectPeqBands();
     {
         const TQuietScope scope = FRefresher->Quiet(); // put back however the refresh ends
-        FControls->presetNumber->SetCaption(FPresetNumber >= 1 ? PrintfInt("U%02d", FPresetNumber)
-                                                               : PrintfInt("F%02d", FPresetNumber));
-        FControls->presetName->SetCaption(FieldText(unit->GetPresetName(), 14));
+        FControls->presetNumber->SetCaption(FPresetNumber >= 1 ? QString::asprintf("U%02d", FPresetNumber)
+                                                               : QString::asprintf("F%02d", FPresetNumber));
+        FControls->presetName->SetCaption(FieldText(unit->GetPresetName()));
         FPeqPage->MarkAllCurvesDirty();
         FPeqPage->RefreshGainPageOverlays();
         for (int ch = 0; ch < 3; ++ch)
@@ -99,7 +81,7 @@ void TfmMain::ShowAllParams(LUnitControl* unit)
 
 void TfmMain::ShowNames()
 {
-    FControls->presetName->SetCaption(FieldText(FUnit->GetPresetName(), 14));
+    FControls->presetName->SetCaption(FieldText(FUnit->GetPresetName()));
     for (int ch = 0; ch < 9; ++ch)
         FMatrixPage->ShowChannelName(ch);
 }

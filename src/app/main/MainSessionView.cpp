@@ -13,6 +13,7 @@
 #include "base/CodePage.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/ProgressBar.h"
+#include "pages/PageRules.h"
 #include "session/LLinkSession.h"
 
 namespace app
@@ -140,7 +141,8 @@ void TMainSessionView::SetPresetLabels(const std::string& number, const std::str
     const TMainControls& c = FMain.Controls();
     c.presetNumber->SetCaption(QString::fromStdString(number));
     // The name's bytes in the code page, up to a zero byte, as the full refresh shows them.
-    c.presetName->SetCaption(QString::fromStdString(FieldToUtf8(name, CurrentCodePage())));
+    c.presetName->SetCaption(
+        FieldText(std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size())));
 }
 
 void TMainSessionView::ShowAllParams()

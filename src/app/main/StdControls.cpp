@@ -72,9 +72,23 @@ QRect TNameLabel::TextArea() const
     return r;
 }
 
+// A name wider than the area is drawn smaller, down to a legible size, then narrower; only a name that
+// does not fit even so (longer than a device name) is shortened.
+QFont TNameLabel::ShownFont() const
+{
+    QFont f = Font().ToQFont();
+    const int room = std::max(0, TextArea().width() - 4);
+    constexpr int smallest = 10;
+    while (QFontMetrics(f).horizontalAdvance(Caption()) > room && f.pixelSize() > smallest)
+        f.setPixelSize(f.pixelSize() - 1);
+    for (int stretch = 95; stretch >= 55 && QFontMetrics(f).horizontalAdvance(Caption()) > room; stretch -= 5)
+        f.setStretch(stretch);
+    return f;
+}
+
 QString TNameLabel::ShownText() const
 {
-    const QFontMetrics fm(Font().ToQFont());
+    const QFontMetrics fm(ShownFont());
     return fm.elidedText(Caption(), Qt::ElideRight, std::max(0, TextArea().width() - 4));
 }
 
@@ -103,7 +117,7 @@ void TNameLabel::Paint(fw::TCanvas& Canvas)
     QPainter& p = Canvas.Painter();
     p.save();
     p.fillRect(area, Qt::white);
-    p.setFont(Font().ToQFont());
+    p.setFont(ShownFont());
     p.setPen(fw::ToQColor(Font().Color()));
     p.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, ShownText());
     p.restore();

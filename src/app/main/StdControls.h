@@ -86,7 +86,9 @@ class TNameLabel : public fw::TControl
     QWidget* Frame = nullptr; // the frame behind the label; none: the label's own rectangle
     // The part of the label the name is drawn in, in the label's pixels.
     QRect TextArea() const;
-    // The text drawn: the caption, shortened to the text area.
+    // The font the name is drawn in: the label's, smaller or narrower where the name needs it.
+    QFont ShownFont() const;
+    // The text drawn: the caption, shortened where even the smallest font cannot hold it.
     QString ShownText() const;
 
   protected:

@@ -16,6 +16,10 @@
 
 class QAction;
 class QMenu;
+namespace fx
+{
+class TFxSmoothSplashScreen;
+}
 class QMenuBar;
 class QScrollArea;
 class LUnitControl;
@@ -32,6 +36,7 @@ struct TDeviceDialogs;
 class TfmLinkSel;
 struct TMainControls;
 class TLinkController;
+class TLinkHost;
 class TPageContext;
 class TViewRefresher;
 class TMainSessionView;
@@ -137,6 +142,8 @@ class TfmMain : public fw::TForm
     // Creation (MainCreate.cpp).
     void BuildMenu();
     void BuildMenuKeys();
+    // The layout's splash screens, once the layout is loaded: asScreen shows until the window does.
+    void CreateSplashScreens();
     void CopySkinPictures();
     void CopyMenuPictures();
     void CopyInputPictures();
@@ -161,7 +168,9 @@ class TfmMain : public fw::TForm
     std::unique_ptr<TViewRefresher> FRefresher; // before the pages and the view: they use it
     std::unique_ptr<TPageContext> FPageContext; // before the pages: they hold it
     std::unique_ptr<TMainControls> FControls;
+    std::unique_ptr<fx::TFxSmoothSplashScreen> asScreen, asScreenOld;
     std::unique_ptr<TMainSessionView> FView; // before the session: it outlives it
+    std::unique_ptr<TLinkHost> FLinkHost;    // before the link: it holds it
     std::unique_ptr<TLinkController> FLink;
     std::unique_ptr<DelayPage> FDelayPage;
     std::unique_ptr<DynamicsPage> FDynamicsPage;

@@ -274,14 +274,14 @@ void MatrixPage::SetChannelName(int ch, const std::array<uint8_t, 8>& name)
 {
     if (ch < 0 || ch > 8 || !FCtx.Unit())
         return;
-    ShowName(ch, ChannelNameText(name, CurrentCodePage()));
+    ShowName(ch, FieldText(name));
     FCtx.Unit()->SetChannelName(ch, name);
 }
 
 void MatrixPage::ShowChannelName(int ch)
 {
     if (ch >= 0 && ch <= 8 && FCtx.Unit())
-        ShowName(ch, ChannelNameText(FCtx.Unit()->GetChannelName(ch), CurrentCodePage()));
+        ShowName(ch, FieldText(FCtx.Unit()->GetChannelName(ch)));
 }
 
 void MatrixPage::ShowName(int ch, const QString& text)

@@ -20,12 +20,16 @@ namespace sk
 class TSkBmpButton;
 }
 
+namespace pages
+{
+struct RouteSegment;
+}
+
 namespace app
 {
 
 class TPaintBox;
 class TUpDown;
-struct RouteSegment;
 
 class MatrixPage : public TPage
 {

@@ -8,8 +8,15 @@
 
 #include <QString>
 
+// The pages' value rules (src/pages/) are the window's own vocabulary.
+namespace pages
+{
+}
+
 namespace app
 {
+
+using namespace pages;
 
 // Resolves controls by name. The first name that is missing (or of another type) is kept: the
 // window stops its creation there and reports that name.

@@ -1,6 +1,5 @@
 #include "app/pages/PeqPage.h"
 
-#include "app/main/MainEditing.h"
 #include "app/main/MainLayout.h"
 #include "app/main/StdControls.h"
 #include "base/ValueScales.h"

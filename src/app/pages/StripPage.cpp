@@ -1,6 +1,5 @@
 #include "app/pages/StripPage.h"
 
-#include "app/main/MainEditing.h"
 #include "app/main/MainLayout.h"
 #include "app/main/StdControls.h"
 #include "app/pages/DynamicsPage.h"

@@ -57,6 +57,8 @@ class TcPlotAxis : public TcPlotLayoutObject
     // Scale and behaviour.
     double Min() const { return FMin; }
     void SetMin(double Value);
+    // While set, Min and Span change without the chart's range events.
+    void SetBlockMinSpanEvents(bool Value) { FBlockMinSpanEvents = Value; }
     double Span() const { return FSpan; }
     void SetSpan(double Value);
     double Max() const { return FMin + FSpan; }

@@ -62,6 +62,16 @@ bool TcPlotChannelOPC::Designing() const
 
 void TcPlotChannelOPC::OPCActivate()
 {
+    ActivateItems(false);
+}
+
+void TcPlotChannelOPC::OPCActivateSuspend()
+{
+    ActivateItems(true);
+}
+
+void TcPlotChannelOPC::ActivateItems(bool Suspended)
+{
     if (Designing())
         return;
     TcOPCBinding& b = Binding();
@@ -71,24 +81,22 @@ void TcPlotChannelOPC::OPCActivate()
     second.Deactivate();
     // A group left from an earlier pair would take the suspension meant for item 0.
     b.Manager.GroupClear();
-    if (!OPCPaired()) {
-        first.Activate();
-        return;
-    }
-    if (OPCOwnGroup()) {
+    // Suspended signals are made so: no value arrives before the suspension.
+    if (OPCPaired() && OPCOwnGroup()) {
         const QString group = QString::asprintf("%p", static_cast<const void*>(this));
         b.Manager.GroupAdd(group, first.ComputerName(), first.ServerName(), first.UpdateRate());
         first.SetGroupName(group);
+        if (Suspended)
+            b.Manager.GetGroup(0).Suspend();
     }
-    second.SetGroupName(first.GroupName());
-    first.Activate();
-    second.Activate();
-}
-
-void TcPlotChannelOPC::OPCActivateSuspend()
-{
-    OPCActivate();
-    OPCUpdateSuspend();
+    if (Suspended && b.Manager.GroupCount() == 0)
+        first.ActivateSuspend();
+    else
+        first.Activate();
+    if (OPCPaired()) {
+        second.SetGroupName(first.GroupName());
+        second.Activate();
+    }
 }
 
 void TcPlotChannelOPC::OPCDeactivate()

@@ -72,6 +72,8 @@ class TcPlotChannelOPC : public TcPlotChannelCustom
     virtual void OPCNewData(const TcOPCItem& Item, int Index);
 
   private:
+    // Connects item 0 (and item 1 of a pair), suspended from the start when asked.
+    void ActivateItems(bool Suspended);
     // A group update of the pair: X from item 0, Y from item 1.
     void OPCPairUpdated();
     bool Designing() const;

@@ -1,5 +1,6 @@
 #include "chart/core/ChartMath.h"
 
+#include "base/Rounding.h"
 #include "chart/core/ChartError.h"
 
 #include <algorithm>
@@ -188,9 +189,9 @@ bool SegmentsIntersect(TcIPoint p1, TcIPoint p2, TcIPoint p3, TcIPoint p4)
     if (den == 0)
         return false;
     const double t = ((p3.X - p1.X) * dy2 - (p3.Y - p1.Y) * dx2) / den;
-    const double x = p1.X + t * dx1, y = p1.Y + t * dy1;
-    return Within(std::round(x), p1.X, p2.X) && Within(std::round(x), p3.X, p4.X) &&
-           Within(std::round(y), p1.Y, p2.Y) && Within(std::round(y), p3.Y, p4.Y);
+    // The crossing pixel, halves to even.
+    const double x = double(RoundHalfEven(p1.X + t * dx1)), y = double(RoundHalfEven(p1.Y + t * dy1));
+    return Within(x, p1.X, p2.X) && Within(x, p3.X, p4.X) && Within(y, p1.Y, p2.Y) && Within(y, p3.Y, p4.Y);
 }
 
 bool LineIntersectsRect(TcIPoint p1, TcIPoint p2, const TcIRect& r)

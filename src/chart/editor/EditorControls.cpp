@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <algorithm>
 #include <limits>
@@ -126,9 +125,6 @@ void ShadeWidget(QWidget* w, bool enabled, QPalette::ColorRole role = QPalette::
     w->setPalette(pal);
 }
 
-// The tint of a field whose typed value was refused.
-constexpr fw::TColor kRefusedTint = 0xC0C0FF;
-
 QString FloatText(double v)
 {
     return QString::fromStdString(fw::FloatToStrF(v, fw::sffGeneral, 15, 0));
@@ -149,31 +145,18 @@ TcComponentEditorEdit::TcComponentEditorEdit(QWidget* parent) : QLineEdit(parent
         if (OnChange)
             UserHook("edit change", [&] { OnChange(this); });
     });
-    FRefusedTimer.SetInterval(4000);
-    FRefusedTimer.OnTimer = [this](fw::TTimer*) { ClearRefused(); };
 }
 
 void TcComponentEditorEdit::MarkRefused(const QString& Reason)
 {
-    FRefused = true;
-    QPalette pal = palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(g, QPalette::Base, fw::ToQColor(kRefusedTint));
-    setPalette(pal);
-    setToolTip(Reason);
-    if (isVisible())
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), Reason, this);
-    FRefusedTimer.SetEnabled(false);
-    FRefusedTimer.SetEnabled(true);
+    FRefused.Show(Reason);
 }
 
 void TcComponentEditorEdit::ClearRefused()
 {
-    if (!FRefused)
+    if (!FRefused.Showing())
         return;
-    FRefused = false;
-    FRefusedTimer.SetEnabled(false);
-    setToolTip(QString());
+    FRefused.Clear();
     Shade(isEnabled());
 }
 

@@ -7,6 +7,7 @@
 
 #include "chart/component/CheckBox.h"
 #include "chart/component/RadioGroup.h"
+#include "chart/component/RefusalMark.h"
 #include "chart/editor/EditorDialogs.h"
 #include "framework/Control.h"
 #include "runtime/Timer.h"
@@ -97,7 +98,7 @@ class TcComponentEditorEdit : public QLineEdit
     // Shows that a typed value was not taken: the field is tinted and its hint gives the reason,
     // until the user types again or a few seconds pass.
     void MarkRefused(const QString& Reason);
-    bool MarkedRefused() const { return FRefused; }
+    bool MarkedRefused() const { return FRefused.Showing(); }
 
     std::function<void(TcComponentEditorEdit* Sender)> OnUpdate;
     std::function<void(TcComponentEditorEdit* Sender)> OnChange;
@@ -113,8 +114,7 @@ class TcComponentEditorEdit : public QLineEdit
     void ClearRefused();
     QString FOriginalText;
     bool FBlockingEvents = false;
-    bool FRefused = false;
-    fw::TTimer FRefusedTimer;
+    TcRefusalMark FRefused{this};
 };
 
 // Two stacked arrow buttons stepping an associated edit's integer. Held down, a button steps at

@@ -247,9 +247,9 @@ void AddChannelLines(PageBuilder& b)
         .Check("VisibleInLegend", "Visible in Legend")
         .Check("PopupEnabled", "Popup Enabled")
         .Check("UserCanMoveDataPoints", "User Can Move Data Points")
+        .Check("ClipToAxes", "Clip To Axes")
         .StripOnly()
-        .Check("FastDrawEnabled", "Fast Draw", "ChannelFastDrawCheckBox")
-        .Check("ClipToAxes", "Clip To Axes");
+        .Check("FastDrawEnabled", "Fast Draw", "ChannelFastDrawCheckBox");
     b.Sub(QStringLiteral("Trace"))
         .Check("TraceVisible", "Visible")
         .Combo("TraceLineStyle", kPenStyles.mid(0, 5), "Line Style")

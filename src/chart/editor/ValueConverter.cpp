@@ -221,10 +221,10 @@ void TcValueConverterEditForm::SetValue(double x)
     FFilling = true;
     ValueEdit->SetAsFloat(x);
     const bool finite = std::isfinite(x);
-    // Beyond the calendar the interval view shows only the fraction.
-    const double d = !finite ? 0 : InDateRange(x) ? x : x - std::trunc(x);
+    // Beyond 1e14 days the interval view shows only the fraction.
+    const double d = !finite ? 0 : x <= 1e14 ? x : x - std::trunc(x);
     if (finite && InDateRange(x)) {
-        FDatePicker->setDateTime(QDateTime(DayZero.addDays((long long)std::trunc(d)), QTime(0, 0)));
+        FDatePicker->setDateTime(QDateTime(DayZero.addDays((long long)std::trunc(x)), QTime(0, 0)));
         const TcTimeOfDay t = DecodeTime(d);
         FTimePicker->setDateTime(QDateTime(DayZero, QTime(t.Hour, t.Min, t.Sec, t.MSec)));
     } else {

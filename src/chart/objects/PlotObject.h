@@ -151,6 +151,8 @@ class TcPlotOwner
     virtual bool IsXYPlot() const { return false; }
     virtual bool IsStripChart() const { return false; }
     virtual void RepaintChartNow() {}
+    // Lays the chart out once off screen (every object draws), now.
+    virtual void ReCalcLayoutNow() {}
     // The chart's three image lists (0 .. 2); null for any other index or without a chart.
     virtual fw::TCustomImageList* ImageList(int) { return nullptr; }
     // The toolbar commands that act on the chart as a whole (properties, copy, save, print,

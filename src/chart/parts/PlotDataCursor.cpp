@@ -202,6 +202,47 @@ void TcPlotDataCursor::RecalcValues()
     }
 }
 
+int TcPlotDataCursor::GetInterpolatedYValue(const QString& ChannelName, double& YValue, double XValue)
+{
+    YValue = 0;
+    auto* channels = FOwner ? FOwner->Master().ChannelManager() : nullptr;
+    auto* channel = channels ? dynamic_cast<TcPlotChannel*>(channels->GetObjectByName(ChannelName)) : nullptr;
+    TcPlotAxis* axis = channel ? channel->GetXAxis() : nullptr;
+    if (!axis)
+        return ipdpsNull;
+    struct Kept {
+        TcPlotDataCursor& cursor;
+        TcPlotAxis& axis;
+        bool visible = cursor.Visible();
+        TcPlotDataCursorStyle style = cursor.Style();
+        QString channel = cursor.ChannelName();
+        double pointer = cursor.Pointer1Position(), min = axis.Min();
+        ~Kept()
+        {
+            cursor.SetVisible(visible);
+            cursor.SetStyle(style);
+            cursor.SetChannelName(channel);
+            cursor.SetPointer1Position(pointer);
+            axis.SetMin(min);
+            axis.SetBlockMinSpanEvents(false);
+        }
+    } kept{*this, *axis};
+    axis->SetBlockMinSpanEvents(true);
+    SetVisible(true);
+    SetStyle(ipcsValueXY);
+    SetChannelName(ChannelName);
+    if (FUseCachedInterpolatedData) {
+        SetPointer1Position(axis->PositionToPercent(XValue) * 100);
+        RecalcValues();
+    } else {
+        SetPointer1Position(0);
+        axis->SetMin(XValue);
+        FOwner->ReCalcLayoutNow();
+    }
+    YValue = FValueY;
+    return FStatus;
+}
+
 void TcPlotDataCursor::SetValues(double X, double Y, int Status)
 {
     if (X == FValueX && Y == FValueY && Status == FStatus)
@@ -581,16 +622,11 @@ void TcPlotDataCursor::iKeyDown(Word& Key, TShiftState Shift, TcPopupMenu* Menu)
             DoInvalidateNow();
         return;
     }
-    bool handled;
-    if (Shift & ssCtrl) {
-        if (!FPointer2Show)
-            return;
-        handled = MovePointer2ByKey(Key, px, py);
-    } else {
-        handled = MovePointer1ByKey(Key, px, py);
-    }
-    if (!handled)
-        return;
+    // Any key then brings the hint and the pointers back onto the data view.
+    if (!(Shift & ssCtrl))
+        MovePointer1ByKey(Key, px, py);
+    else if (FPointer2Show)
+        MovePointer2ByKey(Key, px, py);
     FHintPosition = Clamp100(FHintPosition);
     FPointer1Position = Clamp100(FPointer1Position);
     FPointer2Position = Clamp100(FPointer2Position);

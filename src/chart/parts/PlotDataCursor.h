@@ -110,6 +110,11 @@ class TcPlotDataCursor : public TcPlotManagerObject
     // The channel and point of the last snap (-1 for none).
     int SnapToIndexChannel() const { return FSnapToIndexChannel; }
     int SnapToIndexData() const { return FSnapToIndexData; }
+    // The Y of the strip-chart channel of that name at XValue, with the status of the value
+    // (TcPlotDataPointStatus; null and 0 without such a channel). With UseCachedInterpolatedData
+    // it is read where XValue shows on the laid-out chart; otherwise the X axis starts at XValue
+    // for one layout. The cursor and the axis are left as they were, without range events.
+    int GetInterpolatedYValue(const QString& ChannelName, double& YValue, double XValue);
     // Stores the values; the chart's cursor-change event fires only on a real change.
     void SetValues(double X, double Y, int Status);
 

@@ -2,6 +2,7 @@
 
 #include "chart/axes/PlotAxis.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
 #include "chart/parts/PlotDataCursor.h"
 
 #include <QPainter>

@@ -599,6 +599,10 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
     {
         RepaintNow();
     }
+    void ReCalcLayoutNow() override
+    {
+        ReCalcLayout();
+    }
     fw::TCustomImageList* ImageList(int Index) override;
     const fw::TFont* HintsFontOf() override
     {

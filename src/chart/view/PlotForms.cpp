@@ -290,6 +290,9 @@ TcPlotPreviewSettingsForm::TcPlotPreviewSettingsForm(QWidget* Parent) : QDialog(
     PrintMarginTopEdit = edit("PrintMarginTopEdit", "Top");
     PrintMarginRightEdit = edit("PrintMarginRightEdit", "Right");
     PrintMarginBottomEdit = edit("PrintMarginBottomEdit", "Bottom");
+    for (QLineEdit* e :
+         {PrintMarginLeftEdit, PrintMarginTopEdit, PrintMarginRightEdit, PrintMarginBottomEdit})
+        FMarginMarks.push_back(std::make_unique<TcRefusalMark>(e));
     auto* orientation = new QGroupBox(QStringLiteral("Orientation"), this);
     orientation->setObjectName(QStringLiteral("PrintOrientationRadioGroup"));
     auto* orientationLayout = new QVBoxLayout(orientation);
@@ -342,18 +345,25 @@ bool TcPlotPreviewSettingsForm::MarginValue(const QLineEdit* Edit, double& Value
 
 void TcPlotPreviewSettingsForm::accept()
 {
-    for (QLineEdit* e :
-         {PrintMarginLeftEdit, PrintMarginTopEdit, PrintMarginRightEdit, PrintMarginBottomEdit}) {
+    for (const auto& mark : FMarginMarks) {
+        QLineEdit* e = mark->Field();
         double v = 0;
         if (!MarginValue(e, v)) {
-            ShowChartMessage(
-                this,
+            mark->Show(
                 QStringLiteral("\"%1\" is not a margin in inches (a number of 0 or more)").arg(e->text()));
             e->setFocus();
             return;
         }
     }
     QDialog::accept();
+}
+
+bool TcPlotPreviewSettingsForm::MarginMarkedRefused(const QLineEdit* Edit) const
+{
+    for (const auto& mark : FMarginMarks)
+        if (mark->Field() == Edit)
+            return mark->Showing();
+    return false;
 }
 
 } // namespace chart

@@ -3,11 +3,13 @@
 // UI thread only.
 #pragma once
 
+#include "chart/component/RefusalMark.h"
 #include "chart/core/ChartFormat.h"
 
 #include <QDialog>
 #include <QRect>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -92,8 +94,13 @@ class TcPlotPreviewSettingsForm : public QDialog
     // A margin edit's value in inches; false when it is not a number of 0 or more.
     static bool MarginValue(const QLineEdit* Edit, double& Value);
 
-    // OK closes only when every margin is a number of 0 or more.
+    // OK closes only when every margin is a number of 0 or more; a margin that is not is marked
+    // refused on its field.
     void accept() override;
+    bool MarginMarkedRefused(const QLineEdit* Edit) const;
+
+  private:
+    std::vector<std::unique_ptr<TcRefusalMark>> FMarginMarks;
 };
 
 } // namespace chart

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <zlib.h>
 
 #include <array>
 
@@ -25,13 +26,63 @@ QByteArray BmpBytes(const QImage& image)
     return out;
 }
 
+void PutBigEndian(QByteArray& out, std::uint32_t v)
+{
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+void PutChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    PutBigEndian(out, std::uint32_t(data.size()));
+    out.append(type, 4).append(data);
+    const uLong crc = crc32(crc32(0, reinterpret_cast<const Bytef*>(type), 4),
+                            reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
+    PutBigEndian(out, std::uint32_t(crc));
+}
+
+// A plain PNG of an ARGB32 picture: no row filters, stored without compression. Pictures made while the
+// program starts are encoded once and drawn from their pixels; squeezing them would only cost time.
+QByteArray PngBytes(const QImage& argb)
+{
+    const int w = argb.width(), h = argb.height();
+    QByteArray raw(qsizetype(h) * (1 + 4 * qsizetype(w)), Qt::Uninitialized);
+    auto* at = reinterpret_cast<std::uint8_t*>(raw.data());
+    for (int y = 0; y < h; ++y) {
+        *at++ = 0; // no filter
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            *at++ = std::uint8_t(qRed(line[x]));
+            *at++ = std::uint8_t(qGreen(line[x]));
+            *at++ = std::uint8_t(qBlue(line[x]));
+            *at++ = std::uint8_t(qAlpha(line[x]));
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()),
+                  Z_NO_COMPRESSION) != Z_OK)
+        return {};
+    packed.resize(qsizetype(packedSize));
+    QByteArray header;
+    PutBigEndian(header, std::uint32_t(w));
+    PutBigEndian(header, std::uint32_t(h));
+    header.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0)); // 8-bit RGBA
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    PutChunk(out, "IHDR", header);
+    PutChunk(out, "IDAT", packed);
+    PutChunk(out, "IEND", QByteArray());
+    return out;
+}
+
 // A bitmap with see-through pixels keeps them as PNG; an opaque one is stored as BMP, drawn keyed on
 // its bottom-left pixel like every BMP.
 QByteArray BitmapBytes(const QImage& image)
 {
     bool seeThrough = false;
+    QImage argb;
     if (image.hasAlphaChannel()) {
-        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        argb = image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < argb.height() && !seeThrough; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
             for (int x = 0; x < argb.width(); ++x)
@@ -43,11 +94,7 @@ QByteArray BitmapBytes(const QImage& image)
     }
     if (!seeThrough)
         return BmpBytes(image);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
-    return out;
+    return PngBytes(argb);
 }
 
 bool ReadFile(const QString& fileName, QByteArray& bytes, QString* error)
@@ -182,7 +229,12 @@ void TPictureBytes::AssignImage(const QImage& bitmap)
         Cleared();
         return;
     }
-    Store(BitmapBytes(bitmap), bitmap.size());
+    const QByteArray bytes = BitmapBytes(bitmap);
+    Store(bytes, bitmap.size());
+    // A picture with transparency is stored as PNG, which reads back as these very pixels: drawing it
+    // needs no decode.
+    if (bitmap.hasAlphaChannel() && bytes.startsWith("\x89PNG"))
+        Recent().Add(bytes, bitmap.size()).image = bitmap.convertToFormat(QImage::Format_ARGB32);
     Changed();
     GetImageSizes();
 }

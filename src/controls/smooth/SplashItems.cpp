@@ -110,6 +110,39 @@ bool TSplashListItem::Assign(const TCollectionItem& source)
     return true;
 }
 
+TFxSplashHTMLText::TFxSplashHTMLText()
+{
+    FFont.OnChange = [this](fw::TFont*) {
+        if (OnChange)
+            OnChange();
+    };
+}
+
+void TFxSplashHTMLText::Assign(const TFxSplashHTMLText& s)
+{
+    if (&s == this)
+        return;
+    const std::function<void()> notify = std::move(OnChange);
+    OnChange = nullptr; // one notice for the whole assignment
+    SetText(s.FText);
+    SetLocation(s.FLocation);
+    SetTop(s.FTop);
+    SetLeft(s.FLeft);
+    SetURLColor(s.FURLColor);
+    SetShadowColor(s.FShadowColor);
+    SetShadowOffset(s.FShadowOffset);
+    FFont.Assign(s.FFont);
+    OnChange = notify;
+    if (OnChange)
+        OnChange();
+}
+
+TFxSplashTopLayerItem::TFxSplashTopLayerItem()
+{
+    FHTMLText.OnChange = [this] { Changed(); };
+    FFill.OnChange = [this](TGDIPFill*) { Changed(); };
+}
+
 bool TFxSplashTopLayerItem::Assign(const TCollectionItem& source)
 {
     const auto* s = dynamic_cast<const TFxSplashTopLayerItem*>(&source);
@@ -117,21 +150,15 @@ bool TFxSplashTopLayerItem::Assign(const TCollectionItem& source)
         return false;
     if (s == this)
         return true;
-    Visible = s->Visible;
-    Top = s->Top;
-    Left = s->Left;
-    HTMLText.Text = s->HTMLText.Text;
-    HTMLText.Location = s->HTMLText.Location;
-    HTMLText.Top = s->HTMLText.Top;
-    HTMLText.Left = s->HTMLText.Left;
-    HTMLText.URLColor = s->HTMLText.URLColor;
-    HTMLText.ShadowColor = s->HTMLText.ShadowColor;
-    HTMLText.ShadowOffset = s->HTMLText.ShadowOffset;
-    HTMLText.Font.Assign(s->HTMLText.Font);
+    FVisible = s->FVisible;
+    FTop = s->FTop;
+    FLeft = s->FLeft;
+    FAlign = s->FAlign;
+    FWidth = s->FWidth;
+    FHeight = s->FHeight;
     FFill.Assign(s->FFill);
-    Align = s->Align;
-    Width = s->Width;
-    Height = s->Height;
+    FHTMLText.Assign(s->FHTMLText);
+    Changed();
     return true;
 }
 

@@ -146,56 +146,146 @@ struct TSplashListItemsSettings {
     int HTMLShadowOffset = 5;
 };
 
+// A top-layer item's markup text. Each setter stores a different value and raises OnChange.
 class TFxSplashHTMLText
 {
   public:
-    QString Text;
-    TFxSmoothSplashScreenLocation Location = cpTopLeft;
-    int Top = 0, Left = 0;
-    fw::TColor URLColor = 0xFF0000, ShadowColor = 0x808080;
-    int ShadowOffset = 5;
-    fw::TFont Font;
+    TFxSplashHTMLText();
+    const QString& Text() const { return FText; }
+    void SetText(const QString& v) { Set(FText, v); }
+    TFxSmoothSplashScreenLocation Location() const { return FLocation; }
+    void SetLocation(TFxSmoothSplashScreenLocation v) { Set(FLocation, v); }
+    int Top() const { return FTop; }
+    void SetTop(int v) { Set(FTop, v); }
+    int Left() const { return FLeft; }
+    void SetLeft(int v) { Set(FLeft, v); }
+    fw::TColor URLColor() const { return FURLColor; }
+    void SetURLColor(fw::TColor v) { Set(FURLColor, v); }
+    fw::TColor ShadowColor() const { return FShadowColor; }
+    void SetShadowColor(fw::TColor v) { Set(FShadowColor, v); }
+    int ShadowOffset() const { return FShadowOffset; }
+    void SetShadowOffset(int v) { Set(FShadowOffset, v); }
+    // A change of the font raises OnChange too.
+    fw::TFont& Font() { return FFont; }
+    const fw::TFont& Font() const { return FFont; }
+    // Every property but OnChange, then OnChange.
+    void Assign(const TFxSplashHTMLText& source);
+    std::function<void()> OnChange;
+
+  private:
+    template <class T> void Set(T& field, const T& v)
+    {
+        if (field == v)
+            return;
+        field = v;
+        if (OnChange)
+            OnChange();
+    }
+    QString FText;
+    TFxSmoothSplashScreenLocation FLocation = cpTopLeft;
+    int FTop = 0, FLeft = 0;
+    fw::TColor FURLColor = 0xFF0000, FShadowColor = 0x808080;
+    int FShadowOffset = 5;
+    fw::TFont FFont;
 };
 
+// A filled box with a markup text over the splash. Each setter stores a different value and tells the
+// collection, which repaints the shown splash; so do changes of its fill and its text.
 class TFxSplashTopLayerItem : public TCollectionItem
 {
   public:
+    TFxSplashTopLayerItem();
     bool Assign(const TCollectionItem& source) override;
-    bool Visible = true;
-    int Top = 0, Left = 0;
-    TFxSplashHTMLText HTMLText;
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool v) { Set(FVisible, v); }
+    int Top() const { return FTop; }
+    void SetTop(int v) { Set(FTop, v); }
+    int Left() const { return FLeft; }
+    void SetLeft(int v) { Set(FLeft, v); }
+    TFxSplashHTMLText& HTMLText() { return FHTMLText; }
+    const TFxSplashHTMLText& HTMLText() const { return FHTMLText; }
     TGDIPFill& Fill() { return FFill; }
     const TGDIPFill& Fill() const { return FFill; }
-    TAlign Align = alCustom;
-    int Width = 100, Height = 100;
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign v) { Set(FAlign, v); }
+    int Width() const { return FWidth; }
+    void SetWidth(int v) { Set(FWidth, v); }
+    int Height() const { return FHeight; }
+    void SetHeight(int v) { Set(FHeight, v); }
+    // Set by the collection that owns the item.
+    std::function<void()> Notify;
 
   private:
+    template <class T> void Set(T& field, const T& v)
+    {
+        if (field == v)
+            return;
+        field = v;
+        Changed();
+    }
+    void Changed()
+    {
+        if (Notify)
+            Notify();
+    }
+    bool FVisible = true;
+    int FTop = 0, FLeft = 0;
+    TFxSplashHTMLText FHTMLText;
     TGDIPFill FFill;
+    TAlign FAlign = alCustom;
+    int FWidth = 100, FHeight = 100;
 };
 
-// A collection of one item kind: owns its items, indexed from 0.
+// A collection of one item kind: owns its items, indexed from 0. Adding, deleting and clearing items,
+// the end of an update and Refresh raise OnChange (not inside BeginUpdate/EndUpdate); an item with a
+// Notify hook raises it through the collection when it changes.
 template <class Item> class TItemCollection
 {
   public:
     Item* Add()
     {
         FItems.push_back(std::make_unique<Item>());
-        return FItems.back().get();
+        Item* item = FItems.back().get();
+        if constexpr (requires { item->Notify; })
+            item->Notify = [this] { Changed(); };
+        Changed();
+        return item;
     }
     void Delete(int index)
     {
-        if (index >= 0 && index < Count())
-            FItems.erase(FItems.begin() + index);
+        if (index < 0 || index >= Count())
+            return;
+        FItems.erase(FItems.begin() + index);
+        Changed();
     }
-    void Clear() { FItems.clear(); }
+    void Clear()
+    {
+        FItems.clear();
+        Changed();
+    }
     int Count() const { return int(FItems.size()); }
     Item* Items(int index) const
     {
         return index >= 0 && index < Count() ? FItems[std::size_t(index)].get() : nullptr;
     }
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate()
+    {
+        if (FUpdateCount > 0 && --FUpdateCount == 0)
+            Changed();
+    }
+    // After items were changed in place: the owner repaints.
+    void Refresh() { Changed(); }
+    std::function<void()> OnChange;
 
   private:
+    void Changed()
+    {
+        if (FUpdateCount == 0 && OnChange)
+            OnChange();
+    }
     std::vector<std::unique_ptr<Item>> FItems;
+    int FUpdateCount = 0;
 };
 
 using TSplashItems = TItemCollection<TSplashItem>;

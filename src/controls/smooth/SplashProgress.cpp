@@ -318,11 +318,12 @@ void TFxSplashProgressBar::SetPosition(double v)
     if (!std::isfinite(v))
         return;
     v = std::clamp(v, std::min(FMinimum, FMaximum), std::max(FMinimum, FMaximum));
+    FPosition = v;
     if (Animating()) {
-        FPositionTo = v;
+        FPositionTo = v; // the timer eases the shown position towards it
         return;
     }
-    FPosition = FPositionTo = FPositionTemp = v;
+    FPositionTo = FPositionTemp = v;
     FirePositionChanged();
     update();
 }
@@ -332,10 +333,11 @@ void TFxSplashProgressBar::SetMaximum(double v)
     if (v == FMaximum || !std::isfinite(v))
         return;
     FMaximum = v;
-    if (FPositionTo > v)
+    if (FPosition > v) {
         FPositionTo = v;
-    if (!Animating() && FPosition > v)
-        FPosition = FPositionTemp = v;
+        if (!Animating())
+            FPosition = FPositionTemp = v;
+    }
     update();
 }
 
@@ -344,10 +346,11 @@ void TFxSplashProgressBar::SetMinimum(double v)
     if (v == FMinimum || !std::isfinite(v))
         return;
     FMinimum = v;
-    if (FPositionTo < v)
+    if (FPosition < v) {
         FPositionTo = v;
-    if (!Animating() && FPosition < v)
-        FPosition = FPositionTemp = v;
+        if (!Animating())
+            FPosition = FPositionTemp = v;
+    }
     update();
 }
 

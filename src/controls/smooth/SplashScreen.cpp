@@ -6,10 +6,13 @@
 #include "framework/gdiplus/GdiPlusObjects.h"
 #include "platform/ModuleLoader.h"
 
+#include <QBackingStore>
 #include <QBitmap>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QThread>
 #include <algorithm>
@@ -34,21 +37,57 @@ void Pause(int ms)
 
 // Whether an X server's screen has a compositing manager (the owner of _NET_WM_CM_S0), asked through
 // the X client library loaded at run time.
-bool X11Compositor()
+struct Cookie {
+    unsigned int sequence;
+};
+
+// The X client library's function `name`, loaded at run time (null without it).
+void* XcbSymbol(const char* name)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return false;
     static platform::ModuleHandle xcb = [] {
         platform::ModuleHandle h = nullptr;
         platform::LoadModule(h, "libxcb.so.1");
         return h;
     }();
-    if (!xcb)
+    return xcb ? platform::GetModuleSymbol(xcb, name) : nullptr;
+}
+
+// The program's X connection (null on other platforms).
+void* XConnection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Waits until the window manager has mapped the window, at most `ms` milliseconds.
+bool X11WaitViewable(unsigned int window, int ms)
+{
+    using GetAttributes = Cookie (*)(void*, unsigned int);
+    using GetAttributesReply = unsigned char* (*)(void*, Cookie, void**);
+    auto get = reinterpret_cast<GetAttributes>(XcbSymbol("xcb_get_window_attributes"));
+    auto reply = reinterpret_cast<GetAttributesReply>(XcbSymbol("xcb_get_window_attributes_reply"));
+    void* c = XConnection();
+    if (!get || !reply || !c)
         return false;
-    struct Cookie {
-        unsigned int sequence;
-    };
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        unsigned char* r = reply(c, get(c, window), nullptr);
+        const bool viewable = r && r[26] == 2; // map_state: IsViewable
+        std::free(r);
+        if (viewable)
+            return true;
+        if (!r || clock.elapsed() > ms)
+            return false;
+        QThread::msleep(2);
+    }
+}
+
+bool X11Compositor()
+{
+    void* c = XConnection();
+    if (!c)
+        return false;
     struct AtomReply {
         unsigned char response_type, pad0;
         unsigned short sequence;
@@ -63,15 +102,12 @@ bool X11Compositor()
     using InternAtomReply = AtomReply* (*)(void*, Cookie, void**);
     using GetOwner = Cookie (*)(void*, unsigned int);
     using GetOwnerReply = OwnerReply* (*)(void*, Cookie, void**);
-    auto intern = reinterpret_cast<InternAtom>(platform::GetModuleSymbol(xcb, "xcb_intern_atom"));
-    auto internReply =
-        reinterpret_cast<InternAtomReply>(platform::GetModuleSymbol(xcb, "xcb_intern_atom_reply"));
-    auto owner = reinterpret_cast<GetOwner>(platform::GetModuleSymbol(xcb, "xcb_get_selection_owner"));
-    auto ownerReply =
-        reinterpret_cast<GetOwnerReply>(platform::GetModuleSymbol(xcb, "xcb_get_selection_owner_reply"));
+    auto intern = reinterpret_cast<InternAtom>(XcbSymbol("xcb_intern_atom"));
+    auto internReply = reinterpret_cast<InternAtomReply>(XcbSymbol("xcb_intern_atom_reply"));
+    auto owner = reinterpret_cast<GetOwner>(XcbSymbol("xcb_get_selection_owner"));
+    auto ownerReply = reinterpret_cast<GetOwnerReply>(XcbSymbol("xcb_get_selection_owner_reply"));
     if (!intern || !internReply || !owner || !ownerReply)
         return false;
-    void* c = x11->connection();
     const char name[] = "_NET_WM_CM_S0";
     AtomReply* atom = internReply(c, intern(c, 0, sizeof name - 1, name), nullptr);
     if (!atom)
@@ -128,7 +164,7 @@ bool TFxSmoothSplashScreen::CompositorPresent()
 
 TSplashScreenWindow::TSplashScreenWindow(TFxSmoothSplashScreen& splash, bool layered, bool translucent)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus |
-                           (splash.StayOnTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+                           (splash.StayOnTop() ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
       FSplash(splash), FLayered(layered), FTranslucent(layered && translucent)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -167,9 +203,33 @@ void TSplashScreenWindow::Redraw()
     update();
 }
 
+void TSplashScreenWindow::PaintNow()
+{
+    if (!XConnection() || !X11WaitViewable(static_cast<unsigned int>(winId()), 500))
+        return;
+    QBackingStore* store = backingStore();
+    if (!store)
+        return;
+    if (store->size() != size())
+        store->resize(size());
+    const QRegion all(rect());
+    store->beginPaint(all);
+    {
+        QPainter p(store->paintDevice());
+        PaintInto(p);
+    }
+    store->endPaint();
+    store->flush(all, windowHandle());
+}
+
 void TSplashScreenWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    PaintInto(p);
+}
+
+void TSplashScreenWindow::PaintInto(QPainter& p)
+{
     if (FLayered) {
         if (FTranslucent) {
             p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -201,6 +261,13 @@ TFxSmoothSplashScreen::TFxSmoothSplashScreen()
             Refresh();
     };
     FProgressBar.OnChange = [this](TGDIPSplashProgress*) { ProgressBarChanged(); };
+    const auto contentChanged = [this] {
+        if (!FLoading)
+            Refresh();
+    };
+    FItems.OnChange = contentChanged;
+    FListItems.OnChange = contentChanged;
+    FTopLayerItems.OnChange = contentChanged;
     FCloseTimer.SetEnabled(false);
     FCloseTimer.OnTimer = [this](fw::TTimer*) { CloseTimerTick(); };
     FFocusTimer.SetEnabled(false);
@@ -216,9 +283,25 @@ TFxSmoothSplashScreen::~TFxSmoothSplashScreen()
     delete FWindow.data();
 }
 
+void TFxSmoothSplashScreen::SetStayOnTop(bool v)
+{
+    if (v == FStayOnTop)
+        return;
+    FStayOnTop = v;
+    Refresh();
+}
+
+void TFxSmoothSplashScreen::SetTextRendering(TTextRendering v)
+{
+    if (v == FTextRendering)
+        return;
+    FTextRendering = v;
+    Refresh();
+}
+
 gdip::TextRenderingHint TFxSmoothSplashScreen::RenderingHint() const
 {
-    switch (TextRendering) {
+    switch (FTextRendering) {
     case tAntiAlias:
         return gdip::TextRenderingHintAntiAlias;
     case tAntiAliasGridFit:
@@ -285,20 +368,66 @@ void TFxSmoothSplashScreen::Show()
             FHook = std::make_unique<TShowHook>(*this);
         FMainForm->installEventFilter(FHook.get());
     }
-    if (FFill.Rounding() > 0 && FFill.RoundingType() != rtNone && !(layered && !w->Translucent())) {
-        const int d = 2 * FFill.Rounding();
-        QPainterPath path;
-        path.addRoundedRect(QRectF(0, 0, size.width(), size.height()), d / 2.0, d / 2.0);
-        w->setMask(QRegion(path.toFillPolygon().toPolygon()));
-    }
+    if (const QRegion region = SplashWindowRegion(size, FFill.Rounding(), FFill.RoundingType());
+        !region.isEmpty() && !(layered && !w->Translucent()))
+        w->setMask(region);
     w->show();
     w->Redraw();
     if (DisplayStyle == dsFadeInOut)
-        FadeIn(layered ? 20 : 5, layered ? 5 / 3 : 5 / 3, layered ? 255 : MaxOpacity);
+        ShowFade(layered);
     else if (!layered)
         w->SetOpacity(MaxOpacity);
+    // Shown at once: the program's start goes on before its event loop would draw it.
+    w->PaintNow();
     FCloseTimer.SetInterval(std::max(1, TimeOut));
     FCloseTimer.SetEnabled(CloseOnTimeout);
+}
+
+void TFxSmoothSplashScreen::ShowFade(bool layered)
+{
+    const int max = layered ? 255 : std::clamp(MaxOpacity, 0, 255);
+    while (FWindow && FWindow->Opacity() < max) {
+        const int step = layered ? 20 : std::min(5, max - FWindow->Opacity());
+        if (layered && FWindow->Opacity() + step >= max)
+            break;
+        FWindow->SetOpacity(FWindow->Opacity() + step);
+        Pause(5);
+    }
+    if (FWindow)
+        FWindow->SetOpacity(max);
+}
+
+QRegion SplashWindowRegion(QSize size, int rounding, TFillRoundingType type)
+{
+    if (rounding <= 0 || type == rtNone || size.isEmpty())
+        return {};
+    const bool top = type == rtTop || type == rtBoth || type == rtLeft || type == rtRight;
+    const bool bottom = type == rtBottom || type == rtBoth || type == rtLeft || type == rtRight;
+    const bool left = type != rtRight, right = type != rtLeft;
+    // corners: top-left, top-right, bottom-right, bottom-left
+    const bool round[4] = {top && left, top && right, bottom && right, bottom && left};
+    const qreal w = size.width(), h = size.height();
+    const qreal d = std::min<qreal>({2.0 * rounding, w, h});
+    QPainterPath path;
+    path.moveTo(round[0] ? d / 2 : 0, 0);
+    if (round[1])
+        path.arcTo(w - d, 0, d, d, 90, -90);
+    else
+        path.lineTo(w, 0);
+    if (round[2])
+        path.arcTo(w - d, h - d, d, d, 0, -90);
+    else
+        path.lineTo(w, h);
+    if (round[3])
+        path.arcTo(0, h - d, d, d, 270, -90);
+    else
+        path.lineTo(0, h);
+    if (round[0])
+        path.arcTo(0, 0, d, d, 180, -90);
+    else
+        path.lineTo(0, 0);
+    path.closeSubpath();
+    return QRegion(path.toFillPolygon().toPolygon());
 }
 
 void TFxSmoothSplashScreen::FadeIn(int step, int wait, int max)
@@ -555,35 +684,36 @@ void TFxSmoothSplashScreen::DrawTopLayerItems(gp::TGPGraphics& g, int w, int h)
     const int X = s, Y = s, W = w - 1 - 2 * s, H = h - 1 - 2 * s;
     for (int i = 0; i < FTopLayerItems.Count(); ++i) {
         TFxSplashTopLayerItem& item = *FTopLayerItems.Items(i);
-        if (!item.Visible)
+        if (!item.Visible())
             continue;
         TGDIPFill& fill = item.Fill();
         g.SetSmoothingMode(fill.Rounding() > 0 && fill.RoundingType() != rtNone ? gdip::SmoothingModeAntiAlias
                                                                                 : gdip::SmoothingModeNone);
-        fw::TRect box = TopLayerBox(item.Align, X, Y, W, H, item.Left, item.Top, item.Width, item.Height);
+        fw::TRect box =
+            TopLayerBox(item.Align(), X, Y, W, H, item.Left(), item.Top(), item.Width(), item.Height());
         if (fill.BorderColor() == fw::clNone || fill.BorderWidth() == 0)
             box.Bottom += 1;
         fill.Fill(&g, {gp::REAL(box.Left), gp::REAL(box.Top), gp::REAL(box.Right - box.Left),
                        gp::REAL(box.Bottom - box.Top)});
-        const TFxSplashHTMLText& t = item.HTMLText;
-        if (t.Text.isEmpty())
+        const TFxSplashHTMLText& t = item.HTMLText();
+        if (t.Text().isEmpty())
             continue;
         THTMLDrawParams p;
         p.X = p.Y = 0;
-        p.URLColor = t.URLColor;
-        p.ShadowColor = t.ShadowColor;
-        p.ShadowOffset = t.ShadowOffset;
+        p.URLColor = t.URLColor();
+        p.ShadowColor = t.ShadowColor();
+        p.ShadowOffset = t.ShadowOffset();
         p.PictureContainer = PictureContainer;
         p.Images = Images;
         p.MeasureOnly = true;
         THTMLDrawResult r;
         const int bw = box.Right - box.Left, bh = box.Bottom - box.Top;
-        DrawHTMLText(&g, t.Font, t.Text, fw::TRect{0, 0, bw, bh}, p, r);
-        const QPoint at = t.Location == cpCustom ? QPoint(t.Left, t.Top)
-                                                 : TextOrigin(t.Location, box, QSize(r.Width, r.Height));
+        DrawHTMLText(&g, t.Font(), t.Text(), fw::TRect{0, 0, bw, bh}, p, r);
+        const QPoint at = t.Location() == cpCustom ? QPoint(t.Left(), t.Top())
+                                                   : TextOrigin(t.Location(), box, QSize(r.Width, r.Height));
         p.MeasureOnly = false;
-        DrawHTMLText(&g, t.Font, t.Text, fw::TRect{at.x(), at.y(), at.x() + r.Width, at.y() + r.Height}, p,
-                     r);
+        DrawHTMLText(&g, t.Font(), t.Text(), fw::TRect{at.x(), at.y(), at.x() + r.Width, at.y() + r.Height},
+                     p, r);
     }
     g.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
 }

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 namespace fx
@@ -21,6 +22,10 @@ enum TDisplayStyle { dsNormal, dsFadeInOut };
 enum TDisplayLocation { dlFixedPos, dlCenter };
 
 class TFxSmoothSplashScreen;
+
+// The window's region for a fill's rounding: a rectangle whose corners of the rounding type are
+// rounded with a diameter of 2 x rounding (an empty region: no region).
+QRegion SplashWindowRegion(QSize size, int rounding, TFillRoundingType type);
 
 // The splash window: frameless, on top when asked, shown without being activated.
 class TSplashScreenWindow : public QWidget
@@ -35,12 +40,16 @@ class TSplashScreenWindow : public QWidget
     void Redraw();
     const QImage& Buffer() const { return FBuffer; }
     TFxSplashProgressBar* ProgressBar() const { return FProgressBar; }
+    // Under X: waits (briefly) until the window manager maps the window and draws it there at once,
+    // without the event loop. Elsewhere nothing.
+    void PaintNow();
 
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 
   private:
+    void PaintInto(QPainter& p);
     TFxSmoothSplashScreen& FSplash;
     TFxSplashProgressBar* FProgressBar;
     bool FLayered, FTranslucent;
@@ -56,7 +65,9 @@ class TFxSmoothSplashScreen
     TFxSmoothSplashScreen(const TFxSmoothSplashScreen&) = delete;
     TFxSmoothSplashScreen& operator=(const TFxSmoothSplashScreen&) = delete;
 
-    bool StayOnTop = true;
+    bool StayOnTop() const { return FStayOnTop; }
+    // Repaints the shown splash when changed, as TextRendering does.
+    void SetStayOnTop(bool v);
     QString Version() const { return QStringLiteral("1.2.0.0"); }
     void SetVersion(const QString&) {}
     bool AutoShow = true;
@@ -79,7 +90,8 @@ class TFxSmoothSplashScreen
     fw::TCustomImageList* Images = nullptr;
     TFxSplashTopLayerItems& TopLayerItems() { return FTopLayerItems; }
     int MaxOpacity = 255;
-    TTextRendering TextRendering = tClearType;
+    TTextRendering TextRendering() const { return FTextRendering; }
+    void SetTextRendering(TTextRendering v);
     bool FocusParentForm = false;
 
     std::function<void(TFxSmoothSplashScreen*)> OnProgressChange, OnClick, OnBeforeShow, OnClose;
@@ -128,6 +140,8 @@ class TFxSmoothSplashScreen
     void DrawTopLayerItems(gp::TGPGraphics& g, int w, int h);
     void DrawItems(gp::TGPGraphics& g);
     void HideFade();
+    // The fade-in of Show: 5 ms after each step.
+    void ShowFade(bool layered);
     void MainFormShown();
     void CloseTimerTick();
 
@@ -144,6 +158,8 @@ class TFxSmoothSplashScreen
     fw::TTimer FCloseTimer, FFocusTimer;
     int FUpdateCount = 0;
     bool FLoading = false;
+    bool FStayOnTop = true;
+    TTextRendering FTextRendering = tClearType;
 };
 
 } // namespace fx

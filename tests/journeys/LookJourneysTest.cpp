@@ -1,0 +1,89 @@
+// Journeys of what a person sees: the window's client area to its last row, the serial command
+// reference under the wheel, About in Chinese.
+#include "Journey.h"
+
+#include "app/main/TfmMain.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QColor>
+#include <QScrollBar>
+
+namespace journeys
+{
+namespace
+{
+
+using Look = Journey;
+
+// The main window's client area as the window manager shows it: its bottom rows carry the window's
+// dark look to the last pixel row (no light strip of the bare window under the layout).
+TEST_F(Look, ClientAreaIsDrawnToItsLastRow)
+{
+    StartEditor();
+    GoOffline();
+    Pump(200);
+    const QRect client = OnScreen(Main.get());
+    const QImage bottom = Grab(QRect(client.left(), client.bottom() - 7, client.width(), 8));
+    int light = 0, lightRow = -1;
+    for (int y = 0; y < bottom.height(); ++y)
+        for (int x = 0; x < bottom.width(); ++x)
+            if (QColor(bottom.pixel(x, y)).lightness() > 200) {
+                ++light;
+                lightRow = y;
+            }
+    EXPECT_LT(light, bottom.width() / 4) << "light pixels in the last 8 rows of the client area, last in row "
+                                         << lightRow << " of 8 (window " << client.width() << "x"
+                                         << client.height() << ")";
+}
+
+// Help > RS232 Code Table: the wheel over the text scrolls it, and the page fits across (no
+// horizontal scroll bar).
+TEST_F(Look, SerialReferenceTakesTheWheelAndFitsAcross)
+{
+    StartEditor();
+    GoOffline();
+    const size_t windows = Me->Stacking().size();
+    ClickMenuItem(OpenMenu(Text("SID_HELP").remove(u'&')), Text("SID_RS232_CODE").remove(u'&'));
+    ASSERT_TRUE(Until([&] { return Me->Stacking().size() > windows; })) << "the reference did not open";
+    Pump(200);
+    QAbstractScrollArea* area = Gui([&]() -> QAbstractScrollArea* {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal ? modal->findChild<QAbstractScrollArea*>() : nullptr;
+    });
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(Gui([&] { return area->horizontalScrollBar()->isVisible(); })) << "a horizontal scroll bar";
+    const int before = Gui([&] { return area->verticalScrollBar()->value(); });
+    const QPoint middle = Centre(Gui([&] { return area->viewport(); }));
+    Me->MoveTo(middle.x(), middle.y());
+    Pump(50);
+    for (int notch = 0; notch < 3; ++notch) {
+        Me->Click(middle.x(), middle.y(), 5); // the wheel, down
+        Pump(40);
+    }
+    EXPECT_TRUE(Until([&] { return area->verticalScrollBar()->value() > before; }, 2000))
+        << "the wheel did not scroll the text";
+    Me->Key("Escape");
+    EXPECT_TRUE(Until([&] { return Me->Stacking().size() == windows; }));
+}
+
+// In Chinese, About's button speaks Chinese too.
+TEST_F(Look, AboutSpeaksChinese)
+{
+    StartEditor();
+    GoOffline();
+    ClickMenuItem(OpenMenu(Text("SID_LANGUAGE").remove(u'&')), Text("SID_CHINESE_SIMPLIFIED").remove(u'&'));
+    ASSERT_TRUE(Until([&] { return Main->Language() != u"English"; }));
+    ClickMenuTitle(Text("SID_ABOUT").remove(u'&'));
+    ASSERT_TRUE(WaitWindow(Text("SID_ABOUT")).id) << "About did not open";
+    QWidget* about = TopLevel(Text("SID_ABOUT"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_NE(Text("SID_EXIT_OK"), QStringLiteral("OK"));
+    EXPECT_NE(ControlCaptioned(Text("SID_EXIT_OK"), about), nullptr) << "About's button is not in Chinese";
+    EXPECT_EQ(ControlCaptioned(QStringLiteral("OK"), about), nullptr);
+    Me->Key("Escape");
+    EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT")));
+}
+
+} // namespace
+} // namespace journeys
