@@ -1,11 +1,19 @@
 // Arbitrary bytes as a chart property file: decoded to lines, checked for its type and counts, split
 // into sections; every section and the chart's own lines are checked and loaded into a probe object.
+// A file that parses is then loaded into a chart, which paints once.
+#include "ChartFuzzPaint.h"
 #include "ChartFuzzProbe.h"
 #include "chart/core/ChartFiles.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    chartfuzz::StartApplication(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,5 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (taken > lines.size())
         std::abort();
     chartfuzz::CheckThenLoad(QString(), config.Rest);
+    chartfuzz::LoadAndPaint(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
+                            chartfuzz::TFileKind::Properties);
     return 0;
 }

@@ -82,7 +82,7 @@ const TPropertyTable& TFont::PropertyTable() const
         TPropertyTable t;
         t.Ordinal("Charset", "TFontCharset", &TFont::Charset, &TFont::SetCharset, 1, 0, 255);
         t.Ordinal("Color", "TColor", &TFont::Color, &TFont::SetColor, clWindowText);
-        t.Ordinal("Height", "Integer", &TFont::Height, &TFont::SetHeight, -11);
+        t.Ordinal("Height", "Integer", &TFont::Height, &TFont::SetHeight, -11).Range(-1000, 1000);
         t.String("Name", &TFont::Name, &TFont::SetName, QStringLiteral("Tahoma"));
         t.Ordinal("Orientation", "Integer", &TFont::Orientation, &TFont::SetOrientation, 0);
         t.Ordinal("Style", "TFontStyles", &TFont::Style, &TFont::SetStyle, 0, 0, 15);

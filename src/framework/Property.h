@@ -16,12 +16,16 @@
 // ordinals (integers, booleans, colours, enumerations with their names), floats, strings and
 // nested objects, each with its default and, where the class bounds it, its range; an entry
 // without a setter is read-only. A table may name its base class's table, whose entries come first.
+// Values read from files or typed into editors go through Accepts: an integer past its type is
+// refused, never wrapped, a float must be finite, and a closed range (Range) holds.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -57,6 +61,10 @@ struct TPropertyInfo {
     double Min = -std::numeric_limits<double>::infinity();
     double Max = std::numeric_limits<double>::infinity();
     bool Closed = false;
+    // Ordinals: the values the property's type holds (a colour takes its bits as an unsigned number
+    // as well, "$FF000008").
+    long long Lowest = std::numeric_limits<long long>::min();
+    long long Highest = std::numeric_limits<long long>::max();
     // Accessors; empty for a table that only lists its class's names (controls).
     std::function<bool(const TPersistent&)> IsStored; // empty: always stored
     std::function<long long(const TPersistent&)> GetOrdinal;
@@ -82,6 +90,12 @@ struct TPropertyInfo {
         return true;
     }
     bool InRange(double v) const { return v >= Min && v <= Max; }
+    // Whether a value from a file or an editor may be stored.
+    bool AcceptsOrdinal(long long v) const
+    {
+        return v >= Lowest && v <= Highest && (!Closed || InRange(double(v)));
+    }
+    bool AcceptsFloat(double v) const { return std::isfinite(v) && (!Closed || InRange(v)); }
 };
 
 // The general float format with 15 significant digits ("1E+20", "0.5").
@@ -158,6 +172,14 @@ class TPropertyTable
         TPropertyInfo p = Entry(name, type, TPropertyKind::Ordinal, QString::number(def));
         p.Min = min;
         p.Max = max;
+        using Held = std::decay_t<T>;
+        if constexpr (std::is_integral_v<Held> && !std::is_same_v<Held, bool> &&
+                      sizeof(Held) < sizeof(long long)) {
+            p.Lowest = std::numeric_limits<Held>::min();
+            p.Highest = std::numeric_limits<Held>::max();
+            if (p.Type == QLatin1String("TColor"))
+                p.Highest = std::numeric_limits<std::make_unsigned_t<Held>>::max();
+        }
         p.GetOrdinal = [get](const TPersistent& o) { return (long long)(static_cast<const C&>(o).*get)(); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrdinal = [set](TPersistent& o, long long v) {
@@ -217,6 +239,14 @@ class TPropertyTable
         TPropertyInfo p = Entry(name, type, TPropertyKind::Object, QString());
         p.GetObject = [get](TPersistent& o) -> TPersistent* { return (static_cast<C&>(o).*get)(); };
         return Add(std::move(p));
+    }
+    // The last entry takes only values in [min, max]: a file or an editor giving another is refused.
+    TPropertyTable& Range(double min, double max)
+    {
+        FItems.back().Min = min;
+        FItems.back().Max = max;
+        FItems.back().Closed = true;
+        return *this;
     }
     // The last entry is stored only when Stored says so.
     TPropertyTable& StoredWhen(std::function<bool(const TPersistent&)> Stored)

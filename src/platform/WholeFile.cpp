@@ -166,8 +166,18 @@ std::string ReadFileLimited(const std::string& path, std::size_t maxSize, std::v
 
 std::string AppendToFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    // Opened without blocking (a FIFO with no reader would hold the open forever) and refused unless
+    // it is a regular file; the writes then block as usual.
+    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0)
+        return Reason("open", path, errno);
+    struct stat st {
+    };
+    if (::fstat(fd.Get(), &st) != 0)
+        return Reason("stat", path, errno);
+    if (!S_ISREG(st.st_mode))
+        return "open '" + path + "': not a regular file";
+    if (::fcntl(fd.Get(), F_SETFL, O_APPEND) != 0)
         return Reason("open", path, errno);
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -15,8 +15,8 @@ namespace platform
 
 std::string WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Appends bytes at the end of an existing file (a missing one is an error, not created), for logs
-// that grow by records.
+// Appends bytes at the end of an existing regular file (a missing one is an error, not created; a
+// FIFO, a device or a folder is refused without blocking), for logs that grow by records.
 std::string AppendToFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Reads a regular file of at most maxSize bytes; a larger file is refused without reading it all.

@@ -14,8 +14,11 @@
 #include "chart/view/XYPlot.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace chart;
 using namespace charttest;
@@ -185,6 +188,33 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
          "Error Loading Properties - 'wide' is not a valid floating point value"},
         {"crafted count", "File Type = Plot Config\r\nChannelCount = 100000000\r\n",
          "Error Loading Properties - ChannelCount 100000000 is out of range (0 to 1000)"},
+        // Counts, lengths, widths and precisions that drive loops have closed ranges; an integer past
+        // int is refused rather than wrapped; a float must be finite.
+        {"minor ticks at the end of int",
+         "File Type = Plot Config\r\nXAxisCount = 1\r\nXAxis0.MinorCount = 2147483647\r\n",
+         "Error Loading Properties - '2147483647' is out of range for MinorCount"},
+        {"major tick length",
+         "File Type = Plot Config\r\nYAxisCount = 1\r\nYAxis0.MajorLength = -2147483648\r\n",
+         "Error Loading Properties - '-2147483648' is out of range for MajorLength"},
+        {"label precision",
+         "File Type = Plot Config\r\nYAxisCount = 1\r\nYAxis0.LabelsPrecision = 1000000\r\n",
+         "Error Loading Properties - '1000000' is out of range for LabelsPrecision"},
+        {"trace width past int",
+         "File Type = Plot Config\r\nChannelCount = 1\r\nChannel0.TraceLineWidth = 2147483648\r\n",
+         "Error Loading Properties - '2147483648' is out of range for TraceLineWidth"},
+        {"font height",
+         "File Type = Plot Config\r\nXAxisCount = 1\r\nXAxis0.LabelsFont.Height = 2147483647\r\n",
+         "Error Loading Properties - '2147483647' is out of range for Height"},
+        {"legend rows",
+         "File Type = Plot Config\r\nLegendCount = 1\r\nLegend0.WrapRowDesiredCount = 2147483647\r\n",
+         "Error Loading Properties - '2147483647' is out of range for WrapRowDesiredCount"},
+        {"colour past 32 bits",
+         "File Type = Plot Config\r\nChannelCount = 1\r\nChannel0.Color = $1FF000000\r\n",
+         "Error Loading Properties - '$1FF000000' is out of range for Color"},
+        {"not a number", "File Type = Plot Config\r\nXAxisCount = 1\r\nXAxis0.Min = nan\r\n",
+         "Error Loading Properties - 'nan' is out of range for Min"},
+        {"infinite", "File Type = Plot Config\r\nChannelCount = 1\r\nPrintMarginLeft = -inf\r\n",
+         "Error Loading Properties - '-inf' is out of range for PrintMarginLeft"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +233,68 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
         EXPECT_TRUE(chart.Master().LayoutManager()->Enabled());
         EXPECT_TRUE(chart.LastPropertiesFileName().isEmpty());
     }
+}
+
+// Every integer property of a chart with objects of each kind, set to either end of int in a property
+// file of its own: the file is refused, or it loads and the chart paints (the sanitizers' build checks
+// the paint's arithmetic). The counts, lengths, widths and precisions that drive the paint's loops are
+// refused.
+TEST_F(PlotFiles, IntegersAtTheEndsOfIntAreRefusedOrPaint)
+{
+    TcXYPlot source;
+    Populate(source);
+    source.Master().AddTable();
+    source.SetOptionSaveAllProperties(true);
+    ASSERT_TRUE(source.SavePropertiesToFile(Path("all.cfg")));
+    // The file's type and object counts, then one property line of each kind of object.
+    QStringList head, keys;
+    std::set<QString> kinds;
+    for (const QString& line : QString::fromUtf8(Read("all.cfg")).split(QStringLiteral("\r\n"))) {
+        const qsizetype eq = line.indexOf(QLatin1String(" = "));
+        const QString key = line.left(eq);
+        bool integer = false;
+        (void)line.mid(eq + 3).toLongLong(&integer);
+        if (eq < 0)
+            continue;
+        if (key == QLatin1String("File Type") ||
+            (key.endsWith(QLatin1String("Count")) && !key.contains(QLatin1Char('.'))))
+            head << line;
+        // The same property of another object of the kind ("Channel1.Color") is tried once.
+        const QString kind = QString(key).replace(QRegularExpression(QStringLiteral("^([A-Za-z]+)\\d+\\.")),
+                                                  QStringLiteral("\\1."));
+        if (integer && kinds.insert(kind).second)
+            keys << key;
+    }
+    std::set<QString> refused;
+    for (const QString& key : keys)
+        for (const char* end : {"2147483647", "-2147483648"}) {
+            SCOPED_TRACE((key + QLatin1String(" = ") + QLatin1String(end)).toStdString());
+            QStringList file = head;
+            const QString line = key + QLatin1String(" = ") + QLatin1String(end);
+            const auto same = std::find_if(file.begin(), file.end(), [&](const QString& l) {
+                return l.startsWith(key + QLatin1String(" = "));
+            });
+            if (same != file.end())
+                *same = line;
+            else
+                file << line;
+            Write("end.cfg", file.join(QStringLiteral("\r\n")).toUtf8());
+            TcXYPlot chart;
+            chart.SetBounds(0, 0, 320, 240);
+            if (!chart.LoadPropertiesFromFile(Path("end.cfg"))) {
+                refused.insert(key);
+                continue;
+            }
+            for (int c = 0; c < chart.ChannelCount(); ++c)
+                for (int k = 0; k < 12; ++k)
+                    chart.GetChannel(c)->AddXY(k * 9.0, (k * 37) % 100);
+            EXPECT_FALSE(chart.PaintToImage().isNull());
+        }
+    for (const char* key :
+         {"XAxis0.MinorCount", "XAxis0.MajorLength", "YAxis0.MinorLength", "YAxis0.LabelsPrecision",
+          "XAxis0.CursorPrecision", "Channel0.TraceLineWidth", "Channel0.MarkersSize",
+          "Legend0.WrapRowDesiredCount", "XAxis0.LabelsFont.Height", "ChannelCount"})
+        EXPECT_EQ(refused.count(QString::fromLatin1(key)), 1u) << key;
 }
 
 TEST_F(PlotFiles, AnnotationFilesReplaceTheAnnotations)
@@ -495,6 +587,15 @@ TEST_F(PlotFiles, ControlPropertyFilesKeepPlacementOutUnlessAsked)
         EXPECT_FALSE(other.UpdateActive());
         EXPECT_EQ(other.BoundsRect() == box.BoundsRect(), all);
         EXPECT_EQ(other.Tag(), all ? 5 : 0);
+    }
+    // A place or size far off the screen is kept within it.
+    {
+        Write("far.cfg", "File Type = TcCheckBox\r\nLeft = -99999999\r\nWidth = 2000000000\r\n");
+        TcCheckBox box;
+        QString error;
+        ASSERT_TRUE(box.LoadPropertiesFromFile(Path("far.cfg"), &error)) << error.toStdString();
+        EXPECT_EQ(box.Left(), -16384);
+        EXPECT_EQ(box.Width(), 16384);
     }
     // A radio group keeps its items, a line each.
     {

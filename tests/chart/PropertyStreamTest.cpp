@@ -207,6 +207,20 @@ TEST(PropertyStream, FailuresLeaveAWellFormedStreamOrRaise)
                     "\x00",
                     17),
          "Invalid property value: Style"},
+        {"integer past int",
+         QByteArray("\x01\x05"
+                    "Count"
+                    "\x02\x00\x00\x00\x80\x00\x00\x00\x00"
+                    "\x00",
+                    17),
+         "Invalid property value: Count"},
+        {"not a number",
+         QByteArray("\x01\x09"
+                    "Pen.Width"
+                    "\x03\x00\x00\x00\x00\x00\x00\xf8\x7f"
+                    "\x00",
+                    21),
+         "Invalid property value: Pen.Width"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +233,8 @@ TEST(PropertyStream, FailuresLeaveAWellFormedStreamOrRaise)
                   }),
                   c.error);
         EXPECT_EQ(t.FStyle, Item::kLine);
+        EXPECT_EQ(t.FCount, 0);
+        EXPECT_EQ(t.FPen.FWidth, 1);
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include <QPainter>
 #include <bit>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 using namespace gp;
@@ -268,6 +270,50 @@ TEST(Gdip, PathGradientFollowsItsOutline)
     EXPECT_GT(tr.green(), 200);
     EXPECT_GT(br.blue(), 200);
     EXPECT_GT(bl.red() + bl.green(), 400);
+}
+
+// A path gradient over a path far larger than the surface is worked out for the pixels that can be
+// seen (its whole area would not fit in memory): filled, stroked and under a clip, what shows is the
+// gradient near its centre.
+TEST(Gdip, PathGradientOverAVastPathDrawsWhatCanBeSeen)
+{
+    testapp::EnsureApp();
+    TGPGraphicsPath vast;
+    vast.AddRectangle(TGPRectF{-500000, -500000, 1000000, 1000000});
+    const auto brushOf = [&] {
+        auto brush = std::make_unique<TGPPathGradientBrush>(&vast);
+        brush->SetCenterPoint({32, 24});
+        brush->SetCenterColor(OpaqueArgb(255, 0, 0));
+        ARGB blue = OpaqueArgb(0, 0, 255);
+        int one = 1;
+        brush->SetSurroundColors(&blue, one);
+        return brush;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TGPGraphics&)> draw;
+    } cases[] = {
+        {"fill", [&](TGPGraphics& g) { g.FillPath(brushOf().get(), &vast); }},
+        {"fill under a clip",
+         [&](TGPGraphics& g) {
+             g.SetClip(TGPRectF{8, 8, 48, 32}, CombineModeReplace);
+             g.FillPath(brushOf().get(), &vast);
+         }},
+        {"scaled",
+         [&](TGPGraphics& g) {
+             TGPMatrix m;
+             m.Scale(0.5f, 0.5f);
+             g.SetTransform(&m);
+             g.FillPath(brushOf().get(), &vast);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = Drawn(64, 48, c.draw);
+        const QColor centre = image.pixelColor(32, 24);
+        EXPECT_GT(centre.red(), 250);
+        EXPECT_LT(centre.blue(), 5);
+    }
 }
 
 // Interpolation colours run from the outline (0) to the centre (1): the soft shadow is clear at the edge

@@ -180,6 +180,10 @@ TEST_F(Html, MeasuresLinesAsTheRulesSay)
     }
     r = Measure(QStringLiteral("<FONT size=\"99999999\">x</FONT>"));
     EXPECT_EQ(r.Width, W("x", 0, 1000) + 2);
+    // Markup past MaxHTMLTextLength characters is left out: more words make no more lines.
+    const QString words = QStringLiteral("x ").repeated(MaxHTMLTextLength / 2);
+    EXPECT_EQ(Measure(words + QStringLiteral("x ").repeated(500)).Height, Measure(words).Height);
+    EXPECT_FALSE(Measure(words + QStringLiteral("<B>end</B>")).PlainText.contains(QStringLiteral("end")));
     // Hidden text takes no width, but its larger font makes the line higher.
     r = Measure(QStringLiteral("a<Z><FONT size=\"30\">hidden</FONT></Z>b"));
     EXPECT_EQ(r.Width, W("a") + W("b") + 2);

@@ -48,8 +48,13 @@ TEST(RtfReader, TextAndCodePages)
     EXPECT_FALSE(ReadRtf("x").IsRtf);
     // Nesting far deeper than the bound reads its text outside the deep part and ends.
     QByteArray deep = "{\\rtf1 a";
-    deep += QByteArray(100000, '{') + "hidden" + QByteArray(100000, '}') + "b}";
+    deep += QByteArray(30000, '{') + "hidden" + QByteArray(30000, '}') + "b}";
     EXPECT_EQ(ReadRtf(deep).PlainText(), QStringLiteral("ab"));
+    // A document is read up to its first MaxRtfBytes bytes.
+    const QByteArray head = "{\\rtf1 ";
+    const QString cut = ReadRtf(head + QByteArray(MaxRtfBytes, 'x') + "tail}").PlainText();
+    EXPECT_EQ(cut.size(), MaxRtfBytes - head.size());
+    EXPECT_FALSE(cut.contains(QStringLiteral("tail")));
 }
 
 TEST(RtfReader, FormatsAndTables)

@@ -32,9 +32,9 @@ TEST_F(Look, ClientAreaIsDrawnToItsLastRow)
                 ++light;
                 lightRow = y;
             }
-    EXPECT_LT(light, bottom.width() / 4) << "light pixels in the last 8 rows of the client area, last in row "
-                                         << lightRow << " of 8 (window " << client.width() << "x"
-                                         << client.height() << ")";
+    EXPECT_LT(light, bottom.width() / 4)
+        << "light pixels in the last 8 rows of the client area, last in row " << lightRow << " of 8 (window "
+        << client.width() << "x" << client.height() << ")";
 }
 
 // Help > RS232 Code Table: the wheel over the text scrolls it, and the page fits across (no

@@ -1,15 +1,18 @@
 // Whole files: the replaced file's mode, a new file's mode under the process umask, the umask itself
-// left alone while a file is written, and reads up to a limit.
+// left alone while a file is written, reads up to a limit, and appends to regular files only.
 #include "platform/WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -129,6 +132,40 @@ TEST_F(WholeFile, FailedCreateIsReportedAndLeavesNothing)
     const std::string error = platform::WriteFileAtomic(path, bytes);
     EXPECT_NE(error.find("create"), std::string::npos) << error;
     EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(WholeFile, AppendGoesToRegularFilesOnly)
+{
+    const std::string log = (dir / "log").string();
+    ASSERT_EQ(platform::WriteFileAtomic(log, bytes), "");
+    ASSERT_EQ(platform::AppendToFile(log, {bytes.data(), 2}), "");
+    EXPECT_EQ(std::filesystem::file_size(log), 6u);
+    EXPECT_NE(platform::AppendToFile((dir / "missing").string(), bytes), "");
+
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string paths[] = {fifo, dir.string(), "/dev/null"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(platform::AppendToFile(path, bytes), "");
+    }
+    char got[8];
+    EXPECT_LT(::read(reader, got, sizeof got), 1) << "nothing went into the FIFO";
+    ::close(reader);
+
+    // A FIFO nobody reads: the append is refused at once rather than waiting for a reader (the
+    // child's alarm only ends a run that would otherwise hang).
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        ::_exit(platform::AppendToFile(fifo, bytes).empty() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 } // namespace

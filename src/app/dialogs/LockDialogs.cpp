@@ -1,6 +1,5 @@
 #include "app/dialogs/LockDialogs.h"
 
-#include "app/main/TfmMain.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
@@ -44,7 +43,8 @@ std::string PasswordText(const fx::TRoundEdit& edit)
     return Utf8ToCodePage(edit.Text().toUpper().toStdString(), CurrentCodePage());
 }
 
-TfmLockPassWord::TfmLockPassWord(TfmMain* main) : TDialogForm(main, 320, 160)
+TfmLockPassWord::TfmLockPassWord(TfmMain* main, LLinkSession& session)
+    : TDialogForm(main, 320, 160), FSession(session)
 {
     Background();
     lblLockPassword = Label(QStringLiteral("lblLockPassword"), 16, 16, 288, 30);
@@ -75,17 +75,18 @@ void TfmLockPassWord::ResetEdit()
 
 void TfmLockPassWord::btnOKClick()
 {
-    FMain->Session().Machine.SubmitPassword(PasswordText(*edName));
+    FSession.Machine.SubmitPassword(PasswordText(*edName));
 }
 
 void TfmLockPassWord::bnCancelClick()
 {
     // The machine sends the disconnect, starts the disconnect timer and closes the prompt.
-    FMain->Session().Machine.CancelUnlock();
+    FSession.Machine.CancelUnlock();
     Close();
 }
 
-TfmLockSetup::TfmLockSetup(TfmMain* main) : TDialogForm(main, 320, 160)
+TfmLockSetup::TfmLockSetup(TfmMain* main, LLinkSession& session, std::function<TfmInformation*()> information)
+    : TDialogForm(main, 320, 160), FSession(session), FInformation(std::move(information))
 {
     Background();
     lblLockPassword = Label(QStringLiteral("lblLockPassword"), 16, 16, 288, 30);
@@ -111,8 +112,8 @@ void TfmLockSetup::FormShow()
 
 void TfmLockSetup::btnOKClick()
 {
-    LSyncMachine& machine = FMain->Session().Machine;
-    TfmInformation* info = FMain->Dialogs() ? FMain->Dialogs()->fmInformation.get() : nullptr;
+    LSyncMachine& machine = FSession.Machine;
+    TfmInformation* info = FInformation ? FInformation() : nullptr;
     if (!machine.Connected()) {
         // Nothing to lock: say so rather than close as if it were done.
         Close();

@@ -6,7 +6,10 @@
 
 #include "app/dialogs/SmallDialogs.h"
 
+#include <functional>
 #include <string>
+
+class LLinkSession;
 
 namespace fx
 {
@@ -22,7 +25,7 @@ std::string PasswordText(const fx::TRoundEdit& edit);
 class TfmLockPassWord : public TDialogForm
 {
   public:
-    explicit TfmLockPassWord(TfmMain* main);
+    TfmLockPassWord(TfmMain* main, LLinkSession& session);
     sk::TSkLabel* lblLockPassword;
     fx::TRoundEdit* edName;
     sk::TSkBmpButton *btnOK, *bnCancel;
@@ -33,12 +36,16 @@ class TfmLockPassWord : public TDialogForm
 
   protected:
     void FormShow() override;
+
+  private:
+    LLinkSession& FSession;
 };
 
 class TfmLockSetup : public TDialogForm
 {
   public:
-    explicit TfmLockSetup(TfmMain* main);
+    // information: the information dialog, nullptr while it is not made.
+    TfmLockSetup(TfmMain* main, LLinkSession& session, std::function<TfmInformation*()> information);
     static constexpr char kDefaultPassword[] = "4719";
     sk::TSkLabel* lblLockPassword;
     fx::TRoundEdit* edName;
@@ -47,6 +54,10 @@ class TfmLockSetup : public TDialogForm
 
   protected:
     void FormShow() override;
+
+  private:
+    LLinkSession& FSession;
+    std::function<TfmInformation*()> FInformation;
 };
 
 } // namespace app

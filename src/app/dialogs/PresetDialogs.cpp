@@ -1,6 +1,5 @@
 #include "app/dialogs/PresetDialogs.h"
 
-#include "app/main/TfmMain.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
@@ -171,7 +170,8 @@ void TfmPresetList::bnCancelClick()
     Close();
 }
 
-TfmStoreName::TfmStoreName(TfmMain* main) : TDialogForm(main, 320, 160)
+TfmStoreName::TfmStoreName(TfmMain* main, LLinkSession& session)
+    : TDialogForm(main, 320, 160), FSession(session)
 {
     Background();
     lTitle = Label(QStringLiteral("lTitle"), 14, 14, 60, 24);
@@ -222,7 +222,7 @@ void TfmStoreName::btnOKClick()
     const std::string bytes =
         FitCodePageField(Utf8ToCodePage(edName->Text().toStdString(), page), kPresetNameBytes, ' ', page);
     edName->SetText(QString::fromStdString(CodePageToUtf8(bytes, page)));
-    LSyncMachine& machine = FMain->Session().Machine;
+    LSyncMachine& machine = FSession.Machine;
     TfmPresetList* list = FStoreMode == 1 ? FStore : FRecall;
     if (machine.Connected() && list)
         list->hide();

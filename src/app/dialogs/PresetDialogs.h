@@ -7,6 +7,8 @@
 #include "app/dialogs/SmallDialogs.h"
 
 #include <string>
+
+class LLinkSession;
 #include <vector>
 
 namespace fx
@@ -76,7 +78,7 @@ class TfmPresetList : public TDialogForm
 class TfmStoreName : public TDialogForm
 {
   public:
-    explicit TfmStoreName(TfmMain* main);
+    TfmStoreName(TfmMain* main, LLinkSession& session);
     void SetLists(TfmPresetList* store, TfmPresetList* recall)
     {
         FStore = store;
@@ -97,6 +99,7 @@ class TfmStoreName : public TDialogForm
     void FormShow() override;
 
   private:
+    LLinkSession& FSession;
     int FPresetIndex = 0;
     int FStoreMode = 1;
     TfmPresetList* FStore = nullptr;

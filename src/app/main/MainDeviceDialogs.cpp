@@ -36,7 +36,9 @@ void TfmMain::ConnectDeviceDialogHandlers()
 TDeviceDialogs* TfmMain::DeviceDialogs()
 {
     if (!FDeviceDialogs) {
-        FDeviceDialogs = std::make_shared<TDeviceDialogs>(this, std::move(FLinkDialog));
+        FDeviceDialogs = std::make_shared<TDeviceDialogs>(
+            this, *FSession, *FUnit, *FMatrixPage,
+            [this] { return FDialogs ? FDialogs->fmInformation.get() : nullptr; }, std::move(FLinkDialog));
         FView->UseDeviceDialogs(*FDeviceDialogs);
     }
     return FDeviceDialogs.get();

@@ -103,35 +103,36 @@ const TPropertyTable& TcPlotAxis::ClassTable() // NOLINT(readability-function-si
         t.Boolean("ForceStacking", &A::ForceStacking, &A::SetForceStacking, false);
         t.Float("DesiredStart", &A::DesiredStart, &A::SetDesiredStart, 0);
         t.Float("DesiredIncrement", &A::DesiredIncrement, &A::SetDesiredIncrement, 0, 0, 1e300);
-        t.Ordinal("InnerMargin", "Integer", &A::InnerMargin, &A::SetInnerMargin, 5);
-        t.Ordinal("OuterMargin", "Integer", &A::OuterMargin, &A::SetOuterMargin, 5);
+        t.Ordinal("InnerMargin", "Integer", &A::InnerMargin, &A::SetInnerMargin, 5).Range(-1000, 1000);
+        t.Ordinal("OuterMargin", "Integer", &A::OuterMargin, &A::SetOuterMargin, 5).Range(-1000, 1000);
         t.String("Title", &A::Title, &A::SetTitle, QString());
-        t.Float("TitleMargin", &A::TitleMargin, &A::SetTitleMargin, 0.25);
+        t.Float("TitleMargin", &A::TitleMargin, &A::SetTitleMargin, 0.25).Range(-1000, 1000);
         t.Object("TitleFont", "TFont", &A::TitleFont);
         t.Boolean("TitleShow", &A::TitleShow, &A::SetTitleShow, false);
         t.Boolean("TitleRotated", &A::TitleRotated, &A::SetTitleRotated, false);
-        t.Ordinal("MajorLength", "Integer", &A::MajorLength, &A::SetMajorLength, 7);
-        t.Ordinal("MinorLength", "Integer", &A::MinorLength, &A::SetMinorLength, 3);
-        t.Ordinal("MinorCount", "Integer", &A::MinorCount, &A::SetMinorCount, 1);
+        t.Ordinal("MajorLength", "Integer", &A::MajorLength, &A::SetMajorLength, 7).Range(-1000, 1000);
+        t.Ordinal("MinorLength", "Integer", &A::MinorLength, &A::SetMinorLength, 3).Range(-1000, 1000);
+        t.Ordinal("MinorCount", "Integer", &A::MinorCount, &A::SetMinorCount, 1).Range(0, 100);
         t.Boolean("LabelsVisible", &A::LabelsVisible, &A::SetLabelsVisible, true);
-        t.Float("LabelsMargin", &A::LabelsMargin, &A::SetLabelsMargin, 0.25);
+        t.Float("LabelsMargin", &A::LabelsMargin, &A::SetLabelsMargin, 0.25).Range(-1000, 1000);
         t.Object("LabelsFont", "TFont", &A::LabelsFont);
-        t.Float("LabelSeparation", &A::LabelSeparation, &A::SetLabelSeparation, 2);
+        t.Float("LabelSeparation", &A::LabelSeparation, &A::SetLabelSeparation, 2).Range(-1000, 1000);
         t.Enum("LabelsRotation", "TcRotationAngle", &A::LabelsRotation, &A::SetLabelsRotation, ira000,
                {"ira000", "ira090", "ira180", "ira270"});
-        t.Ordinal("LabelsPrecision", "Integer", &A::LabelsPrecision, &A::SetLabelsPrecision, 3);
+        t.Ordinal("LabelsPrecision", "Integer", &A::LabelsPrecision, &A::SetLabelsPrecision, 3).Range(0, 30);
         t.Enum("LabelsPrecisionStyle", "TcPrecisionStyle", &A::LabelsPrecisionStyle,
                &A::SetLabelsPrecisionStyle, ipsSignificantDigits, precisions);
         t.Enum("LabelsFormatStyle", "TcPlotTextFormat", &A::LabelsFormatStyle, &A::SetLabelsFormatStyle,
                iptfValue, formats);
         t.String("DateTimeFormat", &A::DateTimeFormat, &A::SetDateTimeFormat, time);
-        t.Float("LabelsMinLength", &A::LabelsMinLength, &A::SetLabelsMinLength, 5);
+        t.Float("LabelsMinLength", &A::LabelsMinLength, &A::SetLabelsMinLength, 5).Range(-1000, 1000);
         t.Boolean("LabelsMinLengthAutoAdjust", &A::LabelsMinLengthAutoAdjust,
                   &A::SetLabelsMinLengthAutoAdjust, false);
         t.Boolean("ScaleLineShow", &A::ScaleLineShow, &A::SetScaleLineShow, true);
         t.Boolean("ScaleLinesShow", &A::ScaleLinesShow, &A::SetScaleLinesShow, true);
         t.Ordinal("ScaleLinesColor", "TColor", &A::ScaleLinesColor, &A::SetScaleLinesColor, clWhite);
-        t.Float("StackingEndsMargin", &A::StackingEndsMargin, &A::SetStackingEndsMargin, 0.5);
+        t.Float("StackingEndsMargin", &A::StackingEndsMargin, &A::SetStackingEndsMargin, 0.5)
+            .Range(-1000, 1000);
         t.Boolean("GridLinesVisible", &A::GridLinesVisible, &A::SetGridLinesVisible, true);
         t.Boolean("CursorUseDefaultFormat", &A::CursorUseDefaultFormat, &A::SetCursorUseDefaultFormat, true);
         t.Enum("CursorFormatStyle", "TcPlotTextFormat", &A::CursorFormatStyle, &A::SetCursorFormatStyle,
@@ -139,8 +140,8 @@ const TPropertyTable& TcPlotAxis::ClassTable() // NOLINT(readability-function-si
         t.String("CursorDateTimeFormat", &A::CursorDateTimeFormat, &A::SetCursorDateTimeFormat, time);
         t.Enum("CursorPrecisionStyle", "TcPrecisionStyle", &A::CursorPrecisionStyle,
                &A::SetCursorPrecisionStyle, ipsSignificantDigits, precisions);
-        t.Ordinal("CursorPrecision", "Integer", &A::CursorPrecision, &A::SetCursorPrecision, 3);
-        t.Float("CursorMinLength", &A::CursorMinLength, &A::SetCursorMinLength, 5);
+        t.Ordinal("CursorPrecision", "Integer", &A::CursorPrecision, &A::SetCursorPrecision, 3).Range(0, 30);
+        t.Float("CursorMinLength", &A::CursorMinLength, &A::SetCursorMinLength, 5).Range(-1000, 1000);
         t.Boolean("CursorMinLengthAutoAdjust", &A::CursorMinLengthAutoAdjust,
                   &A::SetCursorMinLengthAutoAdjust, false);
         t.Float("CursorScaler", &A::CursorScaler, &A::SetCursorScaler, 1);
@@ -150,8 +151,8 @@ const TPropertyTable& TcPlotAxis::ClassTable() // NOLINT(readability-function-si
         t.String("LegendDateTimeFormat", &A::LegendDateTimeFormat, &A::SetLegendDateTimeFormat, time);
         t.Enum("LegendPrecisionStyle", "TcPrecisionStyle", &A::LegendPrecisionStyle,
                &A::SetLegendPrecisionStyle, ipsSignificantDigits, precisions);
-        t.Ordinal("LegendPrecision", "Integer", &A::LegendPrecision, &A::SetLegendPrecision, 3);
-        t.Float("LegendMinLength", &A::LegendMinLength, &A::SetLegendMinLength, 5);
+        t.Ordinal("LegendPrecision", "Integer", &A::LegendPrecision, &A::SetLegendPrecision, 3).Range(0, 30);
+        t.Float("LegendMinLength", &A::LegendMinLength, &A::SetLegendMinLength, 5).Range(-1000, 1000);
         t.Boolean("LegendMinLengthAutoAdjust", &A::LegendMinLengthAutoAdjust,
                   &A::SetLegendMinLengthAutoAdjust, false);
         return t;

@@ -86,7 +86,8 @@ const TPropertyTable& TcPlotChannel::PropertyTable() const
         t.Ordinal("BarPenColor", "TColor", &C::BarStored<TColor, &S::BarPenColor>,
                   &C::SetBarStored<TColor, &S::BarPenColor>, 0x0000FF);
         t.Ordinal("BarPenWidth", "Integer", &C::BarStored<int, &S::BarPenWidth>,
-                  &C::SetBarStored<int, &S::BarPenWidth>, 0);
+                  &C::SetBarStored<int, &S::BarPenWidth>, 0)
+            .Range(0, 100);
         t.Enum("BarPenStyle", "TPenStyle", &C::BarStored<TcPenStyleValue, &S::BarPenStyle>,
                &C::SetBarStored<TcPenStyleValue, &S::BarPenStyle>, TcPenStyleValue(0), PenStyleNames());
         t.Ordinal("BarBrushColor", "TColor", &C::BarStored<TColor, &S::BarBrushColor>,

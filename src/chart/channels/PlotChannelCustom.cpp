@@ -65,7 +65,7 @@ const TPropertyTable& TcPlotChannelCustom::ClassTable()
         t.Ordinal("Color", "TColor", &C::Color, &C::SetColor, fw::clRed);
         t.Enum("TraceLineStyle", "TcPlotLineStyle", &C::TraceLineStyle, &C::SetTraceLineStyle, iplsSolid,
                LineStyleNames());
-        t.Ordinal("TraceLineWidth", "Integer", &C::TraceLineWidth, &C::SetTraceLineWidth, 1);
+        t.Ordinal("TraceLineWidth", "Integer", &C::TraceLineWidth, &C::SetTraceLineWidth, 1).Range(0, 100);
         t.Boolean("MarkersAllowIndividual", &C::MarkersAllowIndividual, &C::SetMarkersAllowIndividual, false);
         t.Boolean("MarkersPenUseChannelColor", &C::MarkersPenUseChannelColor,
                   &C::SetMarkersPenUseChannelColor, true);
@@ -73,7 +73,7 @@ const TPropertyTable& TcPlotChannelCustom::ClassTable()
                   &C::SetMarkersBrushUseChannelColor, true);
         t.Ordinal("MarkersTurnOffLimit", "Integer", &C::MarkersTurnOffLimit, &C::SetMarkersTurnOffLimit, 0);
         t.Boolean("MarkersVisible", &C::MarkersVisible, &C::SetMarkersVisible, false);
-        t.Ordinal("MarkersSize", "Integer", &C::MarkersSize, &C::SetMarkersSize, 3);
+        t.Ordinal("MarkersSize", "Integer", &C::MarkersSize, &C::SetMarkersSize, 3).Range(0, 1000);
         t.Enum("MarkersStyle", "TcPlotMarkerStyle", &C::MarkersStyle, &C::SetMarkersStyle, ipmsCircle,
                {"ipmsCircle", "ipmsSquare", "ipmsDiamond", "ipmsCross", "ipmsPlus", "ipmsTriangleUp",
                 "ipmsTriangleDown", "ipmsTriangleLeft", "ipmsTriangleRight", "ipmsVerticalLine",
@@ -81,7 +81,7 @@ const TPropertyTable& TcPlotChannelCustom::ClassTable()
         t.Ordinal("MarkersPenColor", "TColor", &C::MarkersPenColor, &C::SetMarkersPenColor, fw::clRed);
         t.Enum("MarkersPenStyle", "TPenStyle", &C::MarkersPenStyle, &C::SetMarkersPenStyle,
                TcPenStyleValue(0), PenStyleNames());
-        t.Ordinal("MarkersPenWidth", "Integer", &C::MarkersPenWidth, &C::SetMarkersPenWidth, 0);
+        t.Ordinal("MarkersPenWidth", "Integer", &C::MarkersPenWidth, &C::SetMarkersPenWidth, 0).Range(0, 100);
         t.Ordinal("MarkersBrushColor", "TColor", &C::MarkersBrushColor, &C::SetMarkersBrushColor, fw::clRed);
         t.Enum("MarkersBrushStyle", "TBrushStyle", &C::MarkersBrushStyle, &C::SetMarkersBrushStyle,
                TcBrushStyleValue(0), BrushStyleNames());

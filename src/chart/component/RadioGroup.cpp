@@ -71,7 +71,7 @@ const TPropertyTable& TcRadioGroup::ClassTable()
         AddControlEntries(t, 97, 17, QStringLiteral("Radio Group"));
         t.String("Items", &C::ItemsText, &C::SetItemsText, QString());
         t.Ordinal("ItemIndex", "Integer", &C::ItemIndex, &C::SetItemIndex, 0);
-        t.Ordinal("Columns", "Integer", &C::Columns, &C::SetColumns, 1, 1);
+        t.Ordinal("Columns", "Integer", &C::Columns, &C::SetColumns, 1, 1).Range(1, 1000);
         return t;
     }();
     return table;

@@ -298,7 +298,7 @@ void ReadObjectProperties(TcReader& Reader, TcPersistent& Object)
                 default:
                     InvalidValue(name);
                 }
-                if (p->Closed && !p->InRange(double(v)))
+                if (!p->AcceptsOrdinal(v))
                     InvalidValue(name);
                 if (!p->ReadOnly())
                     p->SetOrdinal(*holder, v);
@@ -311,6 +311,8 @@ void ReadObjectProperties(TcReader& Reader, TcPersistent& Object)
                 else if (Reader.NextValue() == TcValueType::Float)
                     v = Reader.ReadFloat();
                 else
+                    InvalidValue(name);
+                if (!p->AcceptsFloat(v))
                     InvalidValue(name);
                 if (!p->ReadOnly())
                     p->SetFloat(*holder, v);

@@ -163,6 +163,11 @@ void SavePropertiesToList(const TPersistent& Instance, const QString& Prefix, QS
 
 namespace
 {
+EChartError OutOfRange(const QString& Value, const TPropertyInfo& p)
+{
+    return EChartError(QStringLiteral("'%1' is out of range for %2").arg(Value, p.Name));
+}
+
 // Converts Value for the property Key names and, when Apply is set, stores it.
 void PropertyFromText(TPersistent& Instance, const QString& Key, const QString& Value, bool Apply)
 {
@@ -180,14 +185,16 @@ void PropertyFromText(TPersistent& Instance, const QString& Key, const QString& 
     switch (p->Kind) {
     case TPropertyKind::Ordinal: {
         const long long v = TextToInteger(Value);
-        if (p->Closed && !p->InRange(double(v)))
-            throw EChartError(QStringLiteral("'%1' is out of range for %2").arg(Value, p->Name));
+        if (!p->AcceptsOrdinal(v))
+            throw OutOfRange(Value, *p);
         if (Apply)
             p->SetOrdinal(Instance, v);
         break;
     }
     case TPropertyKind::Float: {
         const double v = TextToFloat(Value);
+        if (!p->AcceptsFloat(v))
+            throw OutOfRange(Value, *p);
         if (Apply)
             p->SetFloat(Instance, v);
         break;
@@ -252,14 +259,16 @@ bool ByPath(TPersistent& Instance, const QString& Prefix, const QString& Value, 
                         text = QStringLiteral("1");
                 }
                 const long long v = TextToInteger(text);
-                if (p->Closed && !p->InRange(double(v)))
-                    throw EChartError(QStringLiteral("'%1' is out of range for %2").arg(Value, p->Name));
+                if (!p->AcceptsOrdinal(v))
+                    throw OutOfRange(Value, *p);
                 if (Apply)
                     p->SetOrdinal(*holder, v);
                 break;
             }
             case TPropertyKind::Float: {
                 const double v = TextToFloat(Value);
+                if (!p->AcceptsFloat(v))
+                    throw OutOfRange(Value, *p);
                 if (Apply)
                     p->SetFloat(*holder, v);
                 break;

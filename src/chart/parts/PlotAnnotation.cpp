@@ -72,7 +72,7 @@ const TPropertyTable& TcPlotAnnotation::ClassTable()
         t.Float("Height", &A::Height, &A::SetHeight, 0);
         t.Ordinal("PenColor", "TColor", &A::PenColor, &A::SetPenColor, clWhite);
         t.Enum("PenStyle", "TPenStyle", &A::PenStyle, &A::SetPenStyle, psSolid, PenStyleNames());
-        t.Ordinal("PenWidth", "Integer", &A::PenWidth, &A::SetPenWidth, 0);
+        t.Ordinal("PenWidth", "Integer", &A::PenWidth, &A::SetPenWidth, 0).Range(0, 100);
         t.Ordinal("BrushColor", "TColor", &A::BrushColor, &A::SetBrushColor, clWhite);
         t.Enum("BrushStyle", "TBrushStyle", &A::BrushStyle, &A::SetBrushStyle, bsSolid, BrushStyleNames());
         t.String("Text", &A::Text, &A::SetText, QString());
@@ -84,10 +84,10 @@ const TPropertyTable& TcPlotAnnotation::ClassTable()
                iavCenter, {"iavCenter", "iavTop", "iavBottom"});
         t.Enum("TextLineAlignment", "TcAlignmentHorizontal", &A::TextLineAlignment, &A::SetTextLineAlignment,
                iahCenter, horizontal);
-        t.Float("TextHorzMargin", &A::TextHorzMargin, &A::SetTextHorzMargin, 1);
-        t.Float("TextVertMargin", &A::TextVertMargin, &A::SetTextVertMargin, 1);
+        t.Float("TextHorzMargin", &A::TextHorzMargin, &A::SetTextHorzMargin, 1).Range(-1000, 1000);
+        t.Float("TextVertMargin", &A::TextVertMargin, &A::SetTextVertMargin, 1).Range(-1000, 1000);
         t.Object("Font", "TFont", &A::Font);
-        t.Ordinal("OuterMargin", "Integer", &A::OuterMargin, &A::SetOuterMargin, 0);
+        t.Ordinal("OuterMargin", "Integer", &A::OuterMargin, &A::SetOuterMargin, 0).Range(-1000, 1000);
         t.Ordinal("ImageListIndex", "Integer", &A::ImageListIndex, &A::SetImageListIndex, 0);
         t.Ordinal("ImageIndex", "Integer", &A::ImageIndex, &A::SetImageIndex, 0);
         t.String("ChannelName", &A::ChannelName, &A::SetChannelName, QString());

@@ -46,7 +46,7 @@ const TPropertyTable& TcPlotDataCursor::PropertyTable() const
         t.Float("HintPosition", &D::HintPosition, &D::SetHintPosition, 50);
         t.Float("Pointer1Position", &D::Pointer1Position, &D::SetPointer1Position, 50, 0, 100);
         t.Float("Pointer2Position", &D::Pointer2Position, &D::SetPointer2Position, 60, 0, 100);
-        t.Ordinal("PointerPenWidth", "Integer", &D::PointerPenWidth, &D::SetPointerPenWidth, 1);
+        t.Ordinal("PointerPenWidth", "Integer", &D::PointerPenWidth, &D::SetPointerPenWidth, 1).Range(0, 100);
         t.Boolean("MenuUserCanChangeOptions", &D::MenuUserCanChangeOptions, &D::SetMenuUserCanChangeOptions,
                   true);
         t.Boolean("SnapToDataPoint", &D::SnapToDataPoint, &D::SetSnapToDataPoint, false);

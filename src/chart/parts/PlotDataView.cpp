@@ -65,13 +65,17 @@ const TPropertyTable& TcPlotDataView::PropertyTable() const
         t.Ordinal("GridLineYMinorColor", "TColor", &D::GridLineColorOf<D::YMinor>,
                   &D::SetGridLineColorOf<D::YMinor>, 0x008000);
         t.Ordinal("GridLineXMajorWidth", "Integer", &D::GridLineWidth<D::XMajor>,
-                  &D::SetGridLineWidth<D::XMajor>, 0);
+                  &D::SetGridLineWidth<D::XMajor>, 0)
+            .Range(0, 100);
         t.Ordinal("GridLineXMinorWidth", "Integer", &D::GridLineWidth<D::XMinor>,
-                  &D::SetGridLineWidth<D::XMinor>, 0);
+                  &D::SetGridLineWidth<D::XMinor>, 0)
+            .Range(0, 100);
         t.Ordinal("GridLineYMajorWidth", "Integer", &D::GridLineWidth<D::YMajor>,
-                  &D::SetGridLineWidth<D::YMajor>, 0);
+                  &D::SetGridLineWidth<D::YMajor>, 0)
+            .Range(0, 100);
         t.Ordinal("GridLineYMinorWidth", "Integer", &D::GridLineWidth<D::YMinor>,
-                  &D::SetGridLineWidth<D::YMinor>, 0);
+                  &D::SetGridLineWidth<D::YMinor>, 0)
+            .Range(0, 100);
         t.Enum("GridLineXMajorStyle", "TcPlotGridLineStyle", &D::GridLineStyle<D::XMajor>,
                &D::SetGridLineStyle<D::XMajor>, ipglsSolid, styles);
         t.Enum("GridLineXMinorStyle", "TcPlotGridLineStyle", &D::GridLineStyle<D::XMinor>,

@@ -14,10 +14,10 @@ const TPropertyTable& TcPlotLabel::PropertyTable() const
         TPropertyTable t(&TcPlotLayoutObject::ClassTable());
         t.Redeclare("Horizontal", QStringLiteral("1"));
         t.String("Caption", &L::Caption, &L::SetCaption, QString());
-        t.Float("MarginLeft", &L::MarginLeft, &L::SetMarginLeft, 0);
-        t.Float("MarginTop", &L::MarginTop, &L::SetMarginTop, 0);
-        t.Float("MarginRight", &L::MarginRight, &L::SetMarginRight, 0);
-        t.Float("MarginBottom", &L::MarginBottom, &L::SetMarginBottom, 0);
+        t.Float("MarginLeft", &L::MarginLeft, &L::SetMarginLeft, 0).Range(-1000, 1000);
+        t.Float("MarginTop", &L::MarginTop, &L::SetMarginTop, 0).Range(-1000, 1000);
+        t.Float("MarginRight", &L::MarginRight, &L::SetMarginRight, 0).Range(-1000, 1000);
+        t.Float("MarginBottom", &L::MarginBottom, &L::SetMarginBottom, 0).Range(-1000, 1000);
         t.Enum("Alignment", "TcAlignmentHorizontal", &L::Alignment, &L::SetAlignment, iahCenter,
                {"iahCenter", "iahLeft", "iahRight"});
         t.Object("Font", "TFont", &L::Font);

@@ -125,10 +125,10 @@ const TPropertyTable& TcPlotLegend::PropertyTable() const
     using L = TcPlotLegend;
     static const TPropertyTable table = [] {
         TPropertyTable t(&TcPlotLayoutObject::ClassTable());
-        t.Float("MarginLeft", &L::MarginLeft, &L::SetMarginLeft, 1);
-        t.Float("MarginRight", &L::MarginRight, &L::SetMarginRight, 1);
-        t.Float("MarginTop", &L::MarginTop, &L::SetMarginTop, 1);
-        t.Float("MarginBottom", &L::MarginBottom, &L::SetMarginBottom, 1);
+        t.Float("MarginLeft", &L::MarginLeft, &L::SetMarginLeft, 1).Range(-1000, 1000);
+        t.Float("MarginRight", &L::MarginRight, &L::SetMarginRight, 1).Range(-1000, 1000);
+        t.Float("MarginTop", &L::MarginTop, &L::SetMarginTop, 1).Range(-1000, 1000);
+        t.Float("MarginBottom", &L::MarginBottom, &L::SetMarginBottom, 1).Range(-1000, 1000);
         t.Ordinal("BackGroundColor", "TColor", &L::BackGroundColor, &L::SetBackGroundColor, 0x808080);
         t.Boolean("BackGroundTransparent", &L::BackGroundTransparent, &L::SetBackGroundTransparent, true);
         t.Ordinal("SelectedItemBackGroundColor", "TColor", &L::SelectedItemBackGroundColor,
@@ -160,30 +160,36 @@ const TPropertyTable& TcPlotLegend::PropertyTable() const
         t.String("CaptionColumnYMean", &L::CaptionColumnYMean, &L::SetCaptionColumnYMean,
                  QStringLiteral("Y-Mean"));
         t.Object("Font", "TFont", &L::Font);
-        t.Float("ColumnSpacing", &L::ColumnSpacing, &L::SetColumnSpacing, 0.5);
-        t.Float("RowSpacing", &L::RowSpacing, &L::SetRowSpacing, 0.25);
-        t.Float("WrapRowSpacingMin", &L::WrapRowSpacingMin, &L::SetWrapRowSpacingMin, 0.25);
-        t.Ordinal("WrapColDesiredCount", "Integer", &L::WrapColDesiredCount, &L::SetWrapColDesiredCount, 1,
-                  1);
+        t.Float("ColumnSpacing", &L::ColumnSpacing, &L::SetColumnSpacing, 0.5).Range(-1000, 1000);
+        t.Float("RowSpacing", &L::RowSpacing, &L::SetRowSpacing, 0.25).Range(-1000, 1000);
+        t.Float("WrapRowSpacingMin", &L::WrapRowSpacingMin, &L::SetWrapRowSpacingMin, 0.25)
+            .Range(-1000, 1000);
+        t.Ordinal("WrapColDesiredCount", "Integer", &L::WrapColDesiredCount, &L::SetWrapColDesiredCount, 1, 1)
+            .Range(1, 1000);
         t.Boolean("WrapColAutoCountEnabled", &L::WrapColAutoCountEnabled, &L::SetWrapColAutoCountEnabled,
                   false);
-        t.Ordinal("WrapColAutoCountMax", "Integer", &L::WrapColAutoCountMax, &L::SetWrapColAutoCountMax, 100);
-        t.Float("WrapColSpacingMin", &L::WrapColSpacingMin, &L::SetWrapColSpacingMin, 2);
+        t.Ordinal("WrapColAutoCountMax", "Integer", &L::WrapColAutoCountMax, &L::SetWrapColAutoCountMax, 100)
+            .Range(0, 1000);
+        t.Float("WrapColSpacingMin", &L::WrapColSpacingMin, &L::SetWrapColSpacingMin, 2).Range(-1000, 1000);
         t.Boolean("WrapColSpacingAuto", &L::WrapColSpacingAuto, &L::SetWrapColSpacingAuto, true);
-        t.Ordinal("WrapRowDesiredCount", "Integer", &L::WrapRowDesiredCount, &L::SetWrapRowDesiredCount, 5,
-                  1);
+        t.Ordinal("WrapRowDesiredCount", "Integer", &L::WrapRowDesiredCount, &L::SetWrapRowDesiredCount, 5, 1)
+            .Range(1, 1000);
         t.Boolean("WrapRowAutoCountEnabled", &L::WrapRowAutoCountEnabled, &L::SetWrapRowAutoCountEnabled,
                   true);
-        t.Ordinal("WrapRowAutoCountMax", "Integer", &L::WrapRowAutoCountMax, &L::SetWrapRowAutoCountMax, 100);
+        t.Ordinal("WrapRowAutoCountMax", "Integer", &L::WrapRowAutoCountMax, &L::SetWrapRowAutoCountMax, 100)
+            .Range(0, 1000);
         t.Boolean("WrapRowSpacingAuto", &L::WrapRowSpacingAuto, &L::SetWrapRowSpacingAuto, false);
         t.Boolean("ColumnTitlesVisible", &L::ColumnTitlesVisible, &L::SetColumnTitlesVisible, false);
         t.Object("ColumnTitlesFont", "TFont", &L::ColumnTitlesFont);
-        t.Float("ChannelNameMaxWidth", &L::ChannelNameMaxWidth, &L::SetChannelNameMaxWidth, 0);
+        t.Float("ChannelNameMaxWidth", &L::ChannelNameMaxWidth, &L::SetChannelNameMaxWidth, 0)
+            .Range(-1000, 1000);
         t.Enum("ChannelNameColorStyle", "TcPlotLegendChannelNameColorStyle", &L::ChannelNameColorStyle,
                &L::SetChannelNameColorStyle, iplcncsFont,
                {"iplcncsFont", "iplcncsChannelColor", "iplcncsXAxisFontColor", "iplcncsYAxisFontColor"});
-        t.Ordinal("LineColumnWidth", "Integer", &L::LineColumnWidth, &L::SetLineColumnWidth, 13);
-        t.Ordinal("LineColumnHeight", "Integer", &L::LineColumnHeight, &L::SetLineColumnHeight, 3);
+        t.Ordinal("LineColumnWidth", "Integer", &L::LineColumnWidth, &L::SetLineColumnWidth, 13)
+            .Range(-1000, 1000);
+        t.Ordinal("LineColumnHeight", "Integer", &L::LineColumnHeight, &L::SetLineColumnHeight, 3)
+            .Range(-1000, 1000);
         return t;
     }();
     return table;

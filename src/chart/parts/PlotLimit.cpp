@@ -27,7 +27,7 @@ const TPropertyTable& TcPlotLimit::ClassTable()
         TPropertyTable t(&TcPlotObject::ClassTable());
         t.Ordinal("Color", "TColor", &L::Color, &L::SetColor, 0x0000FF);
         t.Enum("LineStyle", "TPenStyle", &L::LineStyle, &L::SetLineStyle, psSolid, PenStyleNames());
-        t.Ordinal("LineWidth", "Integer", &L::LineWidth, &L::SetLineWidth, 0);
+        t.Ordinal("LineWidth", "Integer", &L::LineWidth, &L::SetLineWidth, 0).Range(0, 100);
         t.Enum("FillStyle", "TBrushStyle", &L::FillStyle, &L::SetFillStyle, bsSolid, BrushStyleNames());
         t.String("XAxisName", &L::XAxisName, &L::SetXAxisName, QString());
         t.String("YAxisName", &L::YAxisName, &L::SetYAxisName, QString());

@@ -51,10 +51,10 @@ const TPropertyTable& TcPlotTable::PropertyTable() const
     using T = TcPlotTable;
     static const TPropertyTable table = [] {
         TPropertyTable t(&TcPlotLayoutObject::ClassTable());
-        t.Float("MarginLeft", &T::MarginLeft, &T::SetMarginLeft, 1);
-        t.Float("MarginTop", &T::MarginTop, &T::SetMarginTop, 1);
-        t.Float("MarginRight", &T::MarginRight, &T::SetMarginRight, 1);
-        t.Float("MarginBottom", &T::MarginBottom, &T::SetMarginBottom, 1);
+        t.Float("MarginLeft", &T::MarginLeft, &T::SetMarginLeft, 1).Range(-1000, 1000);
+        t.Float("MarginTop", &T::MarginTop, &T::SetMarginTop, 1).Range(-1000, 1000);
+        t.Float("MarginRight", &T::MarginRight, &T::SetMarginRight, 1).Range(-1000, 1000);
+        t.Float("MarginBottom", &T::MarginBottom, &T::SetMarginBottom, 1).Range(-1000, 1000);
         t.Ordinal("GridBackGroundColor", "TColor", &T::GridBackGroundColor, &T::SetGridBackGroundColor,
                   0x808080);
         t.Boolean("GridBackGroundTransparent", &T::GridBackGroundTransparent,
@@ -62,8 +62,8 @@ const TPropertyTable& TcPlotTable::PropertyTable() const
         t.Ordinal("GridLinesColor", "TColor", &T::GridLinesColor, &T::SetGridLinesColor, 0xFFFFFF);
         t.Boolean("GridLinesShow", &T::GridLinesShow, &T::SetGridLinesShow, true);
         t.Object("DataFont", "TFont", &T::DataFont);
-        t.Float("ColumnSpacing", &T::ColumnSpacing, &T::SetColumnSpacing, 2);
-        t.Float("RowSpacing", &T::RowSpacing, &T::SetRowSpacing, 0.5);
+        t.Float("ColumnSpacing", &T::ColumnSpacing, &T::SetColumnSpacing, 2).Range(-1000, 1000);
+        t.Float("RowSpacing", &T::RowSpacing, &T::SetRowSpacing, 0.5).Range(-1000, 1000);
         t.Ordinal("RowsMax", "Integer", &T::RowsMax, &T::SetRowsMax, 0);
         t.Boolean("ColumnTitlesVisible", &T::ColumnTitlesVisible, &T::SetColumnTitlesVisible, true);
         t.Object("ColumnTitlesFont", "TFont", &T::ColumnTitlesFont);

@@ -1,4 +1,5 @@
 #include "chart/view/PlotComponent.h"
+#include "chart/component/CheckBox.h"
 #include "chart/parts/PlotToolBar.h"
 #include "chart/view/PopupMenu.h"
 
@@ -73,6 +74,7 @@ const TPropertyTable& TcPlotComponent::ClassTable() // NOLINT(readability-functi
         TPropertyTable t(&TcComponent::ClassTable());
         const QStringList individual = {"ipriDataView", "ipriChannel", "ipriAuto"};
         t.Redeclare("AutoFrameRate", QStringLiteral("1"));
+        AddPlacementEntries(t, 500, 200);
         t.Ordinal("BackGroundColor", "TColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack);
         t.Enum("BorderStyle", "TcBevelStyle", &P::BorderStyle, &P::SetBorderStyle, ibsLowered,
                {"ibsNone", "ibsRaised", "ibsLowered"});
@@ -82,16 +84,20 @@ const TPropertyTable& TcPlotComponent::ClassTable() // NOLINT(readability-functi
         t.Boolean("UserCanEditObjects", &P::UserCanEditObjects, &P::SetUserCanEditObjects, true);
         t.Boolean("UserCanAddRemoveChannels", &P::UserCanAddRemoveChannels, &P::SetUserCanAddRemoveChannels,
                   false);
-        t.Ordinal("OuterMarginLeft", "Integer", &P::OuterMarginLeft, &P::SetOuterMarginLeft, 5);
-        t.Ordinal("OuterMarginTop", "Integer", &P::OuterMarginTop, &P::SetOuterMarginTop, 5);
-        t.Ordinal("OuterMarginRight", "Integer", &P::OuterMarginRight, &P::SetOuterMarginRight, 5);
-        t.Ordinal("OuterMarginBottom", "Integer", &P::OuterMarginBottom, &P::SetOuterMarginBottom, 5);
+        t.Ordinal("OuterMarginLeft", "Integer", &P::OuterMarginLeft, &P::SetOuterMarginLeft, 5)
+            .Range(-1000, 1000);
+        t.Ordinal("OuterMarginTop", "Integer", &P::OuterMarginTop, &P::SetOuterMarginTop, 5)
+            .Range(-1000, 1000);
+        t.Ordinal("OuterMarginRight", "Integer", &P::OuterMarginRight, &P::SetOuterMarginRight, 5)
+            .Range(-1000, 1000);
+        t.Ordinal("OuterMarginBottom", "Integer", &P::OuterMarginBottom, &P::SetOuterMarginBottom, 5)
+            .Range(-1000, 1000);
         t.Enum("PrintOrientation", "TPrinterOrientation", &P::PrintOrientation, &P::SetPrintOrientation,
                poLandscape, {"poPortrait", "poLandscape"});
-        t.Float("PrintMarginLeft", &P::PrintMarginLeft, &P::SetPrintMarginLeft, 1);
-        t.Float("PrintMarginTop", &P::PrintMarginTop, &P::SetPrintMarginTop, 1);
-        t.Float("PrintMarginRight", &P::PrintMarginRight, &P::SetPrintMarginRight, 1);
-        t.Float("PrintMarginBottom", &P::PrintMarginBottom, &P::SetPrintMarginBottom, 1);
+        t.Float("PrintMarginLeft", &P::PrintMarginLeft, &P::SetPrintMarginLeft, 1).Range(-1000, 1000);
+        t.Float("PrintMarginTop", &P::PrintMarginTop, &P::SetPrintMarginTop, 1).Range(-1000, 1000);
+        t.Float("PrintMarginRight", &P::PrintMarginRight, &P::SetPrintMarginRight, 1).Range(-1000, 1000);
+        t.Float("PrintMarginBottom", &P::PrintMarginBottom, &P::SetPrintMarginBottom, 1).Range(-1000, 1000);
         t.Boolean("PrintShowDialog", &P::PrintShowDialog, &P::SetPrintShowDialog, true);
         t.String("PrintDocumentName", &P::PrintDocumentName, &P::SetPrintDocumentName,
                  QStringLiteral("Untitled"));
@@ -107,7 +113,7 @@ const TPropertyTable& TcPlotComponent::ClassTable() // NOLINT(readability-functi
         t.Boolean("TitleVisible", &P::TitleVisible, &P::SetTitleVisible, false);
         t.String("TitleText", &P::TitleText, &P::SetTitleText, QString());
         t.Object("TitleFont", "TFont", &P::TitleFont);
-        t.Float("TitleMargin", &P::TitleMargin, &P::SetTitleMargin, 0);
+        t.Float("TitleMargin", &P::TitleMargin, &P::SetTitleMargin, 0).Range(-1000, 1000);
         t.String("LogFileName", &P::LogFileName, &P::SetLogFileName, QString());
         t.Ordinal("LogBufferSize", "Integer", &P::LogBufferSize, &P::SetLogBufferSize, 0);
         t.Boolean("LoggingActive", &P::LoggingActive, nullptr, false);
@@ -121,7 +127,8 @@ const TPropertyTable& TcPlotComponent::ClassTable() // NOLINT(readability-functi
         t.Ordinal("AnnotationDefaultPenColor", "TColor", &P::AnnotationDefaultPenColor,
                   &P::SetAnnotationDefaultPenColor, clWhite);
         t.Ordinal("AnnotationDefaultPenWidth", "Integer", &P::AnnotationDefaultPenWidth,
-                  &P::SetAnnotationDefaultPenWidth, 1);
+                  &P::SetAnnotationDefaultPenWidth, 1)
+            .Range(0, 100);
         t.Enum("AnnotationDefaultReference", "TcPlotReferenceType", &P::AnnotationDefaultReference,
                &P::SetAnnotationDefaultReference, iprtDataView,
                {"iprtDataView", "iprtChannel", "iprtXChannelYDataView", "iprtXDataViewYChannel"});

@@ -143,10 +143,12 @@ void TcPlotComponent::DefineProperties(TcFiler& Filer)
         {"YAxisManager", FMaster->YAxisManager()},       {"ChannelManager", FMaster->ChannelManager()},
         {"DataViewManager", FMaster->DataViewManager()}, {"DataCursorManager", FMaster->DataCursorManager()},
         {"LimitManager", FMaster->LimitManager()},       {"LabelManager", FMaster->LabelManager()}};
-    for (const auto& [name, m] : managers)
+    for (const auto& [name, manager] : managers) {
+        TcPlotObjectManagerCustom* m = manager; // a copy the lambdas can capture
         Filer.DefineProperty(
-            QString::fromLatin1(name), [m = m](TcReader& r) { m->ReadFromStream(r); },
-            [m = m](TcWriter& w) { m->WriteToStream(w); }, m->DoWriteToStream());
+            QString::fromLatin1(name), [m](TcReader& r) { m->ReadFromStream(r); },
+            [m](TcWriter& w) { m->WriteToStream(w); }, m->DoWriteToStream());
+    }
     TcPlotTranslationManager* t = FMaster->TranslationManager();
     Filer.DefineProperty(
         QStringLiteral("TranslationManager"), [t](TcReader& r) { t->ReadFromStream(r); },

@@ -442,7 +442,8 @@ void TGDIPFill::DrawGlow(TGPGraphics& g, TGPRectF R)
 
 TGPRectF TGDIPFill::FillShadow(TGPGraphics& g, TGPRectF R)
 {
-    const int so = FShadowOffset;
+    // Bounded by the rectangle, so that the shadow's shapes stay near it whatever the offset.
+    const int so = int(std::min<REAL>(REAL(FShadowOffset), std::max(R.Width, R.Height)));
     if (so <= 0 || FShadowColor == fw::clNone)
         return R;
     if (FShadowType == stBottom) {

@@ -291,7 +291,7 @@ class TRenderer
 
 void TRenderer::Run(const QString& text)
 {
-    const QString prepared = PrepareHTMLText(text);
+    const QString prepared = PrepareHTMLText(text.left(MaxHTMLTextLength));
     QStringView rest = prepared;
     if (rest.isEmpty()) {
         R.Height = GhHeight() + 2;

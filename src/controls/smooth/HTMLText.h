@@ -70,6 +70,10 @@ class THTMLMetrics
 // nullptr restores the surface's metrics. UI thread.
 void SetHTMLMetrics(const THTMLMetrics* metrics);
 
+// The markup's first MaxHTMLTextLength characters are drawn, the rest is left out: the renderer is
+// for labels and hints, and a megabyte of markup would hold the UI thread for many seconds.
+constexpr qsizetype MaxHTMLTextLength = 16384;
+
 // Returns THTMLDrawResult::Hit; `g` may only measure when MeasureOnly is set.
 bool DrawHTMLText(gp::TGPGraphics* g, const fw::TFont& font, const QString& text, const fw::TRect& rect,
                   const THTMLDrawParams& params, THTMLDrawResult& result);

@@ -390,7 +390,8 @@ QString TRtfDocument::PlainText() const
 
 TRtfDocument ReadRtf(const QByteArray& bytes)
 {
-    return TReader(bytes).Read();
+    const QByteArray head = bytes.left(MaxRtfBytes);
+    return TReader(head).Read();
 }
 
 } // namespace fx

@@ -49,6 +49,10 @@ struct TRtfDocument {
     QString PlainText() const;
 };
 
+// A document's first MaxRtfBytes bytes are read, the rest is left out: the documents are labels, and
+// laying out a megabyte of text would hold the UI thread for many seconds.
+constexpr qsizetype MaxRtfBytes = 64 * 1024;
+
 TRtfDocument ReadRtf(const QByteArray& bytes);
 
 } // namespace fx

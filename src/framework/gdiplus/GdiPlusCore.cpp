@@ -14,7 +14,18 @@ QGradientStops TwoStops(ARGB a, ARGB b)
     return {{0.0, ToQColor(a)}, {1.0, ToQColor(b)}};
 }
 
-QBrush ToQBrush(const GpBrush& b)
+QRect VisibleArea(const QPainter& p)
+{
+    const QPaintDevice* device = p.device();
+    if (!device)
+        return {};
+    QRectF r = p.combinedTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (p.hasClipping())
+        r = r.intersected(p.clipBoundingRect());
+    return r.toAlignedRect();
+}
+
+QBrush ToQBrush(const GpBrush& b, const QRect& visible)
 {
     switch (b.type) {
     case BrushTypeSolidColor:
@@ -32,7 +43,7 @@ QBrush ToQBrush(const GpBrush& b)
         return QBrush(g);
     }
     case BrushTypePathGradient: {
-        const QRect area = b.path.boundingRect().toAlignedRect();
+        const QRect area = b.path.boundingRect().toAlignedRect().intersected(visible);
         QBrush brush(PathGradientImage(b, area));
         brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
         return brush;
@@ -41,11 +52,11 @@ QBrush ToQBrush(const GpBrush& b)
     return QBrush();
 }
 
-QPen ToQPen(const GpPen& pen)
+QPen ToQPen(const GpPen& pen, const QRect& visible)
 {
     QPen p;
     if (pen.hasBrush)
-        p.setBrush(ToQBrush(pen.brush));
+        p.setBrush(ToQBrush(pen.brush, visible));
     else
         p.setColor(ToQColor(pen.color));
     p.setWidthF(pen.width <= 0 ? 1.0 : pen.width);
@@ -76,14 +87,14 @@ void FillWith(GpGraphics* g, const GpBrush& b, const QPainterPath& area)
     p.save();
     p.setPen(Qt::NoPen);
     if (b.type == BrushTypePathGradient) {
-        // Drawn only inside its own path, and only over the pixels the fill covers.
+        // Drawn only inside its own path, and only over the pixels the fill covers that can be seen.
         const QPainterPath shape = area.intersected(b.path);
-        const QRect r = shape.boundingRect().toAlignedRect();
+        const QRect r = shape.boundingRect().toAlignedRect().intersected(VisibleArea(p));
         QBrush brush(PathGradientImage(b, r));
         brush.setTransform(QTransform::fromTranslate(r.left(), r.top()));
         p.fillPath(shape, brush);
     } else {
-        p.fillPath(area, ToQBrush(b));
+        p.fillPath(area, ToQBrush(b, VisibleArea(p)));
     }
     p.restore();
 }
@@ -91,7 +102,7 @@ void FillWith(GpGraphics* g, const GpBrush& b, const QPainterPath& area)
 void Stroke(GpGraphics* g, const GpPen& pen, const QPainterPath& path)
 {
     g->p->save();
-    g->p->strokePath(path, ToQPen(pen));
+    g->p->strokePath(path, ToQPen(pen, VisibleArea(*g->p)));
     g->p->restore();
 }
 

@@ -104,8 +104,11 @@ QImage HatchTile(int style, ARGB fore, ARGB back);
 // A path-gradient brush drawn into the pixels of `area` (whole pixels, in the surface's units); pixels
 // outside the brush's path stay transparent.
 QImage PathGradientImage(const GpBrush& b, const QRect& area);
-QBrush ToQBrush(const GpBrush& b);
-QPen ToQPen(const GpPen& pen);
+// What the painter can still change: its device under the inverse transform, within the clip.
+QRect VisibleArea(const QPainter& p);
+// A path-gradient brush is drawn only over the part of its path inside `visible`.
+QBrush ToQBrush(const GpBrush& b, const QRect& visible);
+QPen ToQPen(const GpPen& pen, const QRect& visible);
 void FillWith(GpGraphics* g, const GpBrush& b, const QPainterPath& area);
 void Stroke(GpGraphics* g, const GpPen& pen, const QPainterPath& path);
 QPainterPath CurrentClip(QPainter& p);

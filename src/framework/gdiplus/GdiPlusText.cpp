@@ -175,7 +175,7 @@ Status GdipDrawString(GpGraphics* g, const QString& text, int length, GpFont* fo
                        QtAlign(format), s);
         }
     };
-    draw(QPen(ToQBrush(*brush), 1));
+    draw(QPen(ToQBrush(*brush, VisibleArea(p)), 1));
     p.restore();
     return Ok;
 }
