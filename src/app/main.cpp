@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -20,8 +21,15 @@ int main(int argc, char** argv)
     const QString title = QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())) + ' ' +
                           QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size()));
     app::SingleInstance instance(QStringLiteral("morvex-editor"));
-    if (instance.OtherRunning())
+    if (instance.OtherRunning()) {
+        // One copy per user: this start only brings the running one's window to the front.
+        std::fprintf(stderr, "morvex-editor: the editor is already running for this user; %s\n",
+                     instance.Raised() ? "its window was raised"
+                                       : "it did not answer, its window may not show");
+        if (std::getenv("MORVEX_SERIAL_PORTS"))
+            std::fprintf(stderr, "morvex-editor: MORVEX_SERIAL_PORTS of this start is not used\n");
         return 0;
+    }
     try {
         app::TfmMain fmMain;
         fmMain.CreateDialogs();

@@ -293,6 +293,7 @@ void LSyncMachine::OnAck(uint8_t answered)
         FLink.SetLinkTimeout(5000);
         FRead = Read::Blocks;
         FNextBlock = 0;
+        FBlockProgress = 0;
         Send(kReadBlock, 0);
         break;
     case PS_STORE_NAME:
@@ -419,7 +420,9 @@ void LSyncMachine::OnParamDumpReply(std::span<const uint8_t> p)
     FUnit.SetPresetFlags(p);
     FUnit.ShowDefaultPresetNames();
     FView.SetProgressStatus("SID_UPLOAD_PARAMETER");
-    Progress(0, kSetBlockCount);
+    // Every reply of the read moves the bar: the preset number, each name, each block.
+    FBlockProgress = 2 + kNameRequests;
+    Progress(0, FBlockProgress + kSetBlockCount - 1);
     FProgressPending = true;
     FLink.StartTimer(LSyncTimer::ProcessShow, 100);
 }
@@ -436,6 +439,7 @@ void LSyncMachine::OnPresetNumberReply(std::span<const uint8_t> p)
     FRead = Read::Names;
     FNextName = 0;
     Send(kReadName, 0);
+    Progress(1);
 }
 
 void LSyncMachine::OnPresetNameReply(std::span<const uint8_t> p)
@@ -451,6 +455,7 @@ void LSyncMachine::OnPresetNameReply(std::span<const uint8_t> p)
         return;
     }
     FUnit.ShowPresetName(FNextName + 1, p);
+    Progress(2 + FNextName);
     if (++FNextName >= kNameRequests) {
         FRead = Read::Blocks;
         FNextBlock = 0;
@@ -476,10 +481,10 @@ void LSyncMachine::OnParamBlockReply(std::span<const uint8_t> p)
     if (k < kLastSetBlock) {
         ++FNextBlock;
         Send(kReadBlock, k + 1);
-        Progress(k);
+        Progress(FBlockProgress + k);
         return;
     }
-    Progress(kSetBlockCount);
+    Progress(FProgressMax);
     SendCoalescing(kIdle);
     FinishOperation();
     FView.ShowAllParams();

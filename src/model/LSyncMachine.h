@@ -161,6 +161,7 @@ class LSyncMachine
     Read FRead = Read::None;
     int FNextName = 0;
     int FNextBlock = 0;
+    int FBlockProgress = 0; // the progress position of block 0 (a full read counts its names first)
     bool FBusy = false;
     bool FProgressPending = false; // tmProcessShow is due to show the progress dialog
     int FProgressPos = 0;

@@ -13,6 +13,7 @@
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/RTFLabel.h"
 #include "controls/smooth/RoundEdit.h"
+#include "controls/smooth/SplashScreen.h"
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
@@ -125,6 +126,31 @@ TEST_F(MainWindowCreation, StateAfterCreation)
         EXPECT_EQ(w->Plots(i)->painter(),
                   static_cast<PlotPainter*>(Get<graph::LMyFFTDrawHpLp6dB>(graphs[i])));
     }
+}
+
+// The layout's splash shows once the window is made and goes when the window first shows; the old
+// one never shows.
+TEST_F(MainWindowCreation, SplashShowsUntilTheWindowDoes)
+{
+    const auto splashes = [] {
+        std::vector<fx::TSplashScreenWindow*> shown;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* s = dynamic_cast<fx::TSplashScreenWindow*>(t); s && s->isVisible())
+                shown.push_back(s);
+        return shown;
+    };
+    const auto shown = splashes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->size(), QSize(622, 352));
+    EXPECT_TRUE(shown[0]->Layered());
+    EXPECT_EQ(shown[0]->Opacity(), 255);
+    EXPECT_TRUE(shown[0]->windowFlags() & Qt::WindowStaysOnTopHint);
+    w->show();
+    EXPECT_TRUE(splashes().empty());
+    w->hide();
+    w->show();
+    EXPECT_TRUE(splashes().empty());
+    w->hide();
 }
 
 TEST_F(MainWindow, EveryPageHasItsBoxesAndNamedControls)

@@ -57,11 +57,11 @@ TEST_F(OneInstance, SecondStartIsRefusedAndRaisesTheFirst)
     first.OnRaise = [&] { ++raised; };
 
     {
-        SingleInstance second(key);
+        SingleInstance second(key, 0); // the first answers from its event loop, pumped below
         EXPECT_TRUE(second.OtherRunning());
         ASSERT_TRUE(testapp::PumpUntil([&] { return raised == 1; }));
     }
-    SingleInstance third(key);
+    SingleInstance third(key, 0);
     EXPECT_TRUE(third.OtherRunning()) << "a refused start does not take the first one's place";
     ASSERT_TRUE(testapp::PumpUntil([&] { return raised == 2; }));
     testapp::PumpFor(50);
@@ -83,7 +83,7 @@ TEST_F(OneInstance, StartAfterTheFirstEndedRunsAndIsFoundInTurn)
     }
     SingleInstance next(key);
     EXPECT_FALSE(next.OtherRunning());
-    SingleInstance again(key);
+    SingleInstance again(key, 0);
     EXPECT_TRUE(again.OtherRunning());
 }
 
@@ -105,7 +105,7 @@ TEST_F(OneInstance, SocketLeftByACrashedCopyIsTakenOver)
     EXPECT_FALSE(first.OtherRunning());
     int raised = 0;
     first.OnRaise = [&] { ++raised; };
-    SingleInstance second(key);
+    SingleInstance second(key, 0);
     EXPECT_TRUE(second.OtherRunning());
     EXPECT_TRUE(testapp::PumpUntil([&] { return raised == 1; }));
 }

@@ -588,6 +588,15 @@ TEST_F(PlotFiles, ControlPropertyFilesKeepPlacementOutUnlessAsked)
         EXPECT_EQ(other.BoundsRect() == box.BoundsRect(), all);
         EXPECT_EQ(other.Tag(), all ? 5 : 0);
     }
+    // A place or size far off the screen is kept within it.
+    {
+        Write("far.cfg", "File Type = TcCheckBox\r\nLeft = -99999999\r\nWidth = 2000000000\r\n");
+        TcCheckBox box;
+        QString error;
+        ASSERT_TRUE(box.LoadPropertiesFromFile(Path("far.cfg"), &error)) << error.toStdString();
+        EXPECT_EQ(box.Left(), -16384);
+        EXPECT_EQ(box.Width(), 16384);
+    }
     // A radio group keeps its items, a line each.
     {
         TcRadioGroup group;

@@ -132,8 +132,11 @@ TEST_F(Tables, FifteenBandTable)
         EXPECT_EQ(peq.GainEdit(row)->text(), QStringLiteral("0dB"));
         EXPECT_EQ(peq.QEdit(row)->text(), QStringLiteral("1.26"));
     }
-    EXPECT_EQ(peq.NumberLabel(13)->Font().Color(), fw::RGB(192, 192, 192));
-    EXPECT_EQ(peq.NumberLabel(14)->Font().Color(), fw::RGB(0, 0, 0));
+    // The row's colour fills its number's cell; the number is black or white, whichever reads on it.
+    EXPECT_EQ(peq.NumberLabel(13)->Color(), fw::RGB(192, 192, 192));
+    EXPECT_EQ(peq.NumberLabel(13)->Font().Color(), fw::clBlack);
+    EXPECT_EQ(peq.NumberLabel(14)->Color(), fw::RGB(0, 0, 0));
+    EXPECT_EQ(peq.NumberLabel(14)->Font().Color(), fw::clWhite);
     peq.SetChannelNumber(15);
     peq.SetChannelNumber(20);
     EXPECT_EQ(peq.ChannelNumber(), 15);

@@ -72,12 +72,13 @@ TEST_F(SyncTest, ConnectAndFullReadSendsTheExactSequenceAndTakesTheDeviceImage)
     EXPECT_TRUE(Rig.HasEvent("show-all"));
     EXPECT_TRUE(Rig.LevelPoll);
 
-    // Position 0, then each block number received below 21, then 22.
-    std::vector<int> positions = {0};
-    for (int k = 0; k < 21; ++k)
+    // The bar moves from the first reply on: position 0 at the dump, then one step for the preset
+    // number, each of the 20 names and each of the 22 blocks.
+    std::vector<int> positions;
+    for (int k = 0; k <= 1 + 20 + 22; ++k)
         positions.push_back(k);
-    positions.push_back(22);
     EXPECT_EQ(Rig.ProgressPositions, positions);
+    EXPECT_EQ(Rig.Machine.ProgressMax(), 1 + 20 + 22);
 
     // The read ended before the dialog was due: it is never shown afterwards.
     Rig.Advance(200);

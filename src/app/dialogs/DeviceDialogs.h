@@ -15,7 +15,8 @@ namespace app
 struct TDeviceDialogs {
     // `linkSel`: the link dialog when it was built before the others (the main window's link state);
     // `information`: the information dialog, nullptr while it is not made.
-    TDeviceDialogs(TfmMain* main, LLinkSession& session, std::function<TfmInformation*()> information,
+    TDeviceDialogs(TfmMain* main, LLinkSession& session, const LUnitControl& unit, MatrixPage& matrix,
+                   std::function<TfmInformation*()> information,
                    std::shared_ptr<TfmLinkSel> linkSel = nullptr)
         : fmStoreName(std::make_unique<TfmStoreName>(main, session)),
           fmStorePreset(std::make_unique<TfmPresetList>(main, false, fmStoreName.get())),
@@ -24,8 +25,8 @@ struct TDeviceDialogs {
           fmCopy(std::make_unique<TfmCopy>(main)),
           fmLockPassWord(std::make_unique<TfmLockPassWord>(main, session)),
           fmLockSetup(std::make_unique<TfmLockSetup>(main, session, std::move(information))),
-          fmChNameList(std::make_unique<TfmChNameList>(main)),
-          fmChannelName(std::make_unique<TfmChannelName>(main))
+          fmChNameList(std::make_unique<TfmChNameList>(main, unit, matrix)),
+          fmChannelName(std::make_unique<TfmChannelName>(main, matrix))
     {
         fmStoreName->SetLists(fmStorePreset.get(), fmRecallPreset.get());
     }

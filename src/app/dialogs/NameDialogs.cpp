@@ -1,7 +1,6 @@
 #include "app/dialogs/NameDialogs.h"
 
 #include "app/main/MainLayout.h"
-#include "app/main/TfmMain.h"
 #include "app/pages/MatrixPage.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
@@ -45,20 +44,16 @@ NameBytes ChannelNameBytes(const QString& text)
     return ChannelNameField(text, CurrentCodePage());
 }
 
-QString ModelChannelName(const TfmMain& main, int ch)
+QString ModelChannelName(const LUnitControl& unit, int ch)
 {
     NameBytes f{};
-    const auto name = main.Unit()->GetChannelName(ch);
+    const auto name = unit.GetChannelName(ch);
     std::copy(name.begin(), name.end(), f.begin());
     return FieldText(f);
 }
 
-void SetChannelName(TfmMain& main, int ch, const NameBytes& name)
-{
-    main.Matrix().SetChannelName(ch, name);
-}
-
-TfmChNameList::TfmChNameList(TfmMain* main) : TDialogForm(main, 360, 246)
+TfmChNameList::TfmChNameList(TfmMain* main, const LUnitControl& unit, MatrixPage& matrix)
+    : TDialogForm(main, 360, 246), FUnit(unit), FMatrix(matrix)
 {
     Background();
     for (int ch = 0; ch < kChannelCount; ++ch) {
@@ -83,7 +78,7 @@ TfmChNameList::TfmChNameList(TfmMain* main) : TDialogForm(main, 360, 246)
 void TfmChNameList::FormShow()
 {
     for (int ch = 0; ch < kChannelCount; ++ch)
-        Edits[std::size_t(ch)]->SetText(ModelChannelName(*FMain, ch));
+        Edits[std::size_t(ch)]->SetText(ModelChannelName(FUnit, ch));
     setWindowTitle(Text("SID_CH_NAME_LIST"));
     btnOK->SetCaption(Text("SID_SET"));
     btnCancel->SetCaption(Text("SID_EXIT"));
@@ -93,7 +88,7 @@ void TfmChNameList::btnOKClick()
 {
     for (int ch = 0; ch < kChannelCount; ++ch) {
         fx::TRoundEdit* e = Edits[std::size_t(ch)];
-        const auto model = FMain->Unit()->GetChannelName(ch);
+        const auto model = FUnit.GetChannelName(ch);
         NameBytes current{};
         std::copy(model.begin(), model.end(), current.begin());
         if (Utf8ToCodePage(e->Text().toStdString(), CurrentCodePage()) == FieldBytes(current))
@@ -104,12 +99,13 @@ void TfmChNameList::btnOKClick()
             continue;
         const NameBytes name = ChannelNameBytes(e->Text());
         e->SetText(FieldText(name));
-        SetChannelName(*FMain, ch, name);
+        FMatrix.SetChannelName(ch, name);
     }
     Close();
 }
 
-TfmChannelName::TfmChannelName(TfmMain* main) : TDialogForm(main, 320, 160)
+TfmChannelName::TfmChannelName(TfmMain* main, MatrixPage& matrix)
+    : TDialogForm(main, 320, 160), FMatrix(matrix)
 {
     Background();
     lbChannelName = Label(QStringLiteral("lbChannelName"), 16, 12, 288, 24);
@@ -161,7 +157,7 @@ void TfmChannelName::btnOKClick()
     const NameBytes name = ChannelNameBytes(edName->Text());
     edName->SetText(FieldText(name));
     Close();
-    SetChannelName(*FMain, FChannel, name);
+    FMatrix.SetChannelName(FChannel, name);
 }
 
 } // namespace app

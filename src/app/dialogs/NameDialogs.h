@@ -14,8 +14,12 @@ namespace fx
 class TRoundEdit;
 }
 
+class LUnitControl;
+
 namespace app
 {
+
+class MatrixPage;
 
 inline constexpr int kChannelNameBytes = 8;
 using NameBytes = std::array<uint8_t, kChannelNameBytes>;
@@ -23,14 +27,14 @@ using NameBytes = std::array<uint8_t, kChannelNameBytes>;
 // The edit's text as the field the device keeps.
 NameBytes ChannelNameBytes(const QString& text);
 // The model's name of ch: its bytes up to the first zero byte, as text.
-QString ModelChannelName(const TfmMain& main, int ch);
-// Shows the name (matrix label, channel button hint), stores it in the model and sends it.
-void SetChannelName(TfmMain& main, int ch, const NameBytes& name);
+QString ModelChannelName(const LUnitControl& unit, int ch);
 
 class TfmChNameList : public TDialogForm
 {
   public:
-    explicit TfmChNameList(TfmMain* main);
+    // The names are read from the model and set through the matrix page, which shows them (matrix
+    // label, channel button hint), stores them in the model and sends them.
+    TfmChNameList(TfmMain* main, const LUnitControl& unit, MatrixPage& matrix);
     // edMatrixChNameInA .. edMatrixChNameOut6, by channel.
     std::array<fx::TRoundEdit*, 9> Edits{};
     sk::TSkBmpButton *btnOK, *btnCancel;
@@ -38,12 +42,16 @@ class TfmChNameList : public TDialogForm
 
   protected:
     void FormShow() override;
+
+  private:
+    const LUnitControl& FUnit;
+    MatrixPage& FMatrix;
 };
 
 class TfmChannelName : public TDialogForm
 {
   public:
-    explicit TfmChannelName(TfmMain* main);
+    TfmChannelName(TfmMain* main, MatrixPage& matrix);
     void SetChannel(int ch);
     int Channel() const { return FChannel; }
     void SetNameText(const QString& name);
@@ -56,6 +64,7 @@ class TfmChannelName : public TDialogForm
     void FormShow() override;
 
   private:
+    MatrixPage& FMatrix;
     int FChannel = 0;
 };
 

@@ -37,8 +37,8 @@ TDeviceDialogs* TfmMain::DeviceDialogs()
 {
     if (!FDeviceDialogs) {
         FDeviceDialogs = std::make_shared<TDeviceDialogs>(
-            this, *FSession, [this] { return FDialogs ? FDialogs->fmInformation.get() : nullptr; },
-            std::move(FLinkDialog));
+            this, *FSession, *FUnit, *FMatrixPage,
+            [this] { return FDialogs ? FDialogs->fmInformation.get() : nullptr; }, std::move(FLinkDialog));
         FView->UseDeviceDialogs(*FDeviceDialogs);
     }
     return FDeviceDialogs.get();

@@ -22,7 +22,7 @@ QString SocketPath(const QString& key)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& key)
+SingleInstance::SingleInstance(const QString& key, int answerMs)
 {
     const QString path = SocketPath(key);
     QLocalSocket probe;
@@ -30,6 +30,8 @@ SingleInstance::SingleInstance(const QString& key)
     if (probe.waitForConnected(500)) {
         probe.write("raise\n");
         probe.waitForBytesWritten(500);
+        // The running copy answers once it has raised its window.
+        FRaised = probe.waitForReadyRead(answerMs) && probe.readAll().startsWith("raised");
         probe.disconnectFromServer();
         FOtherRunning = true;
         return;
@@ -44,6 +46,8 @@ SingleInstance::SingleInstance(const QString& key)
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             if (OnRaise)
                 OnRaise();
+            s->write("raised\n");
+            s->flush();
         }
     });
 }

@@ -16,15 +16,19 @@ class SingleInstance
 {
   public:
     // key: the socket name (one per user is made from it).
-    explicit SingleInstance(const QString& key);
+    // answerMs: how long a second start waits for the running copy's answer.
+    explicit SingleInstance(const QString& key, int answerMs = 2000);
     ~SingleInstance();
     // True when another copy for this user runs; it has then been asked to raise its window.
     bool OtherRunning() const { return FOtherRunning; }
+    // True when that copy answered that its window was raised.
+    bool Raised() const { return FRaised; }
     // Called in the running copy when a second start asks for its window.
     std::function<void()> OnRaise;
 
   private:
     bool FOtherRunning = false;
+    bool FRaised = false;
     std::unique_ptr<QLocalServer> FServer;
 };
 

@@ -27,25 +27,47 @@ TPropertyInfo ControlEntry(const char* Name, const char* Type, long long Default
     p.SetOrdinal = [Set](TPersistent& o, long long v) { Set(dynamic_cast<TcComponent&>(o), v); };
     return p;
 }
+
+// A control's place and size are kept within what a screen shows: a file's far-off or huge
+// value would otherwise ask for a picture that cannot be made.
+constexpr long long kPlaceLimit = 16384;
+
+TPropertyInfo PlaceEntry(const char* Name, long long Default, long long Min,
+                         std::function<long long(const TcComponent&)> Get,
+                         std::function<void(TcComponent&, int)> Set)
+{
+    TPropertyInfo p =
+        ControlEntry(Name, "Integer", Default, std::move(Get), [Set, Min](TcComponent& c, long long v) {
+            Set(c, int(std::clamp(v, Min, kPlaceLimit)));
+        });
+    p.Min = double(Min);
+    p.Max = double(kPlaceLimit);
+    return p;
+}
 } // namespace
 
-void AddControlEntries(TPropertyTable& t, int Width, int Height, const QString& Caption)
+void AddPlacementEntries(TPropertyTable& t, int Width, int Height)
 {
-    t.Add(ControlEntry(
-        "Left", "Integer", 0, [](const TcComponent& c) { return c.Left(); },
-        [](TcComponent& c, long long v) { c.SetLeft(int(v)); }));
-    t.Add(ControlEntry(
-        "Top", "Integer", 0, [](const TcComponent& c) { return c.Top(); },
-        [](TcComponent& c, long long v) { c.SetTop(int(v)); }));
-    t.Add(ControlEntry(
-        "Width", "Integer", Width, [](const TcComponent& c) { return c.Width(); },
-        [](TcComponent& c, long long v) { c.SetWidth(int(v)); }));
-    t.Add(ControlEntry(
-        "Height", "Integer", Height, [](const TcComponent& c) { return c.Height(); },
-        [](TcComponent& c, long long v) { c.SetHeight(int(v)); }));
+    t.Add(PlaceEntry(
+        "Left", 0, -kPlaceLimit, [](const TcComponent& c) { return c.Left(); },
+        [](TcComponent& c, int v) { c.SetLeft(v); }));
+    t.Add(PlaceEntry(
+        "Top", 0, -kPlaceLimit, [](const TcComponent& c) { return c.Top(); },
+        [](TcComponent& c, int v) { c.SetTop(v); }));
+    t.Add(PlaceEntry(
+        "Width", Width, 0, [](const TcComponent& c) { return c.Width(); },
+        [](TcComponent& c, int v) { c.SetWidth(v); }));
+    t.Add(PlaceEntry(
+        "Height", Height, 0, [](const TcComponent& c) { return c.Height(); },
+        [](TcComponent& c, int v) { c.SetHeight(v); }));
     t.Add(ControlEntry(
         "Tag", "Integer", 0, [](const TcComponent& c) { return c.Tag(); },
         [](TcComponent& c, long long v) { c.SetTag(v); }));
+}
+
+void AddControlEntries(TPropertyTable& t, int Width, int Height, const QString& Caption)
+{
+    AddPlacementEntries(t, Width, Height);
     TPropertyInfo tab = ControlEntry(
         "TabStop", "Boolean", 1, [](const TcComponent& c) { return c.TabStop() ? 1 : 0; },
         [](TcComponent& c, long long v) { c.SetTabStop(v != 0); });

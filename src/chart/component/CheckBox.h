@@ -67,8 +67,11 @@ class TcCheckBox : public TcCustomComponent
     bool FConstructed = false;
 };
 
-// The table entries every library control shares (Width, Height, TabStop, BackGroundColor,
-// Caption, Font) with the given defaults.
+// The placement every library control publishes: Left, Top, Width, Height (with the given
+// defaults) and Tag.
+void AddPlacementEntries(TPropertyTable& Table, int Width, int Height);
+// The table entries the check box and radio group share: the placement, TabStop,
+// BackGroundColor, Caption and Font, with the given defaults.
 void AddControlEntries(TPropertyTable& Table, int Width, int Height, const QString& Caption);
 
 } // namespace chart

@@ -1,4 +1,5 @@
 #include "chart/view/PlotComponent.h"
+#include "chart/component/CheckBox.h"
 #include "chart/parts/PlotToolBar.h"
 #include "chart/view/PopupMenu.h"
 
@@ -73,6 +74,7 @@ const TPropertyTable& TcPlotComponent::ClassTable()
         TPropertyTable t(&TcComponent::ClassTable());
         const QStringList individual = {"ipriDataView", "ipriChannel", "ipriAuto"};
         t.Redeclare("AutoFrameRate", QStringLiteral("1"));
+        AddPlacementEntries(t, 500, 200);
         t.Ordinal("BackGroundColor", "TColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack);
         t.Enum("BorderStyle", "TcBevelStyle", &P::BorderStyle, &P::SetBorderStyle, ibsLowered,
                {"ibsNone", "ibsRaised", "ibsLowered"});

@@ -1,0 +1,70 @@
+// The editor as a program, started twice by one user: the second start says on its standard error
+// that the editor already runs and that its window was raised, and ends. Both starts use a runtime
+// folder of the test's own and no serial port.
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+
+QProcessEnvironment Environment(const QString& runtime, bool ports)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    if (ports)
+        env.insert(QStringLiteral("MORVEX_SERIAL_PORTS"), QString());
+    else
+        env.remove(QStringLiteral("MORVEX_SERIAL_PORTS"));
+    return env;
+}
+
+TEST(SecondStart, SaysTheEditorRunsAndItsWindowWasRaised)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess first;
+    first.setProcessEnvironment(Environment(runtime.path(), true));
+    first.start(QStringLiteral(MORVEX_EDITOR_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const std::filesystem::path socket =
+        runtime.path().toStdString() + "/morvex-editor-" + std::to_string(::getuid()) + ".sock";
+    // The first start listens once it runs.
+    for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
+        first.waitForFinished(50);
+    ASSERT_TRUE(std::filesystem::exists(socket)) << "the first start did not come up";
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    struct Case {
+        const char* name;
+        bool ports;
+        bool portsNote;
+    } cases[] = {{"plain", false, false}, {"with its own serial ports", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess second;
+        second.setProcessEnvironment(Environment(runtime.path(), c.ports));
+        second.start(QStringLiteral(MORVEX_EDITOR_PROGRAM), {});
+        ASSERT_TRUE(second.waitForFinished(20000)) << "the second start did not end";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+        EXPECT_TRUE(said.contains(QStringLiteral("already running"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("its window was raised"))) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("MORVEX_SERIAL_PORTS")), c.portsNote) << said.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running) << "the first start ended";
+    }
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+} // namespace
