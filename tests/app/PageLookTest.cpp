@@ -258,4 +258,28 @@ TEST_F(PageLook, BandTableTextsReachThreeToOne)
     }
 }
 
+// The lit (held down) buttons of the pages read their white captions at 3:1 or better: the polarity,
+// the matrix routing and the graphic equaliser's channel selector.
+TEST_F(PageLook, LitButtonCaptionsReachThreeToOne)
+{
+    struct Case {
+        const char* page;
+        const char* button;
+    } cases[] = {{"Out1", "rzbPhaseOut1"}, {"Matrix", "rzbAMatrixOut1"}, {"Geq", "rzbGeqSelInB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Open(QString::fromLatin1(c.page));
+        auto* b = Get<sk::TSkBmpButton>(QString::fromLatin1(c.button));
+        ASSERT_NE(b, nullptr);
+        const bool was = b->Down();
+        b->SetDown(true);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(b->isVisible());
+        const QImage page = w->grab().toImage();
+        const QRect at(b->mapTo(w, QPoint(0, 0)), b->size());
+        EXPECT_GE(TextContrast(page, at.adjusted(0, 6, 0, -6), 6), 3.0);
+        b->SetDown(was);
+    }
+}
+
 } // namespace

@@ -44,6 +44,11 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     ASSERT_EQ(FocusCaption(), demo) << "Tab never reached Demo";
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "Return on Demo left the scan open";
+    // The main window takes the keys back with a focused control of its own.
+    EXPECT_TRUE(Until([&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && f->window() == Main.get();
+    })) << "the main window has no focused control";
 
     const QString question = Text("SID_INFO_TITLE");
     ClickMenuItem(OpenMenu(Text("SID_FILE").remove(u'&')), Text("SID_EXIT").remove(u'&'));

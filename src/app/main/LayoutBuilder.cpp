@@ -522,15 +522,17 @@ void TLayoutBuilder::DrawSkins()
         if (n.startsWith(u"rzbMute"))
             faces(b, 0x606060, 0x2020E0); // stays red while muted
         else if (n.startsWith(u"rzbPhase"))
-            faces(b, 0x606060, 0x00A0E0);
-        else if (n.startsWith(u"rzbMenuIn") || n.startsWith(u"rzbGeqSel"))
+            faces(b, 0x606060, 0x0070B0); // amber, deep enough for the white caption
+        else if (n.startsWith(u"rzbMenuIn"))
             faces(b, 0x585048, 0x30C0FF);
+        else if (n.startsWith(u"rzbGeqSel"))
+            faces(b, 0x585048, kLitOrange);
         else if (n == u"rzbMenuMatrix")
             faces(b, 0x505050, 0x40D040);
         else if (n == u"rzbMenuOut6")
             faces(b, 0x4C5860, 0x30C0FF);
         else if (n.contains(u"MatrixOut"))
-            faces(b, 0x606060, 0x20B020);
+            faces(b, 0x606060, 0x209820);
         else
             faces(b, 0x5A5A5A, kLitOrange);
     }
