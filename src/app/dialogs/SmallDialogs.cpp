@@ -569,55 +569,81 @@ template <std::size_t N> constexpr bool SameCodes(const Chinese (&rows)[N])
 
 } // namespace
 
+namespace
+{
+// Every command the device takes, in code order, from the command table. Channels: 0..2 inputs
+// A..C, 3..8 outputs 1..6; int16 values go low byte first.
+constexpr Chinese kChinese[] = {
+    {4, "重启设备", "无"},
+    {16, "连接", "无"},
+    {17, "断开连接", "无"},
+    {18, "读取结束／保持连接", "无"},
+    {19, "读取机型", "无"},
+    {20, "读取当前预设编号", "无"},
+    {21, "延时单位", "单位（0 毫秒，1 米，2 英尺）"},
+    {25, "读取存储器", "地址 int16，字节数"},
+    {26, "写入存储器", "地址 int16，字节数，数据"},
+    {32, "调用预设", "预设编号"},
+    {33, "存储预设", "预设编号"},
+    {34, "读取全部参数", "无"},
+    {35, "恢复出厂设置", "无"},
+    {36, "选择已存预设", "预设编号"},
+    {37, "预设数据块", "块号，位置，数据"},
+    {38, "预设名称", "名称 14 字节"},
+    {39, "读取参数块", "块号"},
+    {40, "读取已存预设参数块", "块号"},
+    {41, "读取预设名称", "预设编号"},
+    {42, "复制通道", "源通道，目标通道"},
+    {44, "读取状态", "无"},
+    {45, "解锁", "0，密码 4 字节"},
+    {47, "设置锁定密码", "密码 4 字节"},
+    {48, "压缩器", "输出，比率，启动，释放，拐点，门限+180"},
+    {49, "低通", "通道，频率 int16，斜率"},
+    {50, "高通", "通道，频率 int16，斜率"},
+    {51, "参量均衡段", "通道，段，增益，频率，Q，类型，旁通"},
+    {52, "增益", "通道，位置 int16"},
+    {53, "静音", "通道，状态"},
+    {54, "极性", "通道，0 或 1"},
+    {56, "延时", "通道，采样数 int16"},
+    {57, "测试信号", "模式，正弦频率序号"},
+    {58, "路由", "输出，输入掩码"},
+    {59, "通道联动", "通道，联动字"},
+    {60, "参量均衡旁通", "通道，0 或 1"},
+    {61, "通道名称", "通道，名称 8 字节"},
+    {62, "噪声门", "输入，启动，释放，保持，门限+180"},
+    {63, "限幅器", "输出，启动，释放，拐点，门限+180"},
+    {64, "读取电平", "无"},
+    {65, "矩阵混音", "输出，输入，电平 int16"},
+    {72, "图示均衡段", "通道，段，电平 int16"},
+    {73, "图示均衡旁通", "通道，0 或 1"},
+};
+
+static_assert(SameCodes(kChinese), "a Chinese row for every command of the table, in its order");
+
+// The introduction's lines: a bold label (may be empty) and its text.
+struct Line {
+    const char* label;
+    const char* text;
+};
+
+constexpr Line kEnglish[] = {
+    {"Port: ", "115200 baud, 8 data bits, no parity, 1 stop bit."},
+    {"Frame: ", "10 02 00 id len code payload 10 03 check"},
+    {"", "len = payload length + 1; check = XOR of every byte before it."},
+    {"Channels: ", "0-2 inputs A-C, 3-8 outputs 1-6; int16 low byte first."},
+};
+
+constexpr Line kChineseLines[] = {
+    {"串口：", "115200 波特，8 位数据，无校验，1 位停止位。"},
+    {"帧格式：", "10 02 00 id len code payload 10 03 check"},
+    {"", "len = 数据长度 + 1；check = 之前所有字节的异或。"},
+    {"通道：", "0-2 为输入 A-C，3-8 为输出 1-6；int16 低字节在前。"},
+};
+
+} // namespace
+
 QByteArray SerialCommandReference(bool english)
 {
-    // Every command the device takes, in code order, from the command table. Channels: 0..2 inputs
-    // A..C, 3..8 outputs 1..6; int16 values go low byte first.
-    static constexpr Chinese kChinese[] = {
-        {4, "重启设备", "无"},
-        {16, "连接", "无"},
-        {17, "断开连接", "无"},
-        {18, "读取结束／保持连接", "无"},
-        {19, "读取机型", "无"},
-        {20, "读取当前预设编号", "无"},
-        {21, "延时单位", "单位（0 毫秒，1 米，2 英尺）"},
-        {25, "读取存储器", "地址 int16，字节数"},
-        {26, "写入存储器", "地址 int16，字节数，数据"},
-        {32, "调用预设", "预设编号"},
-        {33, "存储预设", "预设编号"},
-        {34, "读取全部参数", "无"},
-        {35, "恢复出厂设置", "无"},
-        {36, "选择已存预设", "预设编号"},
-        {37, "预设数据块", "块号，位置，数据"},
-        {38, "预设名称", "名称 14 字节"},
-        {39, "读取参数块", "块号"},
-        {40, "读取已存预设参数块", "块号"},
-        {41, "读取预设名称", "预设编号"},
-        {42, "复制通道", "源通道，目标通道"},
-        {44, "读取状态", "无"},
-        {45, "解锁", "0，密码 4 字节"},
-        {47, "设置锁定密码", "密码 4 字节"},
-        {48, "压缩器", "输出，比率，启动，释放，拐点，门限+180"},
-        {49, "低通", "通道，频率 int16，斜率"},
-        {50, "高通", "通道，频率 int16，斜率"},
-        {51, "参量均衡段", "通道，段，增益，频率，Q，类型，旁通"},
-        {52, "增益", "通道，位置 int16"},
-        {53, "静音", "通道，状态"},
-        {54, "极性", "通道，0 或 1"},
-        {56, "延时", "通道，采样数 int16"},
-        {57, "测试信号", "模式，正弦频率序号"},
-        {58, "路由", "输出，输入掩码"},
-        {59, "通道联动", "通道，联动字"},
-        {60, "参量均衡旁通", "通道，0 或 1"},
-        {61, "通道名称", "通道，名称 8 字节"},
-        {62, "噪声门", "输入，启动，释放，保持，门限+180"},
-        {63, "限幅器", "输出，启动，释放，拐点，门限+180"},
-        {64, "读取电平", "无"},
-        {65, "矩阵混音", "输出，输入，电平 int16"},
-        {72, "图示均衡段", "通道，段，电平 int16"},
-        {73, "图示均衡旁通", "通道，0 或 1"},
-    };
-    static_assert(SameCodes(kChinese), "a Chinese row for every command of the table, in its order");
     const auto utf8 = [](std::string_view v) { return QString::fromUtf8(v.data(), qsizetype(v.size())); };
     // Fonts: 0 the text, 1 the fixed-pitch table, 2 the Chinese names; colours: 1 headings, 2 codes.
     QByteArray rtf =
@@ -637,22 +663,6 @@ QByteArray SerialCommandReference(bool english)
     para("\\qc\\f0\\fs32\\b\\cf1");
     text(english ? QStringLiteral("RS232 command reference") : QString::fromUtf8("232 通讯协议控制代码"));
     rtf += "\\par\n\\pard\\plain\\f0\\fs20\\par\n";
-    struct Line {
-        const char* label;
-        const char* text;
-    };
-    static constexpr Line kEnglish[] = {
-        {"Port: ", "115200 baud, 8 data bits, no parity, 1 stop bit."},
-        {"Frame: ", "10 02 00 id len code payload 10 03 check"},
-        {"", "len = payload length + 1; check = XOR of every byte before it."},
-        {"Channels: ", "0-2 inputs A-C, 3-8 outputs 1-6; int16 low byte first."},
-    };
-    static constexpr Line kChineseLines[] = {
-        {"串口：", "115200 波特，8 位数据，无校验，1 位停止位。"},
-        {"帧格式：", "10 02 00 id len code payload 10 03 check"},
-        {"", "len = 数据长度 + 1；check = 之前所有字节的异或。"},
-        {"通道：", "0-2 为输入 A-C，3-8 为输出 1-6；int16 低字节在前。"},
-    };
     for (const Line& l : english ? std::span<const Line>(kEnglish) : std::span<const Line>(kChineseLines)) {
         para("\\f0\\fs20");
         if (*l.label) {

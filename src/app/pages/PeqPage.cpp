@@ -152,7 +152,7 @@ void PeqPage::Connect()
                                   std::pair{&tmHpLpCurve, &PeqPage::tmHpLpCurveTimer}}) {
         timer->SetInterval(1);
         timer->SetEnabled(false);
-        timer->OnTimer = [this, handler](fw::TTimer*) { (this->*handler)(); };
+        timer->OnTimer = [this, handler = handler](fw::TTimer*) { (this->*handler)(); };
     }
     for (int ch = 0; ch < 9; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];

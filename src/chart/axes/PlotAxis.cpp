@@ -61,7 +61,7 @@ const TPropertyTable& TcPlotAxis::PropertyTable() const
     return ClassTable();
 }
 
-const TPropertyTable& TcPlotAxis::ClassTable()
+const TPropertyTable& TcPlotAxis::ClassTable() // NOLINT(readability-function-size): a table
 {
     using A = TcPlotAxis;
     static const TPropertyTable table = [] {

@@ -224,9 +224,9 @@ void AddLoadSave(PageBuilder& b, const char* prefix, const char* what, const cha
         .Files(saveFilter, ext);
 }
 
-TcEditorPageTable MakeChannelPage()
+// The channel page's sub-pages of lines and points: general, trace, marker.
+void AddChannelLines(PageBuilder& b)
 {
-    PageBuilder b("Channel");
     b.Sub(QStringLiteral("General"))
         .Edit("Name")
         .Edit("TitleText", "Title", "ChannelTitleEdit")
@@ -282,6 +282,11 @@ TcEditorPageTable MakeChannelPage()
         .Combo("MarkersBrushStyle", kBrushStyles, "Style")
         .Color("MarkersBrushColor", "Color")
         .Check("MarkersBrushUseChannelColor", "Use Channel Color");
+}
+
+// The channel page's sub-pages of bars and areas: bar, high/low, fill, digital.
+void AddChannelBars(PageBuilder& b)
+{
     b.Sub(QStringLiteral("Bar"))
         .StripOnly()
         .Check("BarEnabled", "Enabled")
@@ -339,6 +344,93 @@ TcEditorPageTable MakeChannelPage()
         .Edit("DigitalReferenceHigh", "Reference High")
         .Edit("DigitalReferenceLow", "Reference Low")
         .Combo("DigitalReferenceStyle", Split("Scale Percent"), "Reference Style");
+}
+
+// The axis page's sub-pages of motion and scale: tracking, cursor, scroll, scale, cartesian.
+void AddAxisMotion(PageBuilder& b)
+{
+    b.Sub(QStringLiteral("Tracking"))
+        .Check("TrackingEnabled", "Enabled")
+        .Combo("TrackingStyle",
+               {QStringLiteral("Scale Min & Max"), QStringLiteral("Scale Max"), QStringLiteral("Scale Min"),
+                QStringLiteral("Scroll Smooth"), QStringLiteral("Scroll Page"),
+                QStringLiteral("Expand Collapse"), QStringLiteral("Expand Collapse Fast"),
+                QStringLiteral("Expand Min & Max")},
+               "Style")
+        .Combo("TrackingIncrementStyle", Split("Minimum Major Minor"), "Increment Style")
+        .Combo("TrackingAlignFirstStyle", Split("Min Max Auto None"), "Align First Style")
+        .Edit("TrackingScrollCompressMax", "Scroll Compress Max")
+        .Edit("TrackingSpanMinimum", "Span Minimum")
+        .Edit("TrackingMaxMargin", "Max Margin")
+        .Edit("TrackingMinMargin", "Min Margin");
+    b.Sub(QStringLiteral("Cursor")).Edit("CursorScaler", "Scaler");
+    b.Sub(QStringLiteral("Scroll"))
+        .Check("ScrollMinMaxEnabled", "Min/Max Enabled")
+        .Edit("ScrollMin", "Min")
+        .Edit("ScrollMax", "Max");
+    b.Sub(QStringLiteral("Scale"))
+        .Check("ScaleLinesShow", "Lines Show")
+        .Color("ScaleLinesColor", "Lines Color")
+        .Edit("MajorLength", "Major Length")
+        .Edit("MinorLength", "Minor Length")
+        .Edit("MinorCount", "Minor Count")
+        .Edit("InnerMargin", "Inner Margin")
+        .Edit("OuterMargin", "Outer Margin")
+        .Edit("StartPercent", "Start Percent")
+        .Edit("StopPercent", "Stop Percent")
+        .Edit("StackingEndsMargin", "Stacking Ends Margin")
+        .Check("ForceStacking", "Force Stacking")
+        .Names("AlignRefAxisName", N::SameAxes, "Align Ref Axis");
+    b.Sub(QStringLiteral("Cartesian"))
+        .Combo("CartesianStyle", Split("None Master Child"), "Style")
+        .Names("CartesianChildRefAxisName", N::OtherAxes, "Child Ref Axis")
+        .Edit("CartesianChildRefValue", "Child Ref Value")
+        .Converter(V::Interval)
+        .Edit("Layer");
+}
+
+// The control page's title, background, print and hints sub-pages.
+void AddControlLook(PageBuilder& b)
+{
+    b.Sub(QStringLiteral("Title"))
+        .Check("TitleVisible", "Visible", "TitleVisibleCheckBox")
+        .Edit("TitleText", "Text", "TitleTextEdit")
+        .Edit("TitleMargin", "Margin", "TitleMarginEdit")
+        .Font("TitleFont", "Font", "TitleFontPicker");
+    b.Sub(QStringLiteral("Background"))
+        .Color("BackGroundColor", "Color", "BackGroundColorPicker")
+        .Group(QStringLiteral("Gradient"))
+        .Check("BackGroundGradientEnabled", "Enabled", "BackGroundGradientEnabledCheckBox")
+        .Color("BackGroundGradientStartColor", "Start Color", "BackGroundGradientStartColorPicker")
+        .Color("BackGroundGradientStopColor", "Stop Color", "BackGroundGradientStopColorPicker")
+        .Combo("BackGroundGradientDirection",
+               {QStringLiteral("Top/Bottom"), QStringLiteral("Bottom/Top"), QStringLiteral("Left/Right"),
+                QStringLiteral("Right/Left"), QStringLiteral("Top Left/Bottom Right"),
+                QStringLiteral("Bottom Right/Top Left"), QStringLiteral("Bottom Left/Top Right"),
+                QStringLiteral("Top Right/Bottom Left"), QStringLiteral("Rectangle Out"),
+                QStringLiteral("Rectangle In"), QStringLiteral("Circle Out"), QStringLiteral("Circle In")},
+               "Direction", "BackGroundGradientDirectionComboBox");
+    b.Sub(QStringLiteral("Print"))
+        .Check("PrintShowDialog", "Show Dialog", "PrintShowDialogCheckBox")
+        .Radio("PrintOrientation", Split("Portrait Landscape"), "Orientation", "PrintOrientationRadioGroup")
+        .Edit("PrintDocumentName", "Document Name", "PrintDocumentNameEdit")
+        .Group(QStringLiteral("Margins"))
+        .Edit("PrintMarginLeft", "Left", "PrintMarginLeftEdit")
+        .Edit("PrintMarginTop", "Top", "PrintMarginTopEdit")
+        .Edit("PrintMarginRight", "Right", "PrintMarginRightEdit")
+        .Edit("PrintMarginBottom", "Bottom", "PrintMarginBottomEdit");
+    b.Sub(QStringLiteral("Hints"))
+        .Check("HintsShow", "Show", "HintsShowCheckBox")
+        .Edit("HintsPause", "Pause", "HintsPauseEdit")
+        .Edit("HintsHidePause", "Hide Pause", "HintsHidePauseEdit")
+        .Font("HintsFont", "Font", "HintsFontPicker");
+}
+
+TcEditorPageTable MakeChannelPage()
+{
+    PageBuilder b("Channel");
+    AddChannelLines(b);
+    AddChannelBars(b);
     b.Sub(QStringLiteral("File I/O"));
     AddLogGroup(b, "Channel");
     AddLoadSave(b, "Channel", "Properties", "Properties", kConfigFilter, kConfigFilter, "cfg", false);
@@ -430,44 +522,7 @@ TcEditorPageTable MakeAxisPage(const char* prefix)
         .Font("LabelsFont", "Font", lf);
     AddFormat(b, pre, "Cursor", "Cursor", false);
     AddFormat(b, pre, "Legend", "Legend", false);
-    b.Sub(QStringLiteral("Tracking"))
-        .Check("TrackingEnabled", "Enabled")
-        .Combo("TrackingStyle",
-               {QStringLiteral("Scale Min & Max"), QStringLiteral("Scale Max"), QStringLiteral("Scale Min"),
-                QStringLiteral("Scroll Smooth"), QStringLiteral("Scroll Page"),
-                QStringLiteral("Expand Collapse"), QStringLiteral("Expand Collapse Fast"),
-                QStringLiteral("Expand Min & Max")},
-               "Style")
-        .Combo("TrackingIncrementStyle", Split("Minimum Major Minor"), "Increment Style")
-        .Combo("TrackingAlignFirstStyle", Split("Min Max Auto None"), "Align First Style")
-        .Edit("TrackingScrollCompressMax", "Scroll Compress Max")
-        .Edit("TrackingSpanMinimum", "Span Minimum")
-        .Edit("TrackingMaxMargin", "Max Margin")
-        .Edit("TrackingMinMargin", "Min Margin");
-    b.Sub(QStringLiteral("Cursor")).Edit("CursorScaler", "Scaler");
-    b.Sub(QStringLiteral("Scroll"))
-        .Check("ScrollMinMaxEnabled", "Min/Max Enabled")
-        .Edit("ScrollMin", "Min")
-        .Edit("ScrollMax", "Max");
-    b.Sub(QStringLiteral("Scale"))
-        .Check("ScaleLinesShow", "Lines Show")
-        .Color("ScaleLinesColor", "Lines Color")
-        .Edit("MajorLength", "Major Length")
-        .Edit("MinorLength", "Minor Length")
-        .Edit("MinorCount", "Minor Count")
-        .Edit("InnerMargin", "Inner Margin")
-        .Edit("OuterMargin", "Outer Margin")
-        .Edit("StartPercent", "Start Percent")
-        .Edit("StopPercent", "Stop Percent")
-        .Edit("StackingEndsMargin", "Stacking Ends Margin")
-        .Check("ForceStacking", "Force Stacking")
-        .Names("AlignRefAxisName", N::SameAxes, "Align Ref Axis");
-    b.Sub(QStringLiteral("Cartesian"))
-        .Combo("CartesianStyle", Split("None Master Child"), "Style")
-        .Names("CartesianChildRefAxisName", N::OtherAxes, "Child Ref Axis")
-        .Edit("CartesianChildRefValue", "Child Ref Value")
-        .Converter(V::Interval)
-        .Edit("Layer");
+    AddAxisMotion(b);
     return b.Done();
 }
 
@@ -736,38 +791,7 @@ TcEditorPageTable MakeControlPage()
         .WithUpDown()
         .Edit("OuterMarginBottom", "Bottom", "OuterMarginBottomEdit")
         .WithUpDown();
-    b.Sub(QStringLiteral("Title"))
-        .Check("TitleVisible", "Visible", "TitleVisibleCheckBox")
-        .Edit("TitleText", "Text", "TitleTextEdit")
-        .Edit("TitleMargin", "Margin", "TitleMarginEdit")
-        .Font("TitleFont", "Font", "TitleFontPicker");
-    b.Sub(QStringLiteral("Background"))
-        .Color("BackGroundColor", "Color", "BackGroundColorPicker")
-        .Group(QStringLiteral("Gradient"))
-        .Check("BackGroundGradientEnabled", "Enabled", "BackGroundGradientEnabledCheckBox")
-        .Color("BackGroundGradientStartColor", "Start Color", "BackGroundGradientStartColorPicker")
-        .Color("BackGroundGradientStopColor", "Stop Color", "BackGroundGradientStopColorPicker")
-        .Combo("BackGroundGradientDirection",
-               {QStringLiteral("Top/Bottom"), QStringLiteral("Bottom/Top"), QStringLiteral("Left/Right"),
-                QStringLiteral("Right/Left"), QStringLiteral("Top Left/Bottom Right"),
-                QStringLiteral("Bottom Right/Top Left"), QStringLiteral("Bottom Left/Top Right"),
-                QStringLiteral("Top Right/Bottom Left"), QStringLiteral("Rectangle Out"),
-                QStringLiteral("Rectangle In"), QStringLiteral("Circle Out"), QStringLiteral("Circle In")},
-               "Direction", "BackGroundGradientDirectionComboBox");
-    b.Sub(QStringLiteral("Print"))
-        .Check("PrintShowDialog", "Show Dialog", "PrintShowDialogCheckBox")
-        .Radio("PrintOrientation", Split("Portrait Landscape"), "Orientation", "PrintOrientationRadioGroup")
-        .Edit("PrintDocumentName", "Document Name", "PrintDocumentNameEdit")
-        .Group(QStringLiteral("Margins"))
-        .Edit("PrintMarginLeft", "Left", "PrintMarginLeftEdit")
-        .Edit("PrintMarginTop", "Top", "PrintMarginTopEdit")
-        .Edit("PrintMarginRight", "Right", "PrintMarginRightEdit")
-        .Edit("PrintMarginBottom", "Bottom", "PrintMarginBottomEdit");
-    b.Sub(QStringLiteral("Hints"))
-        .Check("HintsShow", "Show", "HintsShowCheckBox")
-        .Edit("HintsPause", "Pause", "HintsPauseEdit")
-        .Edit("HintsHidePause", "Hide Pause", "HintsHidePauseEdit")
-        .Font("HintsFont", "Font", "HintsFontPicker");
+    AddControlLook(b);
     b.Sub(QStringLiteral("File I/O"));
     AddLogGroup(b, "Control");
     AddLoadSave(b, "Control", "Properties", "Properties", kConfigFilter, kConfigFilter, "cfg", true);

@@ -201,18 +201,33 @@ void TcPlotEditorForm::changeEvent(QEvent* e)
         UpdateAll();
 }
 
-std::vector<TcPlotEditorForm::Binding>
-TcPlotEditorForm::BuildFields(QWidget* Host, const TcEditorPageTable& Table, TcPropertyBindings& Props)
+namespace
 {
-    std::vector<Binding> out;
-    auto* hostLayout = new QVBoxLayout(Host);
-    hostLayout->setContentsMargins(0, 0, 0, 0);
-    auto* top = Named<TcComponentEditorPageControl>(Host, Table.Prefix + QStringLiteral("PageControl"));
-    hostLayout->addWidget(top);
-    FSubPageControls[top->objectName()] = top;
+// The editor's grid layout. Each (inner) sub-page holds columns of rows (a label and its control, or a
+// check box alone); a group's rows sit in a group box; a column takes kRowsPerColumn rows at most. A
+// page holds its columns on top and, below them, the page control of its inner pages.
+class TFieldGrid
+{
+  public:
+    TFieldGrid(TcComponentEditorPageControl* top, const QString& prefix,
+               std::map<QString, TcComponentEditorPageControl*>& subPages)
+        : Top(top), Prefix(prefix), SubPages(subPages)
+    {
+    }
+    // Where field i of the table goes: its grid, and the widget its controls belong to.
+    struct TCell {
+        QGridLayout* Grid;
+        QWidget* Parent;
+        QWidget* Page;
+    };
+    TCell Place(const std::vector<TcEditorField>& fields, std::size_t i);
+    // Lays a field's control (and the control beside it) out in its cell, with its caption when
+    // labelled; returns the caption.
+    QLabel* Add(const TcEditorField& f, const TCell& cell, QWidget* control, QWidget* extra, bool labelled);
+    // Closes the columns and lets inner page controls show all their tabs, and their pages whole.
+    void Finish();
 
-    // Each (inner) sub-page holds columns of rows (a label and its control, or a check box alone);
-    // a group's rows sit in a group box; a column takes kRowsPerColumn rows at most.
+  private:
     struct Column {
         QGridLayout* Grid = nullptr;
         int Used = 0;
@@ -222,224 +237,316 @@ TcPlotEditorForm::BuildFields(QWidget* Host, const TcEditorPageTable& Table, TcP
         int GroupHalf = 0;
         int GroupIndex = 0;
     };
-    std::map<QString, QWidget*> pages;
-    std::map<QWidget*, QHBoxLayout*> columnsOf;
-    std::map<QWidget*, Column> columnOf;
-    // A page holds its columns on top and, below them, the page control of its inner pages.
-    auto pageFor = [&](const QString& path) -> QWidget* {
-        if (auto it = pages.find(path); it != pages.end())
-            return it->second;
-        QWidget* page = nullptr;
-        const int bar = path.indexOf(QLatin1Char('|'));
-        if (path.isEmpty()) {
-            page = top->AddPage(Table.Prefix);
-            top->tabBar()->hide();
-        } else if (bar < 0) {
-            page = top->AddPage(path);
-        } else {
-            const QString outer = path.left(bar);
-            QWidget* outerPage = pages.count(outer) ? pages[outer] : nullptr;
-            if (!outerPage) {
-                outerPage = top->AddPage(outer);
-                new QVBoxLayout(outerPage);
-                pages[outer] = outerPage;
-            }
-            const QString innerName = PageControlName(Table.Prefix, outer);
-            auto& inner = FSubPageControls[innerName];
-            if (!inner) {
-                outerPage->layout()->setContentsMargins(2, 2, 2, 2);
-                inner = Named<TcComponentEditorPageControl>(outerPage, innerName);
-                static_cast<QVBoxLayout*>(outerPage->layout())->addWidget(inner, 1);
-            }
-            page = inner->AddPage(path.mid(bar + 1));
-        }
-        FacePage(page);
-        new QVBoxLayout(page);
-        page->layout()->setContentsMargins(0, 0, 0, 0);
-        pages[path] = page;
-        return page;
-    };
-    auto columnsFor = [&](QWidget* page) {
-        QHBoxLayout*& cols = columnsOf[page];
-        if (!cols) {
-            cols = new QHBoxLayout;
-            cols->setContentsMargins(6, 4, 6, 4);
-            cols->setSpacing(12);
-            static_cast<QVBoxLayout*>(page->layout())->insertLayout(0, cols);
-        }
-        return cols;
-    };
+    QWidget* PageFor(const QString& path);
+    QWidget* InnerPage(const QString& path, int bar);
+    QHBoxLayout* ColumnsFor(QWidget* page);
+    void NewColumn(QWidget* page);
+    // Starts a field that does not go on in the group above it: a new column when it does not fit.
+    void Reserve(const std::vector<TcEditorField>& fields, std::size_t i, QWidget* page);
     // Rows keep their height: the space left goes below the last row of each column.
-    const auto close = [](QGridLayout* grid) {
+    static void Close(QGridLayout* grid)
+    {
         grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
                       0);
-    };
-    auto newColumn = [&](QWidget* page) {
-        if (auto it = columnOf.find(page); it != columnOf.end())
-            close(it->second.Grid);
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(4);
-        grid->setVerticalSpacing(2);
-        columnsFor(page)->addLayout(grid);
-        columnOf[page] = Column{grid, 0, QString(), nullptr};
-    };
-
-    // The widest caption of each caption column (a grid and its column).
-    std::map<std::pair<QGridLayout*, int>, int> captionWidths;
-    const auto rowsOf = [](const TcEditorField& f) {
+    }
+    static int RowsOf(const TcEditorField& f)
+    {
         return f.Kind == TcEditorFieldKind::Radio ? int(f.Items.size()) + 1 : 1;
-    };
+    }
+
+    TcComponentEditorPageControl* Top;
+    QString Prefix;
+    std::map<QString, TcComponentEditorPageControl*>& SubPages;
+    std::map<QString, QWidget*> Pages;
+    std::map<QWidget*, QHBoxLayout*> ColumnsOf;
+    std::map<QWidget*, Column> ColumnOf;
+    // The widest caption of each caption column (a grid and its column).
+    std::map<std::pair<QGridLayout*, int>, int> CaptionWidths;
+};
+
+QWidget* TFieldGrid::PageFor(const QString& path)
+{
+    if (auto it = Pages.find(path); it != Pages.end())
+        return it->second;
+    QWidget* page = nullptr;
+    const int bar = path.indexOf(QLatin1Char('|'));
+    if (path.isEmpty()) {
+        page = Top->AddPage(Prefix);
+        Top->tabBar()->hide();
+    } else if (bar < 0) {
+        page = Top->AddPage(path);
+    } else {
+        page = InnerPage(path, bar);
+    }
+    FacePage(page);
+    new QVBoxLayout(page);
+    page->layout()->setContentsMargins(0, 0, 0, 0);
+    Pages[path] = page;
+    return page;
+}
+
+QWidget* TFieldGrid::InnerPage(const QString& path, int bar)
+{
+    const QString outer = path.left(bar);
+    QWidget* outerPage = Pages.count(outer) ? Pages[outer] : nullptr;
+    if (!outerPage) {
+        outerPage = Top->AddPage(outer);
+        new QVBoxLayout(outerPage);
+        Pages[outer] = outerPage;
+    }
+    const QString innerName = PageControlName(Prefix, outer);
+    auto& inner = SubPages[innerName];
+    if (!inner) {
+        outerPage->layout()->setContentsMargins(2, 2, 2, 2);
+        inner = Named<TcComponentEditorPageControl>(outerPage, innerName);
+        static_cast<QVBoxLayout*>(outerPage->layout())->addWidget(inner, 1);
+    }
+    return inner->AddPage(path.mid(bar + 1));
+}
+
+QHBoxLayout* TFieldGrid::ColumnsFor(QWidget* page)
+{
+    QHBoxLayout*& cols = ColumnsOf[page];
+    if (!cols) {
+        cols = new QHBoxLayout;
+        cols->setContentsMargins(6, 4, 6, 4);
+        cols->setSpacing(12);
+        static_cast<QVBoxLayout*>(page->layout())->insertLayout(0, cols);
+    }
+    return cols;
+}
+
+void TFieldGrid::NewColumn(QWidget* page)
+{
+    if (auto it = ColumnOf.find(page); it != ColumnOf.end())
+        Close(it->second.Grid);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    ColumnsFor(page)->addLayout(grid);
+    ColumnOf[page] = Column{grid, 0, QString(), nullptr};
+}
+
+void TFieldGrid::Reserve(const std::vector<TcEditorField>& fields, std::size_t i, QWidget* page)
+{
+    const TcEditorField& f = fields[i];
+    // A group is kept whole in one column: its caption and all its rows.
+    int need = RowsOf(f);
+    if (!f.Group.isEmpty()) {
+        need = 1;
+        for (std::size_t k = i;
+             k < fields.size() && fields[k].Group == f.Group && fields[k].SubPage == f.SubPage; ++k)
+            need += RowsOf(fields[k]);
+    }
+    const int half = need - 1 > kRowsPerColumn ? need / 2 : 0;
+    if (half)
+        need = half + 1;
+    if (!ColumnOf.count(page) || (ColumnOf[page].Used > 0 && ColumnOf[page].Used + need > kRowsPerColumn))
+        NewColumn(page);
+    ColumnOf[page].Used += need;
+    ColumnOf[page].GroupHalf = half;
+    ColumnOf[page].GroupIndex = 0;
+}
+
+TFieldGrid::TCell TFieldGrid::Place(const std::vector<TcEditorField>& fields, std::size_t i)
+{
+    const TcEditorField& f = fields[i];
+    QWidget* page = PageFor(f.SubPage);
+    const bool inGroup = !f.Group.isEmpty() && ColumnOf.count(page) && ColumnOf[page].Group == f.Group;
+    if (!inGroup)
+        Reserve(fields, i, page);
+    Column& col = ColumnOf[page];
+    if (f.Group.isEmpty()) {
+        col.Group.clear();
+        col.GroupGrid = nullptr;
+        return {col.Grid, page, page};
+    }
+    if (col.Group != f.Group || !col.GroupGrid) {
+        auto* box = new TcComponentEditorGroupBox(page);
+        box->setTitle(f.Group);
+        col.GroupGrid = new QGridLayout(box);
+        col.GroupGrid->setContentsMargins(6, 2, 6, 4);
+        col.GroupGrid->setHorizontalSpacing(4);
+        col.GroupGrid->setVerticalSpacing(2);
+        col.Group = f.Group;
+        col.Grid->addWidget(box, col.Grid->rowCount(), 0, 1, 2);
+    }
+    return {col.GroupGrid, col.GroupGrid->parentWidget(), page};
+}
+
+QLabel* TFieldGrid::Add(const TcEditorField& f, const TCell& cell, QWidget* control, QWidget* extra,
+                        bool labelled)
+{
+    Column& col = ColumnOf[cell.Page];
+    QGridLayout* grid = cell.Grid;
+    int row = grid->rowCount();
+    int at = 0;
+    if (grid == col.GroupGrid && col.GroupHalf > 0) {
+        row = col.GroupIndex % col.GroupHalf;
+        at = 2 * (col.GroupIndex / col.GroupHalf);
+        ++col.GroupIndex;
+    }
+    if (!labelled) {
+        grid->addWidget(control, row, at, 1, 2);
+        return nullptr;
+    }
+    auto* caption = new QLabel(f.Caption, cell.Parent);
+    caption->setObjectName(Prefix + f.Property + QStringLiteral("Label"));
+    int& widest = CaptionWidths[{grid, at}];
+    widest = std::max(widest, caption->fontMetrics().horizontalAdvance(f.Caption));
+    grid->addWidget(caption, row, at);
+    auto* cellLayout = new QHBoxLayout;
+    cellLayout->setSpacing(2);
+    cellLayout->addWidget(control);
+    if (extra)
+        cellLayout->addWidget(extra);
+    cellLayout->addStretch(1);
+    grid->addLayout(cellLayout, row, at + 1);
+    return caption;
+}
+
+void TFieldGrid::Finish()
+{
+    for (const auto& [column, width] : CaptionWidths)
+        column.first->setColumnMinimumWidth(column.second, width);
+    for (auto& [page, col] : ColumnOf)
+        Close(col.Grid);
+    for (auto& [page, cols] : ColumnsOf)
+        cols->addStretch(1);
+    for (auto& [name, pages] : SubPages)
+        if (pages != Top)
+            pages->setMinimumWidth(
+                std::max(pages->tabBar()->sizeHint().width() + 4, pages->minimumSizeHint().width()));
+}
+
+// A field's control, the control beside it (a picker or spin buttons), and whether it takes a caption.
+struct TFieldControls {
+    QWidget* Control = nullptr;
+    QWidget* Extra = nullptr;
+    bool Labelled = true;
+};
+
+QWidget* MakeEditExtra(const TcEditorField& f, QWidget* parent, TcComponentEditorEdit* e)
+{
+    const QString stem = f.Control.left(f.Control.size() - 4);
+    if (f.FilePicker) {
+        auto* fp = Named<TcComponentEditorOpenPicker>(parent, stem + QStringLiteral("Picker"));
+        fp->setText(QStringLiteral("..."));
+        fp->Filter = f.Filter;
+        fp->DefaultExt = f.DefaultExt;
+        fp->setFixedSize(21, 21);
+        return fp;
+    }
+    if (f.UpDown) {
+        auto* ud = Named<TcUpDown>(parent, stem + QStringLiteral("UpDown"));
+        ud->SetAssociate(e);
+        ud->SetMax(std::numeric_limits<std::int16_t>::max());
+        ud->setFixedSize(15, 21);
+        return ud;
+    }
+    if (f.Converter != TcEditorConverter::None) {
+        auto* vc = Named<TcComponentEditorValueConverterPicker>(
+            parent, stem + QStringLiteral("ValueConverterPicker"));
+        vc->SetAssociate(e);
+        vc->SetDefaultPage(f.Converter == TcEditorConverter::DateTime ? ivcptDateTime : ivcptInterval);
+        vc->setToolTip(QStringLiteral("Date/Time Editor"));
+        vc->setFixedSize(21, 21);
+        return vc;
+    }
+    return nullptr;
+}
+
+TcComponentEditorButton* MakeButton(const TcEditorField& f, QWidget* parent)
+{
+    TcComponentEditorButton* b = nullptr;
+    if (f.Kind == TcEditorFieldKind::OpenFile) {
+        auto* o = Named<TcComponentEditorOpenPicker>(parent, f.Control);
+        o->Filter = f.Filter;
+        o->DefaultExt = f.DefaultExt;
+        o->FileMustExist = f.FileMustExist;
+        b = o;
+    } else if (f.Kind == TcEditorFieldKind::SaveFile) {
+        auto* o = Named<TcComponentEditorSavePicker>(parent, f.Control);
+        o->Filter = f.Filter;
+        o->DefaultExt = f.DefaultExt;
+        b = o;
+    } else {
+        b = Named<TcComponentEditorButton>(parent, f.Control);
+    }
+    b->setText(f.Caption);
+    b->setFixedSize(75, 23);
+    return b;
+}
+
+TFieldControls MakeControls(const TcEditorField& f, QWidget* parent, TcPropertyBindings& Props)
+{
+    switch (f.Kind) {
+    case TcEditorFieldKind::Edit: {
+        auto* e = Named<TcComponentEditorEdit>(parent, f.Control);
+        Props.Edit(e, f.Property);
+        return {e, MakeEditExtra(f, parent, e), true};
+    }
+    case TcEditorFieldKind::Check: {
+        auto* c = Named<TcComponentEditorCheckBox>(parent, f.Control);
+        c->SetCaption(f.Caption);
+        c->setFixedSize(c->fontMetrics().horizontalAdvance(f.Caption) + 24, 19);
+        Props.CheckBox(c, f.Property);
+        return {c, nullptr, false};
+    }
+    case TcEditorFieldKind::Combo:
+    case TcEditorFieldKind::TextCombo:
+    case TcEditorFieldKind::NameCombo: {
+        auto* c = Named<TcComponentEditorComboBox>(parent, f.Control);
+        if (f.Kind == TcEditorFieldKind::TextCombo)
+            c->SetTextEntry();
+        c->SetItems(f.Items);
+        Props.ComboBox(c, f.Property);
+        return {c, nullptr, true};
+    }
+    case TcEditorFieldKind::Radio: {
+        auto* r = Named<TcComponentEditorRadioGroup>(parent, f.Control);
+        r->SetCaption(f.Caption);
+        r->SetItems(f.Items);
+        r->setFixedSize(kLabelWidth + kControlWidth, (int(f.Items.size()) + 1) * 18 + 6);
+        Props.RadioGroup(r, f.Property);
+        return {r, nullptr, false};
+    }
+    case TcEditorFieldKind::Color: {
+        auto* c = Named<TcComponentEditorColorPicker>(parent, f.Control);
+        c->setFixedSize(47, 21);
+        Props.ColorPicker(c, f.Property);
+        return {c, nullptr, true};
+    }
+    case TcEditorFieldKind::Font: {
+        auto* c = Named<TcComponentEditorFontPicker>(parent, f.Control);
+        c->setText(f.Caption);
+        c->setFixedSize(75, 23);
+        Props.FontPicker(c, f.Property);
+        return {c, nullptr, false};
+    }
+    case TcEditorFieldKind::Button:
+    case TcEditorFieldKind::OpenFile:
+    case TcEditorFieldKind::SaveFile:
+        return {MakeButton(f, parent), nullptr, false};
+    }
+    return {};
+}
+} // namespace
+
+std::vector<TcPlotEditorForm::Binding>
+TcPlotEditorForm::BuildFields(QWidget* Host, const TcEditorPageTable& Table, TcPropertyBindings& Props)
+{
+    std::vector<Binding> out;
+    auto* hostLayout = new QVBoxLayout(Host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    auto* top = Named<TcComponentEditorPageControl>(Host, Table.Prefix + QStringLiteral("PageControl"));
+    hostLayout->addWidget(top);
+    FSubPageControls[top->objectName()] = top;
+    TFieldGrid layout(top, Table.Prefix, FSubPageControls);
     for (std::size_t i = 0; i < Table.Fields.size(); ++i) {
         const TcEditorField& f = Table.Fields[i];
-        QWidget* page = pageFor(f.SubPage);
-        const bool inGroup = !f.Group.isEmpty() && columnOf.count(page) && columnOf[page].Group == f.Group;
-        if (!inGroup) {
-            // A group is kept whole in one column: its caption and all its rows.
-            int need = rowsOf(f);
-            if (!f.Group.isEmpty()) {
-                need = 1;
-                for (std::size_t k = i; k < Table.Fields.size() && Table.Fields[k].Group == f.Group &&
-                                        Table.Fields[k].SubPage == f.SubPage;
-                     ++k)
-                    need += rowsOf(Table.Fields[k]);
-            }
-            const int half = need - 1 > kRowsPerColumn ? need / 2 : 0;
-            if (half)
-                need = half + 1;
-            if (!columnOf.count(page) ||
-                (columnOf[page].Used > 0 && columnOf[page].Used + need > kRowsPerColumn))
-                newColumn(page);
-            columnOf[page].Used += need;
-            columnOf[page].GroupHalf = half;
-            columnOf[page].GroupIndex = 0;
-        }
-        Column& col = columnOf[page];
-        const int rows = rowsOf(f);
-        QGridLayout* grid = col.Grid;
-        QWidget* parent = page;
-        if (f.Group.isEmpty()) {
-            col.Group.clear();
-            col.GroupGrid = nullptr;
-        } else {
-            if (col.Group != f.Group || !col.GroupGrid) {
-                auto* box = new TcComponentEditorGroupBox(page);
-                box->setTitle(f.Group);
-                col.GroupGrid = new QGridLayout(box);
-                col.GroupGrid->setContentsMargins(6, 2, 6, 4);
-                col.GroupGrid->setHorizontalSpacing(4);
-                col.GroupGrid->setVerticalSpacing(2);
-                col.Group = f.Group;
-                col.Grid->addWidget(box, col.Grid->rowCount(), 0, 1, 2);
-            }
-            grid = col.GroupGrid;
-            parent = grid->parentWidget();
-        }
-        QWidget* control = nullptr;
-        QWidget* extra = nullptr;
-        bool labelled = true;
-        switch (f.Kind) {
-        case TcEditorFieldKind::Edit: {
-            auto* e = Named<TcComponentEditorEdit>(parent, f.Control);
-            Props.Edit(e, f.Property);
-            control = e;
-            if (f.FilePicker) {
-                auto* fp = Named<TcComponentEditorOpenPicker>(parent, f.Control.left(f.Control.size() - 4) +
-                                                                          QStringLiteral("Picker"));
-                fp->setText(QStringLiteral("..."));
-                fp->Filter = f.Filter;
-                fp->DefaultExt = f.DefaultExt;
-                fp->setFixedSize(21, 21);
-                extra = fp;
-            } else if (f.UpDown) {
-                auto* ud =
-                    Named<TcUpDown>(parent, f.Control.left(f.Control.size() - 4) + QStringLiteral("UpDown"));
-                ud->SetAssociate(e);
-                ud->SetMax(std::numeric_limits<std::int16_t>::max());
-                ud->setFixedSize(15, 21);
-                extra = ud;
-            } else if (f.Converter != TcEditorConverter::None) {
-                auto* vc = Named<TcComponentEditorValueConverterPicker>(
-                    parent, f.Control.left(f.Control.size() - 4) + QStringLiteral("ValueConverterPicker"));
-                vc->SetAssociate(e);
-                vc->SetDefaultPage(f.Converter == TcEditorConverter::DateTime ? ivcptDateTime
-                                                                              : ivcptInterval);
-                vc->setToolTip(QStringLiteral("Date/Time Editor"));
-                vc->setFixedSize(21, 21);
-                extra = vc;
-            }
-            break;
-        }
-        case TcEditorFieldKind::Check: {
-            auto* c = Named<TcComponentEditorCheckBox>(parent, f.Control);
-            c->SetCaption(f.Caption);
-            c->setFixedSize(c->fontMetrics().horizontalAdvance(f.Caption) + 24, 19);
-            Props.CheckBox(c, f.Property);
-            control = c;
-            labelled = false;
-            break;
-        }
-        case TcEditorFieldKind::Combo:
-        case TcEditorFieldKind::TextCombo:
-        case TcEditorFieldKind::NameCombo: {
-            auto* c = Named<TcComponentEditorComboBox>(parent, f.Control);
-            if (f.Kind == TcEditorFieldKind::TextCombo)
-                c->SetTextEntry();
-            c->SetItems(f.Items);
-            Props.ComboBox(c, f.Property);
-            control = c;
-            break;
-        }
-        case TcEditorFieldKind::Radio: {
-            auto* r = Named<TcComponentEditorRadioGroup>(parent, f.Control);
-            r->SetCaption(f.Caption);
-            r->SetItems(f.Items);
-            r->setFixedSize(kLabelWidth + kControlWidth, rows * 18 + 6);
-            Props.RadioGroup(r, f.Property);
-            control = r;
-            labelled = false;
-            break;
-        }
-        case TcEditorFieldKind::Color: {
-            auto* c = Named<TcComponentEditorColorPicker>(parent, f.Control);
-            c->setFixedSize(47, 21);
-            Props.ColorPicker(c, f.Property);
-            control = c;
-            break;
-        }
-        case TcEditorFieldKind::Font: {
-            auto* c = Named<TcComponentEditorFontPicker>(parent, f.Control);
-            c->setText(f.Caption);
-            c->setFixedSize(75, 23);
-            Props.FontPicker(c, f.Property);
-            control = c;
-            labelled = false;
-            break;
-        }
-        case TcEditorFieldKind::Button:
-        case TcEditorFieldKind::OpenFile:
-        case TcEditorFieldKind::SaveFile: {
-            TcComponentEditorButton* b = nullptr;
-            if (f.Kind == TcEditorFieldKind::OpenFile) {
-                auto* o = Named<TcComponentEditorOpenPicker>(parent, f.Control);
-                o->Filter = f.Filter;
-                o->DefaultExt = f.DefaultExt;
-                o->FileMustExist = f.FileMustExist;
-                b = o;
-            } else if (f.Kind == TcEditorFieldKind::SaveFile) {
-                auto* o = Named<TcComponentEditorSavePicker>(parent, f.Control);
-                o->Filter = f.Filter;
-                o->DefaultExt = f.DefaultExt;
-                b = o;
-            } else {
-                b = Named<TcComponentEditorButton>(parent, f.Control);
-            }
-            b->setText(f.Caption);
-            b->setFixedSize(75, 23);
-            control = b;
-            labelled = false;
-            break;
-        }
-        }
+        const TFieldGrid::TCell cell = layout.Place(Table.Fields, i);
+        const auto [control, extra, labelled] = MakeControls(f, cell.Parent, Props);
         if (f.Kind == TcEditorFieldKind::Edit || f.Kind == TcEditorFieldKind::Combo ||
             f.Kind == TcEditorFieldKind::TextCombo || f.Kind == TcEditorFieldKind::NameCombo) {
             int width = extra ? kControlWidth - extra->width() - 2 : kControlWidth;
@@ -447,47 +554,14 @@ TcPlotEditorForm::BuildFields(QWidget* Host, const TcEditorPageTable& Table, TcP
                 width = std::max(width, control->fontMetrics().horizontalAdvance(item) + 34);
             control->setFixedSize(width, 21);
         }
-        int row = grid->rowCount();
-        int at = 0;
-        if (grid == col.GroupGrid && col.GroupHalf > 0) {
-            row = col.GroupIndex % col.GroupHalf;
-            at = 2 * (col.GroupIndex / col.GroupHalf);
-            ++col.GroupIndex;
-        }
-        QLabel* caption = nullptr;
-        if (labelled) {
-            caption = new QLabel(f.Caption, parent);
-            caption->setObjectName(Table.Prefix + f.Property + QStringLiteral("Label"));
-            int& widest = captionWidths[{grid, at}];
-            widest = std::max(widest, caption->fontMetrics().horizontalAdvance(f.Caption));
-            grid->addWidget(caption, row, at);
-            auto* cell = new QHBoxLayout;
-            cell->setSpacing(2);
-            cell->addWidget(control);
-            if (extra)
-                cell->addWidget(extra);
-            cell->addStretch(1);
-            grid->addLayout(cell, row, at + 1);
-        } else {
-            grid->addWidget(control, row, at, 1, 2);
-        }
+        QLabel* caption = layout.Add(f, cell, control, extra, labelled);
         out.push_back({&f, control});
         if (f.StripOnly)
             for (QWidget* w : {control, extra, static_cast<QWidget*>(caption)})
                 if (w)
                     FStripControls.emplace_back(w);
     }
-    for (const auto& [column, width] : captionWidths)
-        column.first->setColumnMinimumWidth(column.second, width);
-    for (auto& [page, col] : columnOf)
-        close(col.Grid);
-    for (auto& [page, cols] : columnsOf)
-        cols->addStretch(1);
-    // Inner page controls show all their tabs, and their pages whole.
-    for (auto& [name, pages] : FSubPageControls)
-        if (pages != top)
-            pages->setMinimumWidth(
-                std::max(pages->tabBar()->sizeHint().width() + 4, pages->minimumSizeHint().width()));
+    layout.Finish();
     return out;
 }
 
@@ -1233,106 +1307,123 @@ void TcPlotEditorForm::RunFileCommand(const std::function<bool(QString* Error)>&
         ShowChartMessage(this, error);
 }
 
+namespace
+{
+// A hook whose chart errors are reported as a file command's error text.
+std::function<bool(QString*)> Logging(const std::function<void()>& hook)
+{
+    return [hook](QString* error) { return CatchChartError(hook, error); };
+}
+} // namespace
+
+void TcPlotEditorForm::OnButton(const char* name, std::function<void()> action)
+{
+    if (auto* b = dynamic_cast<TcComponentEditorButton*>(Control(QString::fromLatin1(name))))
+        b->OnClick = [action = std::move(action)](TcComponentEditorButton*) { action(); };
+}
+
+void TcPlotEditorForm::OnOpenPicker(const char* name, std::function<void(const QString&)> action)
+{
+    if (auto* p = dynamic_cast<TcComponentEditorOpenPicker*>(Control(QString::fromLatin1(name))))
+        p->OnChange = [action = std::move(action)](TcComponentEditorOpenPicker* s) { action(s->FileName); };
+}
+
+void TcPlotEditorForm::OnSavePicker(const char* name, std::function<void(const QString&)> action)
+{
+    if (auto* p = dynamic_cast<TcComponentEditorSavePicker*>(Control(QString::fromLatin1(name))))
+        p->OnChange = [action = std::move(action)](TcComponentEditorSavePicker* s) { action(s->FileName); };
+}
+
+std::function<void(const QString&)> TcPlotEditorForm::ToLogEdit(const char* edit)
+{
+    // A chosen log file goes into the edit, which writes it to the object.
+    return [this, edit](const QString& file) {
+        if (auto* e = dynamic_cast<TcComponentEditorEdit*>(Control(QString::fromLatin1(edit)))) {
+            e->SetAsString(file);
+            if (e->OnUpdate)
+                e->OnUpdate(e);
+        }
+    };
+}
+
 void TcPlotEditorForm::BuildFileCommands()
 {
-    const auto find = [this](const char* name) { return Control(QString::fromLatin1(name)); };
-    const auto onClick = [&](const char* name, std::function<void()> action) {
-        if (auto* b = dynamic_cast<TcComponentEditorButton*>(find(name)))
-            b->OnClick = [action = std::move(action)](TcComponentEditorButton*) { action(); };
-    };
-    const auto onOpen = [&](const char* name, std::function<void(const QString&)> action) {
-        if (auto* p = dynamic_cast<TcComponentEditorOpenPicker*>(find(name)))
-            p->OnChange = [action = std::move(action)](TcComponentEditorOpenPicker* s) {
-                action(s->FileName);
-            };
-    };
-    const auto onSave = [&](const char* name, std::function<void(const QString&)> action) {
-        if (auto* p = dynamic_cast<TcComponentEditorSavePicker*>(find(name)))
-            p->OnChange = [action = std::move(action)](TcComponentEditorSavePicker* s) {
-                action(s->FileName);
-            };
-    };
-    // A chosen log file goes into the edit, which writes it to the object.
-    const auto toLogEdit = [this](const char* edit) {
-        return [this, edit](const QString& file) {
-            if (auto* e = dynamic_cast<TcComponentEditorEdit*>(Control(QString::fromLatin1(edit)))) {
-                e->SetAsString(file);
-                if (e->OnUpdate)
-                    e->OnUpdate(e);
-            }
-        };
-    };
-    const auto logging = [](const std::function<void()>& hook) {
-        return [hook](QString* error) { return CatchChartError(hook, error); };
-    };
+    BuildChannelFileCommands();
+    BuildChartFileCommands();
+}
 
-    // The selected channel's files and log.
+// The selected channel's files and log.
+void TcPlotEditorForm::BuildChannelFileCommands()
+{
     const auto channel = [this] { return dynamic_cast<TcPlotChannelCustom*>(Selected(pkChannel)); };
-    onClick("ChannelLogActivateButton", [this, channel, logging] {
+    OnButton("ChannelLogActivateButton", [this, channel] {
         if (TcPlotChannelCustom* c = channel())
-            RunFileCommand(logging([c] { c->LogActivate(false); }));
+            RunFileCommand(Logging([c] { c->LogActivate(false); }));
         UpdatePage(pkChannel);
     });
-    onClick("ChannelLogDeactivateButton", [this, channel, logging] {
+    OnButton("ChannelLogDeactivateButton", [this, channel] {
         if (TcPlotChannelCustom* c = channel())
-            RunFileCommand(logging([c] { c->LogDeactivate(); }));
+            RunFileCommand(Logging([c] { c->LogDeactivate(); }));
         UpdatePage(pkChannel);
     });
-    onOpen("ChannelLogFileNamePicker", toLogEdit("ChannelLogFileNameEdit"));
-    onOpen("ChannelPropertiesOpenPicker", [this, channel](const QString& file) {
+    OnOpenPicker("ChannelLogFileNamePicker", ToLogEdit("ChannelLogFileNameEdit"));
+    OnOpenPicker("ChannelPropertiesOpenPicker", [this, channel](const QString& file) {
         if (TcPlotChannelCustom* c = channel())
             RunFileCommand([&](QString* e) { return c->LoadPropertiesFromFile(file, e); });
         UpdatePage(pkChannel);
     });
-    onSave("ChannelPropertiesSavePicker", [this, channel](const QString& file) {
+    OnSavePicker("ChannelPropertiesSavePicker", [this, channel](const QString& file) {
         if (TcPlotChannelCustom* c = channel())
             RunFileCommand([&](QString* e) { return c->SavePropertiesToFile(file, e); });
     });
-    onOpen("ChannelDataOpenPicker", [this, channel](const QString& file) {
+    OnOpenPicker("ChannelDataOpenPicker", [this, channel](const QString& file) {
         if (TcPlotChannelCustom* c = channel())
             RunFileCommand([&](QString* e) { return c->LoadDataFromFile(file, true, e); });
     });
-    onSave("ChannelDataSavePicker", [this, channel](const QString& file) {
+    OnSavePicker("ChannelDataSavePicker", [this, channel](const QString& file) {
         if (TcPlotChannelCustom* c = channel())
             RunFileCommand([&](QString* e) { return c->SaveDataToFile(file, e); });
     });
+}
 
-    // The chart's files and log.
-    onClick("ControlLogActivateButton", [this, logging] {
+// The chart's files and log.
+void TcPlotEditorForm::BuildChartFileCommands()
+{
+    OnButton("ControlLogActivateButton", [this] {
         if (FChart)
-            RunFileCommand(logging([this] { FChart->LogActivate(false); }));
+            RunFileCommand(Logging([this] { FChart->LogActivate(false); }));
         SetLoggingControls();
     });
-    onClick("ControlLogDeactivateButton", [this, logging] {
+    OnButton("ControlLogDeactivateButton", [this] {
         if (FChart)
-            RunFileCommand(logging([this] { FChart->LogDeactivate(); }));
+            RunFileCommand(Logging([this] { FChart->LogDeactivate(); }));
         SetLoggingControls();
     });
-    onOpen("ControlLogFileNamePicker", toLogEdit("ControlLogFileNameEdit"));
-    onOpen("ControlPropertiesOpenPicker", [this](const QString& file) {
+    OnOpenPicker("ControlLogFileNamePicker", ToLogEdit("ControlLogFileNameEdit"));
+    OnOpenPicker("ControlPropertiesOpenPicker", [this](const QString& file) {
         if (!FChart)
             return;
         RunFileCommand([&](QString* e) { return FChart->LoadPropertiesFromFile(file, e); });
         LoadChartPage();
         UpdateAll();
     });
-    onSave("ControlPropertiesSavePicker", [this](const QString& file) {
+    OnSavePicker("ControlPropertiesSavePicker", [this](const QString& file) {
         if (FChart)
             RunFileCommand([&](QString* e) { return FChart->SavePropertiesToFile(file, e); });
     });
-    onOpen("ControlDataOpenPicker", [this](const QString& file) {
+    OnOpenPicker("ControlDataOpenPicker", [this](const QString& file) {
         if (FChart)
             RunFileCommand([&](QString* e) { return FChart->LoadDataFromFile(file, true, e); });
     });
-    onSave("ControlDataSavePicker", [this](const QString& file) {
+    OnSavePicker("ControlDataSavePicker", [this](const QString& file) {
         if (FChart)
             RunFileCommand([&](QString* e) { return FChart->SaveDataToFile(file, e); });
     });
-    onOpen("ControlAnnotationOpenPicker", [this](const QString& file) {
+    OnOpenPicker("ControlAnnotationOpenPicker", [this](const QString& file) {
         if (FChart)
             RunFileCommand([&](QString* e) { return FChart->LoadAnnotationsFromFile(file, e); });
     });
-    onSave("ControlAnnotationSavePicker", [this](const QString& file) {
+    OnSavePicker("ControlAnnotationSavePicker", [this](const QString& file) {
         if (FChart)
             RunFileCommand([&](QString* e) { return FChart->SaveAnnotationsToFile(file, e); });
     });

@@ -138,6 +138,13 @@ class TcPlotEditorForm : public TcCustomEditorForm, public TcPlotEditor
     // The "File I/O" commands of the chart page and the channel page: loading and saving files and
     // switching logging. A refused command shows its reason; what the object held stays.
     void BuildFileCommands();
+    void BuildChannelFileCommands();
+    void BuildChartFileCommands();
+    // The action of a named button, open picker or save picker of the pages.
+    void OnButton(const char* name, std::function<void()> action);
+    void OnOpenPicker(const char* name, std::function<void(const QString&)> action);
+    void OnSavePicker(const char* name, std::function<void(const QString&)> action);
+    std::function<void(const QString&)> ToLogEdit(const char* edit);
     void RunFileCommand(const std::function<bool(QString* Error)>& Command);
     // The log controls of the page with Prefix follow the logging state: while logging, the file
     // cannot be changed and only "Deactivate" is offered.

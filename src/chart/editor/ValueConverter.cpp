@@ -98,6 +98,31 @@ double TextToDateTime(const QString& Text)
     throw EChartError(QStringLiteral("'%1' is not a valid date and time").arg(Text));
 }
 
+namespace
+{
+QLabel* PageLabel(QWidget* page, const QString& text, int x, int y, int w = 44)
+{
+    auto* l = new QLabel(text, page);
+    l->setGeometry(x, y, w, 21);
+    return l;
+}
+
+// A captioned number edit with its spin buttons.
+TcComponentEditorEdit* NumberEdit(QWidget* page, const char* name, const QString& caption, int x, int y,
+                                  int max, int increment = 1)
+{
+    PageLabel(page, caption, x, y, 52);
+    auto* e = new TcComponentEditorEdit(page);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setGeometry(x + 54, y, 52, 21);
+    auto* ud = new TcUpDown(page);
+    ud->SetMax(std::int16_t(max));
+    ud->SetIncrement(increment);
+    ud->SetAssociate(e);
+    return e;
+}
+} // namespace
+
 TcValueConverterEditForm::TcValueConverterEditForm(QWidget* parent) : TcCustomEditorForm(parent)
 {
     setWindowTitle(QStringLiteral("Value Converter"));
@@ -107,38 +132,39 @@ TcValueConverterEditForm::TcValueConverterEditForm(QWidget* parent) : TcCustomEd
 
     Pages = new TcComponentEditorPageControl(this);
     Pages->setGeometry(4, 4, 261, 170);
-    auto label = [](QWidget* page, const QString& text, int x, int y, int w = 44) {
-        auto* l = new QLabel(text, page);
-        l->setGeometry(x, y, w, 21);
-        return l;
-    };
-    auto edit = [&](QWidget* page, const char* name, const QString& caption, int x, int y, int max,
-                    int increment = 1) {
-        label(page, caption, x, y, 52);
-        auto* e = new TcComponentEditorEdit(page);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x + 54, y, 52, 21);
-        auto* ud = new TcUpDown(page);
-        ud->SetMax(std::int16_t(max));
-        ud->SetIncrement(increment);
-        ud->SetAssociate(e);
-        return e;
-    };
+    BuildIntervalPage();
+    BuildDateTimePage();
+    QWidget* price = Pages->AddPage(QStringLiteral("Price 32nds"));
+    PriceIntegerEdit = NumberEdit(price, "PriceIntegerEdit", QStringLiteral("Integer"), 6, 10, 10000);
+    Price32ndsEdit = NumberEdit(price, "Price32ndsEdit", QStringLiteral("32nds"), 6, 40, 31);
+    Price256thsEdit = NumberEdit(price, "Price256thsEdit", QStringLiteral("256ths"), 6, 70, 7);
 
+    ValueEdit = new TcComponentEditorEdit(this);
+    ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
+    ValueEdit->setGeometry(4, 182, 261, 21);
+    BuildButtons();
+    SetValue(0);
+}
+
+void TcValueConverterEditForm::BuildIntervalPage()
+{
     QWidget* interval = Pages->AddPage(QStringLiteral("Interval"));
-    WeeksEdit = edit(interval, "WeeksEdit", QStringLiteral("Weeks"), 6, 10, 0);
-    DaysEdit = edit(interval, "DaysEdit", QStringLiteral("Days"), 6, 40, 0);
-    HoursEdit = edit(interval, "HoursEdit", QStringLiteral("Hours"), 6, 70, 23);
-    MinutesEdit = edit(interval, "MinutesEdit", QStringLiteral("Minutes"), 132, 10, 59);
-    SecondsEdit = edit(interval, "SecondsEdit", QStringLiteral("Seconds"), 132, 40, 59);
-    MilliSecondsEdit = edit(interval, "MilliSecondsEdit", QStringLiteral("mSec"), 132, 70, 999, 100);
+    WeeksEdit = NumberEdit(interval, "WeeksEdit", QStringLiteral("Weeks"), 6, 10, 0);
+    DaysEdit = NumberEdit(interval, "DaysEdit", QStringLiteral("Days"), 6, 40, 0);
+    HoursEdit = NumberEdit(interval, "HoursEdit", QStringLiteral("Hours"), 6, 70, 23);
+    MinutesEdit = NumberEdit(interval, "MinutesEdit", QStringLiteral("Minutes"), 132, 10, 59);
+    SecondsEdit = NumberEdit(interval, "SecondsEdit", QStringLiteral("Seconds"), 132, 40, 59);
+    MilliSecondsEdit = NumberEdit(interval, "MilliSecondsEdit", QStringLiteral("mSec"), 132, 70, 999, 100);
     SetAllToZeroButton = new TcComponentEditorButton(interval);
     SetAllToZeroButton->setText(QStringLiteral("Set All To 0"));
     SetAllToZeroButton->setGeometry(6, 104, 90, 25);
+}
 
+void TcValueConverterEditForm::BuildDateTimePage()
+{
     QWidget* dateTime = Pages->AddPage(QStringLiteral("Date/Time"));
-    QLabel* dateLabel = label(dateTime, QStringLiteral("Date"), 10, 16, 30);
-    QLabel* timeLabel = label(dateTime, QStringLiteral("Time"), 10, 48, 30);
+    QLabel* dateLabel = PageLabel(dateTime, QStringLiteral("Date"), 10, 16, 30);
+    QLabel* timeLabel = PageLabel(dateTime, QStringLiteral("Time"), 10, 48, 30);
     auto picker = [&](QLabel* l, const QString& format) {
         auto* p = new QDateTimeEdit(dateTime);
         p->setDisplayFormat(format);
@@ -158,16 +184,11 @@ TcValueConverterEditForm::TcValueConverterEditForm(QWidget* parent) : TcCustomEd
     SetNowButton = new TcComponentEditorButton(dateTime);
     SetNowButton->setText(QStringLiteral("Now"));
     SetNowButton->setGeometry(10, 84, 75, 25);
+}
 
-    QWidget* price = Pages->AddPage(QStringLiteral("Price 32nds"));
-    PriceIntegerEdit = edit(price, "PriceIntegerEdit", QStringLiteral("Integer"), 6, 10, 10000);
-    Price32ndsEdit = edit(price, "Price32ndsEdit", QStringLiteral("32nds"), 6, 40, 31);
-    Price256thsEdit = edit(price, "Price256thsEdit", QStringLiteral("256ths"), 6, 70, 7);
-
-    ValueEdit = new TcComponentEditorEdit(this);
-    ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
-    ValueEdit->setGeometry(4, 182, 261, 21);
-
+// The OK and Cancel buttons, and what the edits and buttons do.
+void TcValueConverterEditForm::BuildButtons()
+{
     auto* panel = new QWidget(this);
     panel->setGeometry(0, 224, 269, 40);
     OKButton = new TcComponentEditorButton(panel);
@@ -188,7 +209,6 @@ TcValueConverterEditForm::TcValueConverterEditForm(QWidget* parent) : TcCustomEd
         e->OnUpdate = [this](TcComponentEditorEdit*) { Price32Change(); };
     SetAllToZeroButton->OnClick = [this](TcComponentEditorButton*) { SetAllToZeroClick(); };
     SetNowButton->OnClick = [this](TcComponentEditorButton*) { SetNowButtonClick(); };
-    SetValue(0);
 }
 
 void TcValueConverterEditForm::SelectPage(TcValueConverterPageType Page)

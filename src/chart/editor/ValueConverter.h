@@ -44,6 +44,9 @@ class TcValueConverterEditForm : public TcCustomEditorForm
     void Price32Change();
     void DateTimePickerChange();
     void SetNowButtonClick();
+    void BuildIntervalPage();
+    void BuildDateTimePage();
+    void BuildButtons();
     void SetAllToZeroClick();
 
     TcComponentEditorPageControl* Pages;

@@ -309,160 +309,205 @@ void TcPlotAnnotation::Draw(TCanvas& Canvas, TColor BackGroundColor)
 bool TcPlotAnnotation::DrawStyle(TCanvas& Canvas, TColor BackGroundColor, const TRect& D)
 {
     const bool rev = XYAxesReversed();
-    const TPoint P1 = PointXY(rev, ToPixels(PositionX, FX), ToPixels(PositionY, FY));
-    const TPoint P2 = PointXY(rev, ToPixels(PositionX, FX2), ToPixels(PositionY, FY2));
     const int cx = ToPixels(PositionX, FX), cy = ToPixels(PositionY, FY);
     const int hw = SizeToPixels(SizeX, FWidth) / 2, hh = SizeToPixels(SizeY, FHeight) / 2;
-    const TRect B = RectFromCornersXY(rev, cx - hw, cy - hh, cx + hw, cy + hh);
-    auto handles = [&](const TRect& r) {
-        FDrawRect = r;
-        FClickRect = Intersect(r, D);
-        SetHandles(r, D);
-        if (UserSelected() && FShowFocusRect) {
-            Canvas.Brush.Style = bsSolid;
-            Canvas.Brush.Color = FPenStyle == psSolid ? FPenColor : clWhite;
-            for (const TRect& h : FHandle)
-                if (!h.IsEmpty())
-                    Canvas.FillRect(h);
-        }
-    };
+    const TStyleFrame f{Canvas,
+                        BackGroundColor,
+                        D,
+                        rev,
+                        PointXY(rev, cx, cy),
+                        PointXY(rev, ToPixels(PositionX, FX2), ToPixels(PositionY, FY2)),
+                        RectFromCornersXY(rev, cx - hw, cy - hh, cx + hw, cy + hh)};
     switch (FStyle) {
-    case ipasText: {
-        Canvas.Font.Assign(FFont);
-        int w = GetMaxLineWidth(Canvas, FText), h = GetTextHeight(Canvas, FText);
-        if (FTextRotation == ira090 || FTextRotation == ira270)
-            std::swap(w, h);
-        const TRect r = PlaceText(Canvas, P1, w, h);
-        if (!Meets(r, D))
-            return false;
-        DrawText(Canvas, r, BackGroundColor);
-        FDrawRect = FClickRect = r;
-        return true;
-    }
+    case ipasText:
+        return DrawTextStyle(f);
     case ipasLine:
-        if (!LineIntersectsRect({P1.X, P1.Y}, {P2.X, P2.Y}, {D.Left, D.Top, D.Right, D.Bottom}))
-            return false;
-        Canvas.MoveTo(P1.X, P1.Y);
-        Canvas.LineTo(P2.X, P2.Y);
-        return true;
+        return DrawLineStyle(f);
     case ipasLineX:
-    case ipasLineY: {
-        // Along the other axis over the whole data view; vertical for LineX unless swapped.
-        const bool vertical = (FStyle == ipasLineX) != rev;
-        const int p = vertical ? P1.X : P1.Y;
-        if (vertical ? (p < D.Left || p > D.Right) : (p < D.Top || p > D.Bottom))
-            return false;
-        if (vertical) {
-            Canvas.MoveTo(p, D.Top);
-            Canvas.LineTo(p, D.Bottom);
-            FDrawRect = FClickRect = {p - 5, D.Top, p + 5, D.Bottom};
-        } else {
-            Canvas.MoveTo(D.Left, p);
-            Canvas.LineTo(D.Right, p);
-            FDrawRect = FClickRect = {D.Left, p - 5, D.Right, p + 5};
-        }
-        return true;
-    }
+    case ipasLineY:
+        return DrawAxisLineStyle(f);
     case ipasRectangle:
     case ipasEllipse2:
     case ipasRectangle2:
-    case ipasEllipse: {
-        const bool boxed = FStyle == ipasRectangle || FStyle == ipasEllipse2;
-        const TRect r = boxed ? B : RectFromCorners(P1.X, P1.Y, P2.X, P2.Y);
-        if (!Meets(r, D))
-            return false;
-        if (FStyle == ipasRectangle || FStyle == ipasRectangle2)
-            Canvas.Rectangle(r);
-        else
-            Canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
-        handles(r);
-        return true;
+    case ipasEllipse:
+        return DrawShapeStyle(f);
+    case ipasTextRectangle:
+        return DrawTextRectangleStyle(f);
+    case ipasTextBox:
+        return DrawTextBoxStyle(f);
+    case ipasImage:
+        return DrawImageStyle(f);
+    case ipasPolygon:
+        return DrawPolygonStyle(f);
     }
-    case ipasTextRectangle: {
-        if (!Meets(B, D))
-            return false;
-        Canvas.Rectangle(B);
-        Canvas.Font.Assign(FFont);
-        const int w = GetMaxLineWidth(Canvas, FText), h = GetTextHeight(Canvas, FText);
-        const int mx = int(std::lround(Canvas.TextWidth(QStringLiteral("0")) * FTextHorzMargin));
-        const int my = int(std::lround(Canvas.TextHeight(QStringLiteral("A")) * FTextVertMargin));
-        TRect t = B;
-        if (FTextHorzAlignment == iahLeft)
-            t = {B.Left + mx, t.Top, B.Left + mx + w, t.Bottom};
-        else if (FTextHorzAlignment == iahRight)
-            t = {B.Right - mx - w, t.Top, B.Right - mx, t.Bottom};
-        if (FTextVertAlignment == iavTop)
-            t = {t.Left, B.Top + my, t.Right, B.Top + my + h};
-        else if (FTextVertAlignment == iavBottom)
-            t = {t.Left, B.Bottom - my - h, t.Right, B.Bottom - my};
-        DrawText(Canvas, t, BackGroundColor);
-        handles(B);
-        return true;
+    return false;
+}
+
+void TcPlotAnnotation::ShowHandles(const TStyleFrame& f, const TRect& r)
+{
+    FDrawRect = r;
+    FClickRect = Intersect(r, f.D);
+    SetHandles(r, f.D);
+    if (UserSelected() && FShowFocusRect) {
+        f.Canvas.Brush.Style = bsSolid;
+        f.Canvas.Brush.Color = FPenStyle == psSolid ? FPenColor : clWhite;
+        for (const TRect& h : FHandle)
+            if (!h.IsEmpty())
+                f.Canvas.FillRect(h);
     }
-    case ipasTextBox: {
-        Canvas.Font.Assign(FFont);
-        const int w = GetMaxLineWidth(Canvas, FText) + 2 * FOuterMargin;
-        const int h = GetTextHeight(Canvas, FText) + 2 * FOuterMargin;
-        const TRect box = PlaceText(Canvas, P1, w, h);
-        if (!Meets(box, D))
-            return false;
-        Canvas.Rectangle(box);
-        DrawText(Canvas,
-                 {box.Left + FOuterMargin, box.Top + FOuterMargin, box.Right - FOuterMargin,
-                  box.Bottom - FOuterMargin},
-                 BackGroundColor);
-        FDrawRect = FClickRect = box;
-        return true;
+}
+
+bool TcPlotAnnotation::DrawTextStyle(const TStyleFrame& f)
+{
+    TCanvas& Canvas = f.Canvas;
+    Canvas.Font.Assign(FFont);
+    int w = GetMaxLineWidth(Canvas, FText), h = GetTextHeight(Canvas, FText);
+    if (FTextRotation == ira090 || FTextRotation == ira270)
+        std::swap(w, h);
+    const TRect r = PlaceText(Canvas, f.P1, w, h);
+    if (!Meets(r, f.D))
+        return false;
+    DrawText(Canvas, r, f.Back);
+    FDrawRect = FClickRect = r;
+    return true;
+}
+
+bool TcPlotAnnotation::DrawLineStyle(const TStyleFrame& f)
+{
+    const TPoint P1 = f.P1, P2 = f.P2;
+    if (!LineIntersectsRect({P1.X, P1.Y}, {P2.X, P2.Y}, {f.D.Left, f.D.Top, f.D.Right, f.D.Bottom}))
+        return false;
+    f.Canvas.MoveTo(P1.X, P1.Y);
+    f.Canvas.LineTo(P2.X, P2.Y);
+    return true;
+}
+
+bool TcPlotAnnotation::DrawAxisLineStyle(const TStyleFrame& f)
+{
+    // Along the other axis over the whole data view; vertical for LineX unless swapped.
+    const TRect& D = f.D;
+    const bool vertical = (FStyle == ipasLineX) != f.Rev;
+    const int p = vertical ? f.P1.X : f.P1.Y;
+    if (vertical ? (p < D.Left || p > D.Right) : (p < D.Top || p > D.Bottom))
+        return false;
+    if (vertical) {
+        f.Canvas.MoveTo(p, D.Top);
+        f.Canvas.LineTo(p, D.Bottom);
+        FDrawRect = FClickRect = {p - 5, D.Top, p + 5, D.Bottom};
+    } else {
+        f.Canvas.MoveTo(D.Left, p);
+        f.Canvas.LineTo(D.Right, p);
+        FDrawRect = FClickRect = {D.Left, p - 5, D.Right, p + 5};
     }
-    case ipasImage: {
-        QImage image;
-        if (!FImage.isNull()) {
-            image = FImage.convertToFormat(QImage::Format_ARGB32);
-            const QRgb transparent = image.pixel(0, image.height() - 1);
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    if (image.pixel(x, y) == transparent)
-                        image.setPixel(x, y, qRgba(0, 0, 0, 0));
-        } else {
-            TCustomImageList* list = FOwner ? FOwner->ImageList(std::clamp(FImageListIndex, 0, 2)) : nullptr;
-            if (!list || FImageIndex < 0 || FImageIndex >= list->Count())
-                return false;
-            const TRect r{P1.X - list->Width() / 2, P1.Y - list->Height() / 2,
-                          P1.X - list->Width() / 2 + list->Width(),
-                          P1.Y - list->Height() / 2 + list->Height()};
-            if (!Meets(r, D))
-                return false;
-            list->Draw(Canvas, r.Left, r.Top, FImageIndex, Enabled());
-            FDrawRect = FClickRect = r;
-            return true;
-        }
-        const TRect r{P1.X - image.width() / 2, P1.Y - image.height() / 2,
-                      P1.X - image.width() / 2 + image.width(), P1.Y - image.height() / 2 + image.height()};
-        if (!Meets(r, D))
+    return true;
+}
+
+bool TcPlotAnnotation::DrawShapeStyle(const TStyleFrame& f)
+{
+    const bool boxed = FStyle == ipasRectangle || FStyle == ipasEllipse2;
+    const TRect r = boxed ? f.B : RectFromCorners(f.P1.X, f.P1.Y, f.P2.X, f.P2.Y);
+    if (!Meets(r, f.D))
+        return false;
+    if (FStyle == ipasRectangle || FStyle == ipasRectangle2)
+        f.Canvas.Rectangle(r);
+    else
+        f.Canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+    ShowHandles(f, r);
+    return true;
+}
+
+bool TcPlotAnnotation::DrawTextRectangleStyle(const TStyleFrame& f)
+{
+    TCanvas& Canvas = f.Canvas;
+    const TRect& B = f.B;
+    if (!Meets(B, f.D))
+        return false;
+    Canvas.Rectangle(B);
+    Canvas.Font.Assign(FFont);
+    const int w = GetMaxLineWidth(Canvas, FText), h = GetTextHeight(Canvas, FText);
+    const int mx = int(std::lround(Canvas.TextWidth(QStringLiteral("0")) * FTextHorzMargin));
+    const int my = int(std::lround(Canvas.TextHeight(QStringLiteral("A")) * FTextVertMargin));
+    TRect t = B;
+    if (FTextHorzAlignment == iahLeft)
+        t = {B.Left + mx, t.Top, B.Left + mx + w, t.Bottom};
+    else if (FTextHorzAlignment == iahRight)
+        t = {B.Right - mx - w, t.Top, B.Right - mx, t.Bottom};
+    if (FTextVertAlignment == iavTop)
+        t = {t.Left, B.Top + my, t.Right, B.Top + my + h};
+    else if (FTextVertAlignment == iavBottom)
+        t = {t.Left, B.Bottom - my - h, t.Right, B.Bottom - my};
+    DrawText(Canvas, t, f.Back);
+    ShowHandles(f, B);
+    return true;
+}
+
+bool TcPlotAnnotation::DrawTextBoxStyle(const TStyleFrame& f)
+{
+    TCanvas& Canvas = f.Canvas;
+    Canvas.Font.Assign(FFont);
+    const int w = GetMaxLineWidth(Canvas, FText) + 2 * FOuterMargin;
+    const int h = GetTextHeight(Canvas, FText) + 2 * FOuterMargin;
+    const TRect box = PlaceText(Canvas, f.P1, w, h);
+    if (!Meets(box, f.D))
+        return false;
+    Canvas.Rectangle(box);
+    DrawText(Canvas,
+             {box.Left + FOuterMargin, box.Top + FOuterMargin, box.Right - FOuterMargin,
+              box.Bottom - FOuterMargin},
+             f.Back);
+    FDrawRect = FClickRect = box;
+    return true;
+}
+
+bool TcPlotAnnotation::DrawImageStyle(const TStyleFrame& f)
+{
+    const TPoint P1 = f.P1;
+    QImage image;
+    if (!FImage.isNull()) {
+        image = FImage.convertToFormat(QImage::Format_ARGB32);
+        const QRgb transparent = image.pixel(0, image.height() - 1);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == transparent)
+                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    } else {
+        TCustomImageList* list = FOwner ? FOwner->ImageList(std::clamp(FImageListIndex, 0, 2)) : nullptr;
+        if (!list || FImageIndex < 0 || FImageIndex >= list->Count())
             return false;
-        Canvas.Draw(r.Left, r.Top, image);
+        const TRect r{P1.X - list->Width() / 2, P1.Y - list->Height() / 2,
+                      P1.X - list->Width() / 2 + list->Width(), P1.Y - list->Height() / 2 + list->Height()};
+        if (!Meets(r, f.D))
+            return false;
+        list->Draw(f.Canvas, r.Left, r.Top, FImageIndex, Enabled());
         FDrawRect = FClickRect = r;
         return true;
     }
-    case ipasPolygon: {
-        if (FPolyPoints.size() < 2)
-            return false;
-        std::vector<TPoint> points;
-        TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-        for (const TcPlotAnnotationPoint& v : FPolyPoints) {
-            const TPoint p = PointXY(rev, ToPixels(PositionX, v.X), ToPixels(PositionY, v.Y));
-            points.push_back(p);
-            box = {std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X + 1),
-                   std::max(box.Bottom, p.Y + 1)};
-        }
-        if (!Meets(box, D))
-            return false;
-        Canvas.Polygon(points);
-        handles(box);
-        return true;
+    const TRect r{P1.X - image.width() / 2, P1.Y - image.height() / 2,
+                  P1.X - image.width() / 2 + image.width(), P1.Y - image.height() / 2 + image.height()};
+    if (!Meets(r, f.D))
+        return false;
+    f.Canvas.Draw(r.Left, r.Top, image);
+    FDrawRect = FClickRect = r;
+    return true;
+}
+
+bool TcPlotAnnotation::DrawPolygonStyle(const TStyleFrame& f)
+{
+    if (FPolyPoints.size() < 2)
+        return false;
+    std::vector<TPoint> points;
+    TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const TcPlotAnnotationPoint& v : FPolyPoints) {
+        const TPoint p = PointXY(f.Rev, ToPixels(PositionX, v.X), ToPixels(PositionY, v.Y));
+        points.push_back(p);
+        box = {std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X + 1),
+               std::max(box.Bottom, p.Y + 1)};
     }
-    }
-    return false;
+    if (!Meets(box, f.D))
+        return false;
+    f.Canvas.Polygon(points);
+    ShowHandles(f, box);
+    return true;
 }
 
 // Mouse.

@@ -178,6 +178,25 @@ class TcPlotAnnotation : public TcPlotManagerObject
     void SetHandles(const TRect& r, const TRect& D);
     // Draws the style; false when it is outside the data view or has nothing to draw.
     bool DrawStyle(TCanvas& Canvas, TColor BackGroundColor, const TRect& D);
+    // What every style draws with: the canvas, the background, the data view's rectangle, whether the
+    // axes are swapped, the two points and the sized box. One function per style; true: it shows.
+    struct TStyleFrame {
+        TCanvas& Canvas;
+        TColor Back;
+        const TRect& D;
+        bool Rev = false;
+        TPoint P1, P2;
+        TRect B;
+    };
+    void ShowHandles(const TStyleFrame& f, const TRect& r);
+    bool DrawTextStyle(const TStyleFrame& f);
+    bool DrawLineStyle(const TStyleFrame& f);
+    bool DrawAxisLineStyle(const TStyleFrame& f);
+    bool DrawShapeStyle(const TStyleFrame& f);
+    bool DrawTextRectangleStyle(const TStyleFrame& f);
+    bool DrawTextBoxStyle(const TStyleFrame& f);
+    bool DrawImageStyle(const TStyleFrame& f);
+    bool DrawPolygonStyle(const TStyleFrame& f);
     TRect PlaceText(TCanvas& Canvas, TPoint P1, int w, int h);
     void DrawText(TCanvas& Canvas, const TRect& r, TColor BackGroundColor);
 

@@ -67,7 +67,7 @@ const TPropertyTable& TcPlotComponent::PropertyTable() const
     return ClassTable();
 }
 
-const TPropertyTable& TcPlotComponent::ClassTable()
+const TPropertyTable& TcPlotComponent::ClassTable() // NOLINT(readability-function-size): a table
 {
     using P = TcPlotComponent;
     static const TPropertyTable table = [] {

@@ -244,9 +244,38 @@ class TRenderer
     bool Chunk(QStringView& rest, QStringView raw, bool draw, TLine& l);
     void DrawChunk(const QString& text, int cw, int h, QStringView following, TLine& l);
     void Tag(QStringView& rest, bool draw, TLine& l);
+    struct TTagCall;
+    void OpenLink(TTagCall& t);
+    void OpenB(TTagCall& t);
+    void OpenError(TTagCall& t);
+    void OpenFont(TTagCall& t);
+    void OpenH(TTagCall& t);
+    void OpenI(TTagCall& t);
+    void OpenListItem(TTagCall& t);
+    void OpenOffset(TTagCall& t);
+    void OpenPara(TTagCall& t);
+    void OpenS(TTagCall& t);
+    void OpenU(TTagCall& t);
+    void OpenHidden(TTagCall& t);
+    void CloseLink(TTagCall& t);
+    void CloseB(TTagCall& t);
+    void CloseError(TTagCall& t);
+    void CloseFont(TTagCall& t);
+    void CloseHighlight(TTagCall& t);
+    void CloseItalic(TTagCall& t);
+    void CloseListItem(TTagCall& t);
+    void CloseOffset(TTagCall& t);
+    void ClosePara(TTagCall& t);
+    void CloseS(TTagCall& t);
+    void CloseU(TTagCall& t);
+    void CloseHidden(TTagCall& t);
+    static const std::pair<char16_t, void (TRenderer::*)(TTagCall&)> OpenTags[], CloseTags[];
     void OpenTag(const QString& tag, const QString& up, bool draw, TLine& l, bool& keep);
     void CloseTag(const QString& tag, const QString& up, bool draw, TLine& l);
     void Picture(const QString& tag, const QString& up, bool draw, TLine& l, bool& keep);
+    struct TPictureRef;
+    TPictureRef FindPicture(const QString& tag, const QString& up);
+    void DrawPicture(const TPictureRef& r, int x, int top);
     void ListItem(const QString& up, bool draw, TLine& l, bool& keep);
     void Fill(fw::TColor c, int x, int y, int w, int h, bool ellipse);
 
@@ -468,247 +497,320 @@ void TRenderer::Tag(QStringView& rest, bool draw, TLine& l)
         rest = rest.sliced(tag.size());
 }
 
+// A tag as its handler gets it: the tag as written and in capitals, its letter after the first,
+// whether the pass draws, and the line; a handler sets Keep when the tag starts the next line.
+struct TRenderer::TTagCall {
+    const QString& Tag;
+    const QString& Up;
+    QChar C1;
+    bool Draw;
+    bool Paint;
+    TLine& L;
+    bool& Keep;
+};
+
+namespace
+{
+QChar At(const QString& s, qsizetype i)
+{
+    return s.size() > i ? s[i] : QChar();
+}
+} // namespace
+
+// The handlers of the opening and the closing tags, by their first letter.
+const std::pair<char16_t, void (TRenderer::*)(TRenderer::TTagCall&)> TRenderer::OpenTags[] = {
+    {u'A', &TRenderer::OpenLink},     {u'B', &TRenderer::OpenB},      {u'E', &TRenderer::OpenError},
+    {u'F', &TRenderer::OpenFont},     {u'H', &TRenderer::OpenH},      {u'I', &TRenderer::OpenI},
+    {u'L', &TRenderer::OpenListItem}, {u'O', &TRenderer::OpenOffset}, {u'P', &TRenderer::OpenPara},
+    {u'S', &TRenderer::OpenS},        {u'U', &TRenderer::OpenU},      {u'Z', &TRenderer::OpenHidden}};
+const std::pair<char16_t, void (TRenderer::*)(TRenderer::TTagCall&)> TRenderer::CloseTags[] = {
+    {u'A', &TRenderer::CloseLink},     {u'B', &TRenderer::CloseB},         {u'E', &TRenderer::CloseError},
+    {u'F', &TRenderer::CloseFont},     {u'H', &TRenderer::CloseHighlight}, {u'I', &TRenderer::CloseItalic},
+    {u'L', &TRenderer::CloseListItem}, {u'O', &TRenderer::CloseOffset},    {u'P', &TRenderer::ClosePara},
+    {u'S', &TRenderer::CloseS},        {u'U', &TRenderer::CloseU},         {u'Z', &TRenderer::CloseHidden}};
+
 void TRenderer::OpenTag(const QString& tag, const QString& up, bool draw, TLine& l, bool& keep)
 {
-    const QChar c0 = up.size() > 1 ? up[1] : QChar();
-    const QChar c1 = up.size() > 2 ? up[2] : QChar();
-    const bool paint = draw && !P.Selected;
-    switch (c0.unicode()) {
-    case u'A': {
-        ++S.LinkCount;
-        S.LinkOpen = true;
-        S.Href = Quoted(tag, 0);
-        S.LinkHovered = S.LinkCount == P.HoverLink;
-        l.LinkLeft = l.X;
-        l.LinkUnderPoint = false;
-        if (draw && S.LinkCount - 1 == P.FocusLink)
-            R.FocusHref = S.Href;
-        if (draw && (!P.HoverStyle || S.LinkHovered)) {
-            S.Style |= fw::fsUnderline;
-            if (P.HoverColor != fw::clNone) {
-                S.LinkBk = S.Bk;
-                S.Bk = P.HoverColor;
-            }
-            if (P.HoverTextColor != fw::clNone) {
-                S.LinkColor = S.Color;
-                S.Color = P.HoverTextColor;
-            }
+    TTagCall t{tag, up, At(up, 2), draw, draw && !P.Selected, l, keep};
+    for (const auto& [letter, handler] : OpenTags)
+        if (At(up, 1) == QChar(letter))
+            (this->*handler)(t);
+}
+
+void TRenderer::CloseTag(const QString& tag, const QString& up, bool draw, TLine& l)
+{
+    bool keep = false;
+    TTagCall t{tag, up, At(up, 3), draw, draw && !P.Selected, l, keep};
+    for (const auto& [letter, handler] : CloseTags)
+        if (At(up, 2) == QChar(letter))
+            (this->*handler)(t);
+}
+
+void TRenderer::OpenLink(TTagCall& t)
+{
+    ++S.LinkCount;
+    S.LinkOpen = true;
+    S.Href = Quoted(t.Tag, 0);
+    S.LinkHovered = S.LinkCount == P.HoverLink;
+    t.L.LinkLeft = t.L.X;
+    t.L.LinkUnderPoint = false;
+    if (t.Draw && S.LinkCount - 1 == P.FocusLink)
+        R.FocusHref = S.Href;
+    if (t.Draw && (!P.HoverStyle || S.LinkHovered)) {
+        S.Style |= fw::fsUnderline;
+        if (P.HoverColor != fw::clNone) {
+            S.LinkBk = S.Bk;
+            S.Bk = P.HoverColor;
         }
-        if (!P.Selected && !(P.HoverStyle && S.LinkHovered && P.HoverTextColor != fw::clNone))
-            S.Color = P.URLColor;
-        break;
+        if (P.HoverTextColor != fw::clNone) {
+            S.LinkColor = S.Color;
+            S.Color = P.HoverTextColor;
+        }
     }
-    case u'B':
-        if (up == QStringLiteral("<B>")) {
-            S.Style |= fw::fsBold;
-        } else if (c1 == u'R') {
-            l.End = true;
-            if (!draw)
-                R.PlainText += u'\r';
-        } else if (c1 == u'L') {
-            if (!P.Blink)
-                S.Color = fw::clWhite;
-        } else if (c1 == u'O') {
-            const auto bg = Attribute(up, QStringLiteral("BGCOLOR"));
-            if (paint && bg) {
-                if (up.contains(QStringLiteral("BGCOLORTO")))
-                    S.Bk = fw::clNone;
-                else
-                    S.Bk = S.FontBk = HTMLColor(*bg);
-            }
+    if (!P.Selected && !(P.HoverStyle && S.LinkHovered && P.HoverTextColor != fw::clNone))
+        S.Color = P.URLColor;
+}
+
+void TRenderer::OpenB(TTagCall& t)
+{
+    if (t.Up == QStringLiteral("<B>")) {
+        S.Style |= fw::fsBold;
+    } else if (t.C1 == u'R') {
+        t.L.End = true;
+        if (!t.Draw)
+            R.PlainText += u'\r';
+    } else if (t.C1 == u'L') {
+        if (!P.Blink)
+            S.Color = fw::clWhite;
+    } else if (t.C1 == u'O') {
+        const auto bg = Attribute(t.Up, QStringLiteral("BGCOLOR"));
+        if (t.Paint && bg) {
+            if (t.Up.contains(QStringLiteral("BGCOLORTO")))
+                S.Bk = fw::clNone;
+            else
+                S.Bk = S.FontBk = HTMLColor(*bg);
         }
-        break;
-    case u'E':
-        if (draw)
-            S.Error = true;
-        break;
-    case u'F': {
-        const QString a = up.mid(5);
-        if (const auto face = Attribute(a, QStringLiteral("FACE")))
-            S.FontName = *face;
-        if (const auto colour = Attribute(a, QStringLiteral(" COLOR")); colour && !P.Selected)
-            S.Color = HTMLColor(*colour);
-        if (const auto bg = Attribute(a, QStringLiteral("BGCOLOR")); bg && paint) {
-            S.FontBk = S.Bk;
-            S.Bk = HTMLColor(*bg);
-        }
-        if (const qsizetype at = a.indexOf(QStringLiteral("SIZE")); at >= 0) {
-            const qsizetype eq = a.indexOf(u'=', at);
-            std::optional<QString> value;
-            if (eq >= 0)
-                value = Quoted(a, eq);
-            if (const auto n = Number(value)) {
-                static const int sizes[5] = {8, 10, 12, 14, 16};
-                S.PointSize = *n >= 1 && *n <= 5 ? sizes[*n - 1] : std::min(*n, MaxPointSize);
-            }
-        }
-        break;
-    }
-    case u'H':
-        if (c1 == u'I') {
-            if (draw) {
-                S.HiColor = S.Color;
-                S.HiBk = S.Bk;
-                S.Bk = fw::clHighlight;
-                S.Color = fw::clHighlightText;
-            }
-        } else if (c1 == u'R') {
-            l.End = true;
-            if (Painting(draw)) {
-                gp::TGPPen pen(gp::OpaqueArgb(0, 0, 0), 1);
-                const int y = l.Box.Bottom - l.SubH + 1;
-                G->DrawLine(&pen, gp::REAL(Rect.Left), gp::REAL(y), gp::REAL(Rect.Right), gp::REAL(y));
-            }
-        }
-        break;
-    case u'I':
-        if (up == QStringLiteral("<I>")) {
-            S.Style |= fw::fsItalic;
-        } else if (c1 == u'N') {
-            if (const auto x = Number(Attribute(tag, QStringLiteral("X"), 1)); x && *x > l.W) {
-                l.W = *x;
-                l.X = l.Box.Left + *x;
-            }
-        } else if (c1 == u'M') {
-            Picture(tag, up, draw, l, keep);
-        }
-        break;
-    case u'L':
-        ListItem(up, draw, l, keep);
-        break;
-    case u'O':
-        if (c1 == u'F')
-            if (const auto x = Number(Attribute(tag, QStringLiteral("X"), 1))) {
-                const int v = std::max(0, *x);
-                l.W = v;
-                S.NextIndent = v;
-                l.X = l.Box.Left + v;
-            }
-        break;
-    case u'P': {
-        if (const auto align = Attribute(up, QStringLiteral("ALIGN"))) {
-            if (align->contains(QStringLiteral("RIGHT")))
-                S.Align = 1;
-            if (align->contains(QStringLiteral("LEFT")))
-                S.Align = 0;
-            if (align->contains(QStringLiteral("CENTER")))
-                S.Align = 2;
-        }
-        if (const auto indent = Number(Attribute(up, QStringLiteral("INDENT"))))
-            S.ParaIndent = std::max(0, *indent);
-        if (draw && up.contains(QStringLiteral("BGCOLORTO")))
-            S.Bk = fw::clNone;
-        break;
-    }
-    case u'S':
-        if (up == QStringLiteral("<S>"))
-            S.Style |= fw::fsStrikeOut;
-        else if (up == QStringLiteral("<SUB>"))
-            l.Sub = true;
-        else if (up == QStringLiteral("<SUP>"))
-            l.Sup = true;
-        else if (c1 == u'H')
-            S.Shadow = true;
-        break;
-    case u'U':
-        if (up == QStringLiteral("<U>")) {
-            S.Style |= fw::fsUnderline;
-        } else {
-            S.ListLevel = std::min(S.ListLevel + 1, MaxListLevel);
-            l.End = true;
-        }
-        break;
-    case u'Z':
-        S.Hidden = true;
-        break;
-    default:
-        break;
     }
 }
 
-void TRenderer::CloseTag(const QString&, const QString& up, bool draw, TLine& l)
+void TRenderer::OpenError(TTagCall& t)
 {
-    const QChar c0 = up.size() > 2 ? up[2] : QChar();
-    const QChar c1 = up.size() > 3 ? up[3] : QChar();
-    switch (c0.unicode()) {
-    case u'A':
-        S.LinkOpen = false;
-        if (!(P.HoverStyle && !S.LinkHovered) && draw) {
-            S.Style &= ~fw::TFontStyles(fw::fsUnderline);
-            if (P.HoverColor != fw::clNone)
-                S.Bk = S.LinkBk;
-            if (P.HoverTextColor != fw::clNone)
-                S.Color = S.LinkColor;
-        }
-        if (!P.Selected)
-            S.Color = Start.Color();
-        if (draw && l.LinkUnderPoint) {
-            R.HoverLink = S.LinkCount;
-            R.HoverRect = {l.LinkLeft, l.Box.Top, l.X, l.Box.Bottom - l.SubH};
-            l.LinkUnderPoint = false;
-        }
-        break;
-    case u'B':
-        if (up == QStringLiteral("</B>"))
-            S.Style &= ~fw::TFontStyles(fw::fsBold);
-        else
-            S.Color = Start.Color();
-        break;
-    case u'E':
-        if (draw)
-            S.Error = false;
-        break;
-    case u'F':
-        S.FontName = Start.Name();
-        S.PointSize = Start.Size();
-        if (draw && !P.Selected) {
-            S.Color = Start.Color();
-            S.Bk = S.FontBk;
-        }
-        break;
-    case u'H':
-        if (draw) {
-            S.Color = S.HiColor;
-            S.Bk = S.HiBk;
-        }
-        break;
-    case u'I':
-        S.Style &= ~fw::TFontStyles(fw::fsItalic);
-        break;
-    case u'L':
-        l.End = true;
-        break;
-    case u'O':
-        S.NextIndent = 0;
-        break;
-    case u'P':
-        l.End = true;
-        if (draw)
-            S.Bk = fw::clNone;
-        break;
-    case u'S':
-        if (c1 == u'U') {
-            l.Sub = l.Sup = false;
-        } else if (c1 == u'H') {
-            S.Shadow = false;
-        } else {
-            S.Style &= ~fw::TFontStyles(fw::fsStrikeOut);
-        }
-        break;
-    case u'U':
-        if (up == QStringLiteral("</U>"))
-            S.Style &= ~fw::TFontStyles(fw::fsUnderline);
-        else if (S.ListLevel > 0)
-            --S.ListLevel;
-        else
-            S.Style &= ~fw::TFontStyles(fw::fsUnderline);
-        break;
-    case u'Z':
-        S.Hidden = false;
-        break;
-    default:
-        break;
+    if (t.Draw)
+        S.Error = true;
+}
+
+void TRenderer::OpenFont(TTagCall& t)
+{
+    const QString a = t.Up.mid(5);
+    if (const auto face = Attribute(a, QStringLiteral("FACE")))
+        S.FontName = *face;
+    if (const auto colour = Attribute(a, QStringLiteral(" COLOR")); colour && !P.Selected)
+        S.Color = HTMLColor(*colour);
+    if (const auto bg = Attribute(a, QStringLiteral("BGCOLOR")); bg && t.Paint) {
+        S.FontBk = S.Bk;
+        S.Bk = HTMLColor(*bg);
     }
+    if (const qsizetype at = a.indexOf(QStringLiteral("SIZE")); at >= 0) {
+        const qsizetype eq = a.indexOf(u'=', at);
+        std::optional<QString> value;
+        if (eq >= 0)
+            value = Quoted(a, eq);
+        if (const auto n = Number(value)) {
+            static const int sizes[5] = {8, 10, 12, 14, 16};
+            S.PointSize = *n >= 1 && *n <= 5 ? sizes[*n - 1] : std::min(*n, MaxPointSize);
+        }
+    }
+}
+
+void TRenderer::OpenH(TTagCall& t)
+{
+    if (t.C1 == u'I') {
+        if (t.Draw) {
+            S.HiColor = S.Color;
+            S.HiBk = S.Bk;
+            S.Bk = fw::clHighlight;
+            S.Color = fw::clHighlightText;
+        }
+    } else if (t.C1 == u'R') {
+        t.L.End = true;
+        if (Painting(t.Draw)) {
+            gp::TGPPen pen(gp::OpaqueArgb(0, 0, 0), 1);
+            const int y = t.L.Box.Bottom - t.L.SubH + 1;
+            G->DrawLine(&pen, gp::REAL(Rect.Left), gp::REAL(y), gp::REAL(Rect.Right), gp::REAL(y));
+        }
+    }
+}
+
+void TRenderer::OpenI(TTagCall& t)
+{
+    if (t.Up == QStringLiteral("<I>")) {
+        S.Style |= fw::fsItalic;
+    } else if (t.C1 == u'N') {
+        if (const auto x = Number(Attribute(t.Tag, QStringLiteral("X"), 1)); x && *x > t.L.W) {
+            t.L.W = *x;
+            t.L.X = t.L.Box.Left + *x;
+        }
+    } else if (t.C1 == u'M') {
+        Picture(t.Tag, t.Up, t.Draw, t.L, t.Keep);
+    }
+}
+
+void TRenderer::OpenListItem(TTagCall& t)
+{
+    ListItem(t.Up, t.Draw, t.L, t.Keep);
+}
+
+void TRenderer::OpenOffset(TTagCall& t)
+{
+    if (t.C1 == u'F')
+        if (const auto x = Number(Attribute(t.Tag, QStringLiteral("X"), 1))) {
+            const int v = std::max(0, *x);
+            t.L.W = v;
+            S.NextIndent = v;
+            t.L.X = t.L.Box.Left + v;
+        }
+}
+
+void TRenderer::OpenPara(TTagCall& t)
+{
+    if (const auto align = Attribute(t.Up, QStringLiteral("ALIGN"))) {
+        if (align->contains(QStringLiteral("RIGHT")))
+            S.Align = 1;
+        if (align->contains(QStringLiteral("LEFT")))
+            S.Align = 0;
+        if (align->contains(QStringLiteral("CENTER")))
+            S.Align = 2;
+    }
+    if (const auto indent = Number(Attribute(t.Up, QStringLiteral("INDENT"))))
+        S.ParaIndent = std::max(0, *indent);
+    if (t.Draw && t.Up.contains(QStringLiteral("BGCOLORTO")))
+        S.Bk = fw::clNone;
+}
+
+void TRenderer::OpenS(TTagCall& t)
+{
+    if (t.Up == QStringLiteral("<S>"))
+        S.Style |= fw::fsStrikeOut;
+    else if (t.Up == QStringLiteral("<SUB>"))
+        t.L.Sub = true;
+    else if (t.Up == QStringLiteral("<SUP>"))
+        t.L.Sup = true;
+    else if (t.C1 == u'H')
+        S.Shadow = true;
+}
+
+void TRenderer::OpenU(TTagCall& t)
+{
+    if (t.Up == QStringLiteral("<U>")) {
+        S.Style |= fw::fsUnderline;
+    } else {
+        S.ListLevel = std::min(S.ListLevel + 1, MaxListLevel);
+        t.L.End = true;
+    }
+}
+
+void TRenderer::OpenHidden(TTagCall&)
+{
+    S.Hidden = true;
+}
+
+void TRenderer::CloseLink(TTagCall& t)
+{
+    S.LinkOpen = false;
+    if (!(P.HoverStyle && !S.LinkHovered) && t.Draw) {
+        S.Style &= ~fw::TFontStyles(fw::fsUnderline);
+        if (P.HoverColor != fw::clNone)
+            S.Bk = S.LinkBk;
+        if (P.HoverTextColor != fw::clNone)
+            S.Color = S.LinkColor;
+    }
+    if (!P.Selected)
+        S.Color = Start.Color();
+    if (t.Draw && t.L.LinkUnderPoint) {
+        R.HoverLink = S.LinkCount;
+        R.HoverRect = {t.L.LinkLeft, t.L.Box.Top, t.L.X, t.L.Box.Bottom - t.L.SubH};
+        t.L.LinkUnderPoint = false;
+    }
+}
+
+void TRenderer::CloseB(TTagCall& t)
+{
+    if (t.Up == QStringLiteral("</B>"))
+        S.Style &= ~fw::TFontStyles(fw::fsBold);
+    else
+        S.Color = Start.Color();
+}
+
+void TRenderer::CloseError(TTagCall& t)
+{
+    if (t.Draw)
+        S.Error = false;
+}
+
+void TRenderer::CloseFont(TTagCall& t)
+{
+    S.FontName = Start.Name();
+    S.PointSize = Start.Size();
+    if (t.Draw && !P.Selected) {
+        S.Color = Start.Color();
+        S.Bk = S.FontBk;
+    }
+}
+
+void TRenderer::CloseHighlight(TTagCall& t)
+{
+    if (t.Draw) {
+        S.Color = S.HiColor;
+        S.Bk = S.HiBk;
+    }
+}
+
+void TRenderer::CloseItalic(TTagCall&)
+{
+    S.Style &= ~fw::TFontStyles(fw::fsItalic);
+}
+
+void TRenderer::CloseListItem(TTagCall& t)
+{
+    t.L.End = true;
+}
+
+void TRenderer::CloseOffset(TTagCall&)
+{
+    S.NextIndent = 0;
+}
+
+void TRenderer::ClosePara(TTagCall& t)
+{
+    t.L.End = true;
+    if (t.Draw)
+        S.Bk = fw::clNone;
+}
+
+void TRenderer::CloseS(TTagCall& t)
+{
+    if (t.C1 == u'U') {
+        t.L.Sub = t.L.Sup = false;
+    } else if (t.C1 == u'H') {
+        S.Shadow = false;
+    } else {
+        S.Style &= ~fw::TFontStyles(fw::fsStrikeOut);
+    }
+}
+
+void TRenderer::CloseU(TTagCall& t)
+{
+    if (t.Up == QStringLiteral("</U>"))
+        S.Style &= ~fw::TFontStyles(fw::fsUnderline);
+    else if (S.ListLevel > 0)
+        --S.ListLevel;
+    else
+        S.Style &= ~fw::TFontStyles(fw::fsUnderline);
+}
+
+void TRenderer::CloseHidden(TTagCall&)
+{
+    S.Hidden = false;
 }
 
 void TRenderer::Fill(fw::TColor c, int x, int y, int w, int h, bool ellipse)
@@ -720,44 +822,86 @@ void TRenderer::Fill(fw::TColor c, int x, int y, int w, int h, bool ellipse)
         G->FillRectangle(&brush, gp::REAL(x), gp::REAL(y), gp::REAL(w), gp::REAL(h));
 }
 
-void TRenderer::Picture(const QString& tag, const QString& up, bool draw, TLine& l, bool& keep)
+// A picture a tag names: from the image list, a system icon, or the picture container.
+struct TRenderer::TPictureRef {
+    enum { None, ListImage, SystemIcon, Container } Kind = None;
+    QString Src;
+    int W = 0, H = 0, Index = -1;
+    TFxGDIPPicture* Picture = nullptr;
+};
+
+TRenderer::TPictureRef TRenderer::FindPicture(const QString& tag, const QString& up)
 {
-    ++S.ImageCount;
-    QString src = Attribute(tag, QStringLiteral("SRC")).value_or(QString());
+    TPictureRef r;
+    r.Src = Attribute(tag, QStringLiteral("SRC")).value_or(QString());
     if (S.ImageCount == HoverPicture)
         if (const auto alt = Attribute(tag, QStringLiteral("ALT")))
-            src = *alt;
+            r.Src = *alt;
+    const QString& src = r.Src;
     const int askW = std::max(0, Number(Attribute(up, QStringLiteral("WIDTH"))).value_or(0));
     const int askH = std::max(0, Number(Attribute(up, QStringLiteral("HEIGHT"))).value_or(0));
-    int pw = 0, ph = 0;
-    enum { None, ListImage, SystemIcon, Container } kind = None;
-    int index = -1;
-    QIcon icon;
-    TFxGDIPPicture* picture = nullptr;
     const QString usrc = src.toUpper();
     if (usrc.startsWith(QStringLiteral("IDX:"))) {
         bool ok = false;
-        index = src.mid(4).trimmed().toInt(&ok);
-        if (ok && P.Images && index >= 0 && index < P.Images->Count()) {
-            kind = ListImage;
-            pw = P.Images->Width();
-            ph = P.Images->Height();
+        r.Index = src.mid(4).trimmed().toInt(&ok);
+        if (ok && P.Images && r.Index >= 0 && r.Index < P.Images->Count()) {
+            r.Kind = TPictureRef::ListImage;
+            r.W = P.Images->Width();
+            r.H = P.Images->Height();
         }
     } else if (usrc.startsWith(QStringLiteral("SSYS:")) || usrc.startsWith(QStringLiteral("LSYS:"))) {
-        kind = SystemIcon;
-        pw = ph = usrc.startsWith(u'S') ? 16 : 32;
+        r.Kind = TPictureRef::SystemIcon;
+        r.W = r.H = usrc.startsWith(u'S') ? 16 : 32;
     } else if (P.PictureContainer && !src.contains(u':')) {
-        picture = P.PictureContainer->FindPicture(src);
+        TFxGDIPPicture* picture = P.PictureContainer->FindPicture(src);
         if (picture && !picture->Empty()) {
             if (picture->Width() <= 0 || picture->Height() <= 0)
                 picture->GetImageSizes();
-            kind = Container;
-            pw = askW > 0 && askH > 0 ? askW : picture->Width();
-            ph = askW > 0 && askH > 0 ? askH : picture->Height();
+            r.Kind = TPictureRef::Container;
+            r.Picture = picture;
+            r.W = askW > 0 && askH > 0 ? askW : picture->Width();
+            r.H = askW > 0 && askH > 0 ? askH : picture->Height();
         }
     }
-    if (kind == None)
+    return r;
+}
+
+void TRenderer::DrawPicture(const TPictureRef& r, int x, int top)
+{
+    const int pw = r.W, ph = r.H;
+    if (r.Kind == TPictureRef::ListImage && !P.Printing) {
+        if (QPainter* p = Painter()) {
+            fw::TCanvas canvas(*p);
+            P.Images->Draw(canvas, x, top, r.Index);
+        }
+    } else if (r.Kind == TPictureRef::SystemIcon) {
+        // Looked up only to be drawn: the size is the system's icon size either way.
+        const QString path = r.Src.mid(5);
+        QFileIconProvider provider;
+        bool isIndex = false;
+        const int n = path.trimmed().toInt(&isIndex);
+        QIcon icon;
+        if (isIndex)
+            icon = provider.icon(QAbstractFileIconProvider::IconType(((n % 7) + 7) % 7));
+        else
+            icon = provider.icon(QFileInfo(QFileInfo::exists(path) ? path : QFileInfo(path).fileName()));
+        if (QPainter* p = Painter()) {
+            const double scale = P.Printing ? std::clamp(P.Scale, 0.01, 100.0) : 1.0;
+            const int w = int(pw * scale), h = int(ph * scale);
+            p->drawPixmap(QRect(x, top, w, h), icon.pixmap(pw, ph));
+        }
+    } else if (r.Kind == TPictureRef::Container) {
+        r.Picture->GDIPDraw(*G, fw::TRect{x, top, x + pw, top + ph});
+    }
+}
+
+void TRenderer::Picture(const QString& tag, const QString& up, bool draw, TLine& l, bool& keep)
+{
+    ++S.ImageCount;
+    const TPictureRef r = FindPicture(tag, up);
+    if (r.Kind == TPictureRef::None)
         return;
+    const int pw = r.W, ph = r.H;
     const int rw = Rect.Right - Rect.Left;
     if (l.W + pw > rw && pw < rw) {
         // The line ends before the picture; its tag stays for the next line.
@@ -773,31 +917,8 @@ void TRenderer::Picture(const QString& tag, const QString& up, bool draw, TLine&
         if (S.LinkOpen && draw)
             R.Hit = true;
     }
-    if (Painting(draw)) {
-        if (kind == ListImage && !P.Printing) {
-            if (QPainter* p = Painter()) {
-                fw::TCanvas canvas(*p);
-                P.Images->Draw(canvas, l.X, top, index);
-            }
-        } else if (kind == SystemIcon) {
-            // Looked up only to be drawn: the size is the system's icon size either way.
-            const QString path = src.mid(5);
-            QFileIconProvider provider;
-            bool isIndex = false;
-            const int n = path.trimmed().toInt(&isIndex);
-            if (isIndex)
-                icon = provider.icon(QAbstractFileIconProvider::IconType(((n % 7) + 7) % 7));
-            else
-                icon = provider.icon(QFileInfo(QFileInfo::exists(path) ? path : QFileInfo(path).fileName()));
-            if (QPainter* p = Painter()) {
-                const double scale = P.Printing ? std::clamp(P.Scale, 0.01, 100.0) : 1.0;
-                const int w = int(pw * scale), h = int(ph * scale);
-                p->drawPixmap(QRect(l.X, top, w, h), icon.pixmap(pw, ph));
-            }
-        } else if (kind == Container) {
-            picture->GDIPDraw(*G, fw::TRect{l.X, top, l.X + pw, top + ph});
-        }
-    }
+    if (Painting(draw))
+        DrawPicture(r, l.X, top);
     l.W += pw;
     l.X += pw;
     l.H = std::max(l.H, ph);

@@ -30,6 +30,15 @@ class TReader
 
   private:
     void ControlWord(const QByteArray& word, bool hasParam, int param);
+    // A control word as its handler gets it: the reader, the group and its format, the parameter.
+    struct TWord {
+        TReader& R;
+        TGroup& G;
+        TRtfCharFormat& F;
+        bool On, HasParam;
+        int Param;
+    };
+    static const std::pair<const char*, void (*)(TWord&)> Words[];
     void Symbol(char c);
     void Text(const QByteArray& bytes);
     void FlushBytes();
@@ -260,13 +269,82 @@ void TReader::Symbol(char c)
     }
 }
 
+// The control words and what each does; the destinations not read are skipped.
+const std::pair<const char*, void (*)(TReader::TWord&)> TReader::Words[] = {
+    {"par",
+     [](TWord& c) {
+         if (c.G.Destination == dText)
+             c.R.EndParagraph();
+     }},
+    {"line", [](TWord& c) { c.R.Append(QString(QChar(0x2028))); }},
+    {"tab", [](TWord& c) { c.R.Append(QStringLiteral("\t")); }},
+    {"pard", [](TWord& c) { c.R.Align = raLeft; }},
+    {"plain", [](TWord& c) { c.F = TRtfCharFormat{}; }},
+    {"ql", [](TWord& c) { c.R.Align = raLeft; }},
+    {"qc", [](TWord& c) { c.R.Align = raCenter; }},
+    {"qr", [](TWord& c) { c.R.Align = raRight; }},
+    {"qj", [](TWord& c) { c.R.Align = raJustify; }},
+    {"b", [](TWord& c) { c.F.Bold = c.On; }},
+    {"i", [](TWord& c) { c.F.Italic = c.On; }},
+    {"ul", [](TWord& c) { c.F.Underline = c.On; }},
+    {"ulnone", [](TWord& c) { c.F.Underline = false; }},
+    {"strike", [](TWord& c) { c.F.StrikeOut = c.On; }},
+    {"fs",
+     [](TWord& c) {
+         if (c.HasParam && c.Param > 0)
+             c.F.HalfPoints = std::min(c.Param, 2000);
+     }},
+    {"cf", [](TWord& c) { c.F.Colour = std::max(0, c.Param); }},
+    {"uc", [](TWord& c) { c.G.SkipAfterUnicode = std::clamp(c.Param, 0, 10); }},
+    {"ansicpg", [](TWord& c) { c.R.Page = c.Param == 936 ? CodePage::Gbk : CodePage::Windows1252; }},
+    {"fonttbl", [](TWord& c) { c.G.Destination = dFontTable; }},
+    {"colortbl", [](TWord& c) { c.G.Destination = dColourTable; }},
+    {"f",
+     [](TWord& c) {
+         if (c.G.Destination == dFontTable) {
+             c.R.Font = TRtfFont{};
+             c.R.Font.Number = c.Param;
+             c.R.FontName.clear();
+         } else {
+             c.F.Font = c.Param;
+         }
+     }},
+    {"fcharset", [](TWord& c) { c.R.Font.Charset = c.Param; }},
+    {"red",
+     [](TWord& c) {
+         c.R.Red = std::clamp(c.Param, 0, 255);
+         c.R.ColourSet = true;
+     }},
+    {"green",
+     [](TWord& c) {
+         c.R.Green = std::clamp(c.Param, 0, 255);
+         c.R.ColourSet = true;
+     }},
+    {"blue",
+     [](TWord& c) {
+         c.R.Blue = std::clamp(c.Param, 0, 255);
+         c.R.ColourSet = true;
+     }},
+    {"stylesheet", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"info", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"pict", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"header", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"footer", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"footnote", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"object", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"field", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"listtable", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"listoverridetable", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"generator", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"themedata", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"colorschememapping", [](TWord& c) { c.G.Destination = dSkip; }},
+    {"latentstyles", [](TWord& c) { c.G.Destination = dSkip; }},
+};
+
 void TReader::ControlWord(const QByteArray& w, bool hasParam, int param)
 {
     TGroup& g = Top();
-    TRtfCharFormat& f = g.Format;
-    const auto is = [&w](const char* name) { return w == name; };
-    const bool on = !hasParam || param != 0;
-    if (is("u")) {
+    if (w == "u") {
         FlushBytes();
         if (PendingSkip > 0) {
             --PendingSkip;
@@ -280,72 +358,12 @@ void TReader::ControlWord(const QByteArray& w, bool hasParam, int param)
     }
     FlushBytes();
     PendingSkip = 0;
-    if (is("par")) {
-        if (g.Destination == dText)
-            EndParagraph();
-    } else if (is("line")) {
-        Append(QString(QChar(0x2028)));
-    } else if (is("tab")) {
-        Append(QStringLiteral("\t"));
-    } else if (is("pard")) {
-        Align = raLeft;
-    } else if (is("plain")) {
-        f = TRtfCharFormat{};
-    } else if (is("ql")) {
-        Align = raLeft;
-    } else if (is("qc")) {
-        Align = raCenter;
-    } else if (is("qr")) {
-        Align = raRight;
-    } else if (is("qj")) {
-        Align = raJustify;
-    } else if (is("b")) {
-        f.Bold = on;
-    } else if (is("i")) {
-        f.Italic = on;
-    } else if (is("ul")) {
-        f.Underline = on;
-    } else if (is("ulnone")) {
-        f.Underline = false;
-    } else if (is("strike")) {
-        f.StrikeOut = on;
-    } else if (is("fs")) {
-        if (hasParam && param > 0)
-            f.HalfPoints = std::min(param, 2000);
-    } else if (is("cf")) {
-        f.Colour = std::max(0, param);
-    } else if (is("uc")) {
-        g.SkipAfterUnicode = std::clamp(param, 0, 10);
-    } else if (is("ansicpg")) {
-        Page = param == 936 ? CodePage::Gbk : CodePage::Windows1252;
-    } else if (is("fonttbl")) {
-        g.Destination = dFontTable;
-    } else if (is("colortbl")) {
-        g.Destination = dColourTable;
-    } else if (is("f")) {
-        if (g.Destination == dFontTable) {
-            Font = TRtfFont{};
-            Font.Number = param;
-            FontName.clear();
-        } else {
-            f.Font = param;
+    TWord word{*this, g, g.Format, !hasParam || param != 0, hasParam, param};
+    for (const auto& [name, handler] : Words)
+        if (w == name) {
+            handler(word);
+            return;
         }
-    } else if (is("fcharset")) {
-        Font.Charset = param;
-    } else if (is("red")) {
-        Red = std::clamp(param, 0, 255);
-        ColourSet = true;
-    } else if (is("green")) {
-        Green = std::clamp(param, 0, 255);
-        ColourSet = true;
-    } else if (is("blue")) {
-        Blue = std::clamp(param, 0, 255);
-        ColourSet = true;
-    } else if (is("stylesheet") || is("info") || is("pict") || is("header") || is("footer") ||
-               is("footnote") || is("object") || is("field") || is("listtable") || is("listoverridetable") ||
-               is("generator") || is("themedata") || is("colorschememapping") || is("latentstyles")) {
-        g.Destination = dSkip;
-    }
 }
 
 } // namespace

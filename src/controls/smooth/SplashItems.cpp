@@ -269,65 +269,70 @@ fw::TRect ProgramInfoArea(int w, int h, const TGDIPFill& fill)
     return r;
 }
 
-TProgramInfoPlaces PlaceProgramInfo(const fw::TRect& a, TItemLocation name, QSize n, TItemLocation version,
-                                    QSize v, TItemLocation copyRight, QSize c, QPoint nameCustom,
-                                    QPoint versionCustom, QPoint copyRightCustom)
+namespace
 {
-    const int L = a.Left, T = a.Top, R = a.Right, B = a.Bottom;
-    const auto centred = [&](int width) { return L + (R - L - width) / 2; };
-    const int nw = n.width(), nh = n.height(), vw = v.width(), vh = v.height(), cw = c.width(),
-              ch = c.height();
-    TProgramInfoPlaces p;
+// The area and the three texts' locations and sizes, as the places are worked out from them.
+struct TInfoLayout {
+    int L, T, R, B;
+    TItemLocation Name, Version, CopyRight;
+    int nw, nh, vw, vh, cw, ch;
+    int centred(int width) const { return L + (R - L - width) / 2; }
+};
+
+QPoint NamePlace(const TInfoLayout& a, QPoint custom)
+{
+    const auto [L, T, R, B, name, version, copyRight, nw, nh, vw, vh, cw, ch] = a;
+    const auto centred = [&](int width) { return a.centred(width); };
     switch (name) {
     case ilTopLeft:
-        p.Name = {L, T};
-        break;
+        return {L, T};
     case ilTopCenter:
-        p.Name = {centred(nw), T};
-        break;
+        return {centred(nw), T};
     case ilTopRight:
-        p.Name = {R - nw - (version == ilTopRight && vw > 0 ? vw + 1 : 0), T};
-        break;
+        return {R - nw - (version == ilTopRight && vw > 0 ? vw + 1 : 0), T};
     case ilBottomLeft:
-        p.Name = {L, B - nh - (copyRight == ilBottomLeft && ch > 0 ? ch + 3 : 0)};
-        break;
+        return {L, B - nh - (copyRight == ilBottomLeft && ch > 0 ? ch + 3 : 0)};
     case ilBottomCenter:
-        p.Name = {centred(nw), B - nh - (copyRight == ilBottomCenter ? ch + 3 + vh : 0)};
-        break;
+        return {centred(nw), B - nh - (copyRight == ilBottomCenter ? ch + 3 + vh : 0)};
     case ilBottomRight:
-        p.Name = {R - nw - (version == ilBottomRight && vw > 0 ? vw + 1 : 0),
-                  B - nh - (copyRight == ilBottomRight && ch > 0 ? ch + 3 : 0)};
-        break;
+        return {R - nw - (version == ilBottomRight && vw > 0 ? vw + 1 : 0),
+                B - nh - (copyRight == ilBottomRight && ch > 0 ? ch + 3 : 0)};
     case ilCustom:
-        p.Name = nameCustom;
-        break;
+        return custom;
     }
+    return {};
+}
+
+QPoint VersionPlace(const TInfoLayout& a, QPoint custom)
+{
+    const auto [L, T, R, B, name, version, copyRight, nw, nh, vw, vh, cw, ch] = a;
+    const auto centred = [&](int width) { return a.centred(width); };
     const int up = ch > 0 ? ch + 3 : 0;
     switch (version) {
     case ilTopLeft:
-        p.Version = name == ilTopLeft && nw >= 1 ? QPoint(L + nw + 1, T + (nh - vh) / 2) : QPoint(L, T);
-        break;
+        return name == ilTopLeft && nw >= 1 ? QPoint(L + nw + 1, T + (nh - vh) / 2) : QPoint(L, T);
     case ilTopCenter:
-        p.Version = {centred(vw), T + (name == ilTopCenter ? nh + vh : 0)};
-        break;
+        return {centred(vw), T + (name == ilTopCenter ? nh + vh : 0)};
     case ilTopRight:
-        p.Version = {R - vw, T};
-        break;
+        return {R - vw, T};
     case ilBottomLeft:
-        p.Version = name == ilBottomLeft && nw > 0 ? QPoint(L + nw + 1, B - nh) : QPoint(L, B - vh);
-        p.Version.ry() -= copyRight == ilBottomLeft ? up : 0;
-        break;
+        return (name == ilBottomLeft && nw > 0 ? QPoint(L + nw + 1, B - nh) : QPoint(L, B - vh)) -
+               QPoint(0, copyRight == ilBottomLeft ? up : 0);
     case ilBottomCenter:
-        p.Version = {centred(vw), (nh < 1 ? B - vh : B - nh) - (copyRight == ilBottomCenter ? up : 0)};
-        break;
+        return {centred(vw), (nh < 1 ? B - vh : B - nh) - (copyRight == ilBottomCenter ? up : 0)};
     case ilBottomRight:
-        p.Version = {R - vw, (nh < 1 ? B - vh : B - nh) - (copyRight == ilBottomRight ? up : 0)};
-        break;
+        return {R - vw, (nh < 1 ? B - vh : B - nh) - (copyRight == ilBottomRight ? up : 0)};
     case ilCustom:
-        p.Version = versionCustom;
-        break;
+        return custom;
     }
-    const auto below = [&](TItemLocation at) {
+    return {};
+}
+
+QPoint CopyRightPlace(const TInfoLayout& a, QPoint custom)
+{
+    const auto [L, T, R, B, name, version, copyRight, nw, nh, vw, vh, cw, ch] = a;
+    const auto centred = [&](int width) { return a.centred(width); };
+    const auto below = [&, name = name, version = version, nh = nh, vh = vh](TItemLocation at) {
         if (name == at && nh > 0)
             return nh + 3;
         if (version == at && vh > 0)
@@ -336,28 +341,31 @@ TProgramInfoPlaces PlaceProgramInfo(const fw::TRect& a, TItemLocation name, QSiz
     };
     switch (copyRight) {
     case ilTopLeft:
-        p.CopyRight = {L, T + below(ilTopLeft)};
-        break;
+        return {L, T + below(ilTopLeft)};
     case ilTopCenter:
-        p.CopyRight = {centred(cw), T + below(ilTopCenter)};
-        break;
+        return {centred(cw), T + below(ilTopCenter)};
     case ilTopRight:
-        p.CopyRight = {R - cw, T + below(ilTopRight)};
-        break;
+        return {R - cw, T + below(ilTopRight)};
     case ilBottomLeft:
-        p.CopyRight = {L, B - ch};
-        break;
+        return {L, B - ch};
     case ilBottomCenter:
-        p.CopyRight = {centred(cw), B - ch};
-        break;
+        return {centred(cw), B - ch};
     case ilBottomRight:
-        p.CopyRight = {R - cw, B - ch};
-        break;
+        return {R - cw, B - ch};
     case ilCustom:
-        p.CopyRight = copyRightCustom;
-        break;
+        return custom;
     }
-    return p;
+    return {};
+}
+} // namespace
+
+TProgramInfoPlaces PlaceProgramInfo(const fw::TRect& a, TItemLocation name, QSize n, TItemLocation version,
+                                    QSize v, TItemLocation copyRight, QSize c, QPoint nameCustom,
+                                    QPoint versionCustom, QPoint copyRightCustom)
+{
+    const TInfoLayout l{a.Left,    a.Top,      a.Right,   a.Bottom,   name,      version,   copyRight,
+                        n.width(), n.height(), v.width(), v.height(), c.width(), c.height()};
+    return {NamePlace(l, nameCustom), VersionPlace(l, versionCustom), CopyRightPlace(l, copyRightCustom)};
 }
 
 std::vector<fw::TRect> StackListItems(const fw::TRect& rect, int space, const std::vector<int>& heights)

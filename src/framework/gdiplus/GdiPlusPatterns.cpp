@@ -140,7 +140,7 @@ std::vector<TEdge> OutlineEdges(const GpBrush& b)
 
 } // namespace
 
-HatchCell HatchPattern(int style)
+HatchCell HatchPattern(int style) // NOLINT(readability-function-size): a table
 {
     switch (style) {
     case HatchStyleHorizontal:
