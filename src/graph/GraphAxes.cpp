@@ -516,4 +516,12 @@ void TGraphAxes::ForgetLabels()
     FYLabelKey = {};
 }
 
+void TGraphAxes::Drop()
+{
+    FBackground = QImage();
+    FBackgroundKey = {};
+    FBackgroundSize = {};
+    ForgetLabels();
+}
+
 } // namespace graph

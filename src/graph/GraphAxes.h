@@ -29,6 +29,8 @@ class TGraphAxes
     void DrawTitles();
     // The label pages are drawn again at their next drawing.
     void ForgetLabels();
+    // Lets go of the background (the graph was hidden).
+    void Drop();
 
   private:
     // Places the pages for the label and title switches as they stand; fitsV/fitsH: the plot page

@@ -360,4 +360,18 @@ void TGraphImages::CopyPage(int page, bool unchanged)
     }
 }
 
+void TGraphImages::Drop()
+{
+    FLayer = QImage();
+    FOverlay = QImage();
+    FOverlayStore = {};
+    FOverlayStride = FOverlayRows = 0;
+    FLayerPlots.clear();
+    FDamage.Reset(0, 0);
+    FOverlayDamage.Reset(0, 0);
+    FOverlayUsed.Reset(0, 0);
+    FPageValid = false;
+    FScreenAll = true;
+}
+
 } // namespace graph

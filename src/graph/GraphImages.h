@@ -28,6 +28,8 @@ class TGraphImages
     // The copied pages into an RGB32 image; the image composed last time, untouched since, gets
     // only what changed.
     void ComposeScreen(QImage& screen);
+    // Lets go of every image (the graph was hidden).
+    void Drop();
     // The plot page is composed whole at its next copy.
     bool FPageValid = false;
     // What the copies changed on the screen since the last ComposeScreen into an image (all:

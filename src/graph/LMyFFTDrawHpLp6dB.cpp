@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace graph
@@ -16,6 +17,17 @@ namespace graph
 
 namespace
 {
+// How many hidden graphs keep their pictures: three, so switching back and forth between two pages
+// (a graph each, or the gain page's two halves) fills no new images.
+constexpr std::size_t kKeptHiddenGraphs = 3;
+
+// The graphs drawing when shown that keep their pictures while hidden, hidden last first (UI thread).
+std::deque<LMyFFTDrawHpLp6dB*>& KeptHidden()
+{
+    static std::deque<LMyFFTDrawHpLp6dB*> kept;
+    return kept;
+}
+
 // A log axis's bounds made positive (1 .. 10 when both are not) and their logarithms.
 void LogBounds(double& min, double& max, double& logMin, double& logMax)
 {
@@ -94,6 +106,7 @@ LMyFFTDrawHpLp6dB::LMyFFTDrawHpLp6dB(const LMyFFTDrawHpLp6dB& source, QWidget* p
 
 LMyFFTDrawHpLp6dB::~LMyFFTDrawHpLp6dB()
 {
+    std::erase(KeptHidden(), this);
     CleanUp();
 }
 
@@ -836,8 +849,34 @@ void LMyFFTDrawHpLp6dB::hideEvent(QHideEvent* e)
     TControl::hideEvent(e);
     if (!FDrawWhenShown || FPainting)
         return;
-    // The pictures and their caches stay for the next show, which draws over them.
     FDrawDeferred = true;
+    // The graphs hidden last keep their pictures and caches for their next show, which draws over
+    // them; a graph hidden before them lets go of its own.
+    auto& kept = KeptHidden();
+    std::erase(kept, this);
+    kept.push_front(this);
+    if (kept.size() > kKeptHiddenGraphs) {
+        kept.back()->DropPictures();
+        kept.pop_back();
+    }
+}
+
+void LMyFFTDrawHpLp6dB::showEvent(QShowEvent* e)
+{
+    TControl::showEvent(e);
+    std::erase(KeptHidden(), this);
+}
+
+void LMyFFTDrawHpLp6dB::DropPictures()
+{
+    for (auto& p : FPages) {
+        p->Bitmap = QImage();
+        ++p->Generation;
+        p->CopySeq = 0;
+    }
+    FImages->Drop();
+    FAxes->Drop();
+    FLastWidth = FLastHeight = 0; // the next paint lays the pages out again
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -318,11 +318,14 @@ class LMyFFTDrawHpLp6dB : public fw::TControl, public PlotPainter
     // the selected band (true).
     virtual TParamLines ParamLinesFor(int typeIndex, bool curveDisplay) const;
     void paintEvent(QPaintEvent* e) override;
-    // Drawing when shown (SetDrawWhenShown), a hidden graph's next paint draws it whole, over the
-    // pictures and caches it kept.
+    // Drawing when shown (SetDrawWhenShown), a hidden graph's next paint draws it whole: over the
+    // pictures and caches it kept when it is one of the three hidden last, else into new ones.
     void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
+    // Lets go of the page pictures and the images' and axes' caches (hidden long ago).
+    void DropPictures();
     friend class TGraphAxes;
     friend class TGraphMarkers;
     friend class TGraphReadout;

@@ -39,7 +39,7 @@ class LSyncView
     // Preset labels beside the Store button ("U05", the name).
     virtual void SetPresetLabels(const std::string& number, const std::string& name) = 0;
 
-    // Every control from the model, with the refresh flag set meanwhile.
+    // Every control from the model: the whole image changed.
     virtual void ShowAllParams() = 0;
     // Level meters: poll on or off (off also empties the meters) and a level reply.
     virtual void SetLevelPoll(bool on) = 0;

@@ -303,40 +303,65 @@ TEST_F(Repaint, HiddenGraphDrawsOnItsFirstShow)
     }
 }
 
-// A graph hidden and shown again keeps its pictures (a page switch fills no new images) and draws
-// over them: what changed while it was hidden shows, as on a graph shown all along.
+// Graphs hidden and shown again: the three hidden last kept their pictures (a page switch fills no
+// new images) and draw over them; one hidden before those let go of its own and draws into new ones.
+// Either way what changed while it was hidden shows, as on a graph shown all along.
 TEST_F(Repaint, GraphShownAgainKeepsItsPicturesAndShowsTheChangesMadeWhileHidden)
 {
     QWidget window;
-    window.resize(1100, 300);
-    auto* b = new LMyFFTDrawHpLp6dB(&window);
-    Plot pb(b);
-    b->SetDrawWhenShown(true);
-    graphscene::ConfigureLikeMainWindow(*b, 1070);
-    Show(*b, pb, {});
+    window.resize(1100, 1100);
+    std::vector<LMyFFTDrawHpLp6dB*> graphs;
+    std::vector<std::unique_ptr<Plot>> plots;
+    std::vector<const uchar*> before;
+    for (int i = 0; i < 4; ++i) {
+        auto* g = graphs.emplace_back(new LMyFFTDrawHpLp6dB(&window));
+        plots.push_back(std::make_unique<Plot>(g));
+        g->SetDrawWhenShown(true);
+        graphscene::ConfigureLikeMainWindow(*g, 1070);
+        g->move(0, 270 * i);
+        Show(*g, *plots.back(), {});
+    }
     window.show();
-    b->grab();
-    const uchar* before = b->Page(LMyFFTDrawHpLp6dB::PlotPage).Bitmap.constBits();
-    ASSERT_NE(before, nullptr);
+    for (LMyFFTDrawHpLp6dB* g : graphs) {
+        g->grab();
+        before.push_back(g->Page(LMyFFTDrawHpLp6dB::PlotPage).Bitmap.constBits());
+        ASSERT_NE(before.back(), nullptr);
+    }
+    for (LMyFFTDrawHpLp6dB* g : graphs)
+        g->hide();
+    EXPECT_TRUE(graphs[0]->Page(LMyFFTDrawHpLp6dB::PlotPage).Bitmap.isNull())
+        << "the graph hidden first kept its picture";
+    for (std::size_t i = 1; i < graphs.size(); ++i)
+        EXPECT_EQ(graphs[i]->Page(LMyFFTDrawHpLp6dB::PlotPage).Bitmap.constBits(), before[i]);
 
-    b->hide();
     Scene changed;
     changed.selected = 1;
     changed.overlayShift = 3.0;
     changed.bands[2].gain = -9.0;
-    Show(*b, pb, changed);
-    b->show();
-    b->grab();
-    b->UpdateCurvePage(); // settled, as the graph drawn all along
-    const QImage shown = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(b->Page(LMyFFTDrawHpLp6dB::PlotPage).Bitmap.constBits(), before)
-        << "the picture was filled anew";
-
     LMyFFTDrawHpLp6dB a;
     Plot pa(&a);
     graphscene::ConfigureLikeMainWindow(a, 1070);
     a.PaintPages();
     Show(a, pa, {});
     Show(a, pa, changed);
-    EXPECT_TRUE(shown == a.Grab());
+
+    struct Case {
+        const char* name;
+        std::size_t graph;
+        bool kept;
+    } cases[] = {{"hidden long ago", 0, false}, {"hidden last", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LMyFFTDrawHpLp6dB* b = graphs[c.graph];
+        Show(*b, *plots[c.graph], changed);
+        b->show();
+        b->grab();
+        b->UpdateCurvePage(); // settled, as the graph drawn all along
+        const QImage shown = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (c.kept) {
+            EXPECT_EQ(b->Page(LMyFFTDrawHpLp6dB::PlotPage).Bitmap.constBits(), before[c.graph])
+                << "the picture was filled anew";
+        }
+        EXPECT_TRUE(shown == a.Grab());
+    }
 }

@@ -387,7 +387,7 @@ void TGDIPPicture::DrawImage(gp::TGPGraphics& g, int x, int y) const
 {
     if (FIsEmpty)
         return;
-    gp::TGPImage image(FData);
+    gp::TGPImage image(FData, KnownImage());
     g.DrawImage(&image, x, y);
 }
 
@@ -395,7 +395,7 @@ void TGDIPPicture::DrawImageRect(gp::TGPGraphics& g, int x, int y, int w, int h)
 {
     if (FIsEmpty)
         return;
-    gp::TGPImage image(FData);
+    gp::TGPImage image(FData, KnownImage());
     g.DrawImageRect(&image, x, y, w, h);
 }
 
@@ -500,7 +500,7 @@ void TFxGDIPPicture::GDIPDraw(gp::TGPGraphics& g, const fw::TRect& rect)
 {
     if (FIsEmpty || FData.isEmpty())
         return;
-    gp::TGPImage image(FData);
+    gp::TGPImage image(FData, KnownImage());
     Record(image);
     if (image.GetFormat() == gp::ifBMP && Transparent)
         DrawKeyed(g, image,
@@ -514,7 +514,7 @@ void TFxGDIPPicture::GDIPDraw(gp::TGPGraphics& g, const gp::TGPRectF& rect)
     if (FDrawing || FIsEmpty || FData.isEmpty())
         return;
     FDrawing = true;
-    gp::TGPImage image(FData);
+    gp::TGPImage image(FData, KnownImage());
     Record(image);
     if (image.GetFormat() == gp::ifBMP && Transparent)
         DrawKeyed(g, image, rect);
@@ -527,7 +527,7 @@ void TFxGDIPPicture::FillRect(gp::TGPGraphics& g, const gp::TGPRectF& rect)
 {
     if (FIsEmpty || FData.isEmpty())
         return;
-    gp::TGPImage image(FData);
+    gp::TGPImage image(FData, KnownImage());
     gp::TGPTextureBrush brush(&image, gdip::WrapModeTile);
     g.FillRectangle(&brush, rect);
 }
@@ -536,7 +536,7 @@ void TFxGDIPPicture::FillPath(gp::TGPGraphics& g, gp::TGPGraphicsPath& path)
 {
     if (FIsEmpty || FData.isEmpty())
         return;
-    gp::TGPImage image(FData);
+    gp::TGPImage image(FData, KnownImage());
     gp::TGPTextureBrush brush(&image, gdip::WrapModeTile);
     g.FillPath(&brush, &path);
 }

@@ -35,6 +35,8 @@ class TPictureBytes
 
     // The decoded pixels (null when empty or undecodable).
     QImage Image() const;
+    // The pixels when they are decoded already (null otherwise): drawing them needs no decode.
+    QImage KnownImage() const { return FDecodedValid ? FDecoded : QImage(); }
 
     std::function<void(TPictureBytes*)> OnChange;
     std::function<void(TPictureBytes*)> OnClear;

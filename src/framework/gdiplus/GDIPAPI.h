@@ -477,6 +477,11 @@ class TGPImage : public TGdiplusBase
   public:
     // Decodes the bytes of an image file (kept by the caller).
     explicit TGPImage(const QByteArray& bytes) { lastResult = GdipLoadImageFromBytes(bytes, &nativeImage); }
+    // Bytes whose decoded pixels are known: no second decode.
+    TGPImage(const QByteArray& bytes, const QImage& decoded)
+    {
+        lastResult = GdipLoadImageFromDecoded(bytes, decoded, &nativeImage);
+    }
     TGPImage(GpImage* native, Status status) : nativeImage(native), lastResult(status) {}
     virtual ~TGPImage()
     {

@@ -324,6 +324,9 @@ Status GdipGetStringFormatLineAlign(GpStringFormat* format, StringAlignment* ali
 
 // Images.
 Status GdipLoadImageFromBytes(const QByteArray& bytes, GpImage** image);
+// An image of bytes already decoded (by GdipLoadImageFromBytes, or known to read back as `decoded`):
+// the same image without decoding again; a null `decoded` decodes the bytes.
+Status GdipLoadImageFromDecoded(const QByteArray& bytes, const QImage& decoded, GpImage** image);
 Status GdipCreateBitmapFromScan0(int width, int height, int pixelFormat, GpImage** bitmap);
 Status GdipDisposeImage(GpImage* image);
 Status GdipGetImageWidth(GpImage* image, unsigned* width);

@@ -62,6 +62,20 @@ Status GdipLoadImageFromBytes(const QByteArray& bytes, GpImage** image)
     return Ok;
 }
 
+Status GdipLoadImageFromDecoded(const QByteArray& bytes, const QImage& decoded, GpImage** image)
+{
+    if (decoded.isNull())
+        return GdipLoadImageFromBytes(bytes, image);
+    if (!image)
+        return InvalidParameter;
+    auto* img = new GpImage;
+    img->raw = SniffRawFormat(bytes);
+    img->pixelFormat = PixelFormatOf(decoded, img->raw);
+    img->image = decoded;
+    *image = img;
+    return Ok;
+}
+
 Status GdipCreateBitmapFromScan0(int width, int height, int, GpImage** bitmap)
 {
     if (!bitmap || width <= 0 || height <= 0 || width > 16384 || height > 16384)
