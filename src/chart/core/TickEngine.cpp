@@ -62,7 +62,8 @@ TIncrement CalendarIncrement(double span, int a)
             return {double(n), std::max(1, days / len), true, false};
     for (int i = 0; i < 9; ++i) {
         const int o = int(std::trunc(std::pow(10.0, i)));
-        for (auto [len, n] : {std::pair<long long, int>{365LL * o, o}, {730LL * o, 2 * o}, {1825LL * o, 5 * o}})
+        for (auto [len, n] :
+             {std::pair<long long, int>{365LL * o, o}, {730LL * o, 2 * o}, {1825LL * o, 5 * o}})
             if (a >= days / len)
                 return {double(n), int(std::max<long long>(1, days / len)), false, true};
     }
