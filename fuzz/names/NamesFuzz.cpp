@@ -52,10 +52,12 @@ bool IsFieldOf(const std::string& field, const std::string& ansi, std::size_t wi
 
 struct NameSink : CommandSink {
     void SendCommand(const LCmd& cmd, bool) override { Last = BuildFrame(cmd); }
-    bool IsUpdating() const override { return false; }
     int GetDeviceId() const override { return 1; }
-    void MarkChannelCurvesDirty(int) override {}
-    void ShowPresetName(int, const std::string& name) override { Shown = name; }
+    void Changed(const LChange& what) override
+    {
+        if (what.what == LChange::What::PresetName)
+            Shown = what.name;
+    }
     BSTM Last;
     std::string Shown;
 };

@@ -14,10 +14,8 @@ class CountingSink : public CommandSink
 {
   public:
     void SendCommand(const LCmd& cmd, bool) override { bytes += BuildFrame(cmd).size(); }
-    bool IsUpdating() const override { return false; }
     int GetDeviceId() const override { return 1; }
-    void MarkChannelCurvesDirty(int) override {}
-    void ShowPresetName(int, const std::string&) override {}
+    void Changed(const LChange&) override {}
     size_t bytes = 0;
 };
 

@@ -158,10 +158,8 @@ struct Rig : CommandSink, LSyncLink, LSyncView {
     }
 
     void SendCommand(const LCmd& cmd, bool) override { Outstanding.push_back(cmd); }
-    bool IsUpdating() const override { return false; }
     int GetDeviceId() const override { return 1; }
-    void MarkChannelCurvesDirty(int) override {}
-    void ShowPresetName(int, const std::string&) override {}
+    void Changed(const LChange&) override {}
     void StartTimer(LSyncTimer t, int) override { Running.at(static_cast<size_t>(t)) = true; }
     void StopTimer(LSyncTimer t) override { Running.at(static_cast<size_t>(t)) = false; }
     void SetLinkTimeout(int) override {}

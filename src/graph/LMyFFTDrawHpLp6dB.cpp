@@ -67,25 +67,6 @@ bool CopyValues(const TPlotListMember* m, std::vector<double> TPlotListMember::*
 }
 } // namespace
 
-void TPaintPage::SetRect(int left, int top, int right, int bottom)
-{
-    const int w = std::max(0, right - left), h = std::max(0, bottom - top);
-    if (Bitmap.width() != w || Bitmap.height() != h) {
-        Bitmap = w > 0 && h > 0 ? QImage(w, h, QImage::Format_RGB32) : QImage();
-        ++Generation;
-    }
-    W = Bitmap.width();
-    H = Bitmap.height();
-    Src = fw::Rect(0, 0, right - left, bottom - top);
-    Dest = fw::Rect(left, top, right, bottom);
-}
-
-void TPaintPage::Clear(TColor colour)
-{
-    if (!Bitmap.isNull())
-        Bitmap.fill(fw::ToQColor(colour));
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Construction
 

@@ -355,9 +355,6 @@ class TcPlotAxis : public TcPlotLayoutObject
                             bool MinLengthAutoAdjust, int Precision, TcPrecisionStyle PrecisionStyle,
                             double Value);
     void AddTick(TcPlotTickType Type, double Value);
-    void CalcValueIncrement(int c, double& increment, int& k) const;
-    void CalcDateTimeIncrement(int c, double& increment, int& k);
-    void CalcPrice32ndsIncrement(int c, double& increment, int& k) const;
     void CalcLogTicks(int c);
     // How many ticks the labels leave room for along `length` pixels.
     int TickCountForLabels(TCanvas& Canvas, int length);

@@ -1,6 +1,7 @@
 // Ticks, value texts, sizes and drawing of TcPlotAxis.
 #include "base/FlagScope.h"
 #include "chart/axes/PlotAxis.h"
+#include "chart/core/TickEngine.h"
 #include "chart/objects/MasterManager.h"
 
 #include <QDate>
@@ -221,172 +222,43 @@ void TcPlotAxis::AddTick(TcPlotTickType Type, double Value)
     FTickList.push_back(t);
 }
 
-void TcPlotAxis::CalcValueIncrement(int c, double& increment, int& k) const
-{
-    int e = int(std::trunc(std::log10(FSpan) - 1 - std::log10(double(c))));
-    for (int guard = 0; guard < 700; ++guard, ++e) {
-        for (int m : {1, 2, 5}) {
-            const double step = m * std::pow(10.0, e);
-            if (c >= FSpan / step) {
-                increment = step;
-                k = RoundInt(FSpan / increment);
-                return;
-            }
-        }
-    }
-    increment = FSpan;
-    k = 1;
-}
-
-void TcPlotAxis::CalcPrice32ndsIncrement(int c, double& increment, int& k) const
-{
-    for (double step : {1.0 / 256, 1.0 / 128, 1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2})
-        if (c >= FSpan / step) {
-            increment = step;
-            k = int(std::trunc(FSpan / step));
-            return;
-        }
-    for (int i = 0; i < 300; ++i) {
-        const double o = std::trunc(std::pow(10.0, i));
-        for (double step : {o, 2 * o, 5 * o})
-            if (c >= FSpan / step) {
-                increment = step;
-                k = int(std::trunc(FSpan / step));
-                return;
-            }
-    }
-    increment = FSpan;
-    k = 1;
-}
-
-void TcPlotAxis::CalcDateTimeIncrement(int c, double& increment, int& k)
-{
-    const int a = c - 1;
-    const double day = 1.0;
-    struct Level {
-        int count;
-        std::initializer_list<int> steps;
-        double unitDays;
-    };
-    const Level levels[] = {
-        {SpanToMilliseconds(FSpan), {1, 2, 5, 10, 20, 50, 100, 200, 500}, day / 86400000},
-        {SpanToSeconds(FSpan), {1, 2, 5, 10, 15, 20, 30}, day / 86400},
-        {SpanToMinutes(FSpan), {1, 2, 5, 10, 15, 20, 30}, day / 1440},
-        {SpanToHours(FSpan), {1, 2, 4, 6, 12}, day / 24},
-        {int(std::min(std::trunc(FSpan), 2147483647.0)), {1, 7, 14}, day},
-    };
-    for (const Level& l : levels)
-        for (int step : l.steps)
-            if (a >= l.count / step) {
-                increment = step * l.unitDays;
-                k = std::max(1, l.count / step);
-                return;
-            }
-    const int days = int(std::min(std::trunc(FSpan), 2147483647.0));
-    const std::pair<int, int> months[] = {{31, 1}, {61, 2}, {92, 3}, {183, 6}};
-    for (auto [len, n] : months)
-        if (a >= days / len) {
-            increment = n;
-            k = std::max(1, days / len);
-            FMonthModeEnabled = true;
-            return;
-        }
-    for (int i = 0; i < 9; ++i) {
-        const int o = int(std::trunc(std::pow(10.0, i)));
-        for (auto [len, n] :
-             {std::pair<long long, int>{365LL * o, o}, {730LL * o, 2 * o}, {1825LL * o, 5 * o}})
-            if (a >= days / len) {
-                increment = n;
-                k = int(std::max<long long>(1, days / len));
-                FYearModeEnabled = true;
-                return;
-            }
-    }
-    increment = FSpan;
-    k = 1;
-}
-
 void TcPlotAxis::CalcLogTicks(int c)
 {
-    const double base = FMin > 0 ? FMin : 1;
-    const double d = std::log10(Max()) - std::log10(FMin);
-    int step = 200;
-    double exponent;
-    if (c >= d) {
-        step = 1;
-        exponent = std::trunc(std::log10(FMin)) - 1;
-    } else {
-        for (int s : {1, 2, 5, 10, 20, 50, 100})
-            if (c >= d / s) {
-                step = s;
-                break;
-            }
-        exponent = std::trunc(std::log10(base));
-    }
-    for (int guard = 0; base + FSpan >= std::pow(10.0, exponent) && guard < 5000; ++guard) {
-        const double major = std::pow(10.0, exponent);
-        AddTick(ipttMajor, major);
-        if (step == 1)
-            for (int m = 2; m <= 9; ++m)
-                AddTick(ipttMinor, m * major);
-        exponent += step;
-    }
+    for (const ticks::TTick& t : ticks::LogTicks(FMin, FSpan, c))
+        AddTick(t.Major ? ipttMajor : ipttMinor, t.Position);
 }
 
 int TcPlotAxis::TickCountForLabels(TCanvas& Canvas, int length)
 {
     const bool horz = IsHorz();
     double g = 0;
-    if ((horz && Quarter(FLabelsRotation)) || (!horz && Upright(FLabelsRotation)))
-        g = RoundInt(TextH(Canvas, QStringLiteral("0")) * (FLabelSeparation + 1));
-    else if ((horz && Upright(FLabelsRotation)) || (!horz && Quarter(FLabelsRotation)))
-        g = RoundInt(Canvas.TextWidth(QStringLiteral("0")) * (FLabelSeparation + 1) +
-                     GetMaxLabelWidth(Canvas));
-    if (g < 1)
-        g = 1;
-    return std::max(1, int(std::trunc(length / g)));
+    if ((horz && Quarter(FLabelsRotation)) || (!horz && Upright(FLabelsRotation))) {
+        g = ticks::LabelGap(TextH(Canvas, QStringLiteral("0")), FLabelSeparation);
+    } else if ((horz && Upright(FLabelsRotation)) || (!horz && Quarter(FLabelsRotation))) {
+        const int digit = Canvas.TextWidth(QStringLiteral("0"));
+        g = ticks::LabelGap(digit, FLabelSeparation, GetMaxLabelWidth(Canvas));
+    }
+    return ticks::LabelCount(length, g);
 }
 
 double TcPlotAxis::ChooseMajorIncrement(int c, int length)
 {
-    FMajorIncrement = 0;
-    double increment = 0;
-    int k = 0;
-    if (FSpan <= 1e-299) {
-        k = 1;
-        increment = FSpan;
-    }
-    if (k == 0 && FDesiredIncrement != 0 && !FLabelsVisible &&
-        FSpan / FDesiredIncrement < double(length) / (FMinorCount + 1)) {
-        k = RoundInt(FSpan / FDesiredIncrement);
-        increment = FDesiredIncrement;
-        c = k;
-    }
-    if (k == 0 && FDesiredIncrement != 0 && c > FSpan / FDesiredIncrement) {
-        k = RoundInt(FSpan / FDesiredIncrement);
-        increment = FDesiredIncrement;
-        c = k;
-    }
-    c = std::max(1, c);
-    if (k == 0) {
-        if (FLabelsFormatStyle == iptfDateTime)
-            CalcDateTimeIncrement(c, increment, k);
-        else if (FLabelsFormatStyle == iptfPrice32nds)
-            CalcPrice32ndsIncrement(c, increment, k);
-        else
-            CalcValueIncrement(c, increment, k);
-    }
-    if (k < 2 && c > 1) {
-        increment /= 2;
-        k = 2;
-    }
-    if (c < k) {
-        k = c;
-        increment = FSpan / c;
-    }
-    FMajorIncrement = increment;
-    FMinorIncrement = increment / (FMinorCount + 1);
-    return increment;
+    ticks::TMajorAsk ask;
+    ask.Span = FSpan;
+    ask.Count = c;
+    ask.Length = length;
+    ask.Desired = FDesiredIncrement;
+    ask.LabelsVisible = FLabelsVisible;
+    ask.MinorCount = FMinorCount;
+    ask.Kind = FLabelsFormatStyle == iptfDateTime     ? ticks::TScaleKind::DateTime
+               : FLabelsFormatStyle == iptfPrice32nds ? ticks::TScaleKind::Price32nds
+                                                      : ticks::TScaleKind::Value;
+    const ticks::TIncrement r = ticks::ChooseMajor(ask);
+    FMonthModeEnabled = r.Months;
+    FYearModeEnabled = r.Years;
+    FMajorIncrement = r.Increment;
+    FMinorIncrement = r.Increment / (FMinorCount + 1);
+    return r.Increment;
 }
 
 double TcPlotAxis::FirstTickPosition(double& increment)
