@@ -476,13 +476,20 @@ fw::TControl* TLayoutBuilder::BuildItem(const Item& item)
     }
     if (!c)
         return nullptr;
-    if (auto* l = dynamic_cast<TSkLabel*>(c); l && l->Loading())
-        l->Loaded(); // a label measures its text once, in its final font
+    // A label measures its text once, in its final font: with its new caption and bounds when it gets
+    // one, else before its bounds are set (which then stand).
+    auto* label = dynamic_cast<TSkLabel*>(c);
+    const bool captioned = !item.caption.isEmpty() && item.kind != Kind::Edit;
+    const bool measureLast = label && label->Loading() && captioned && item.caption != label->Caption();
+    if (label && label->Loading() && !measureLast)
+        label->Loaded();
     c->SetName(item.name);
     c->SetTag(item.tag);
     c->SetBounds(item.x, item.y, item.w, item.h);
-    if (!item.caption.isEmpty() && item.kind != Kind::Edit)
+    if (captioned)
         c->SetCaption(item.caption);
+    if (measureLast)
+        label->Loaded();
     if (auto* pb = dynamic_cast<TLedPowerButton*>(c))
         pb->CalcLayout(); // lamp and caption side by side at the final size and text
     if (item.kind == Kind::Graph)
