@@ -26,6 +26,7 @@
 #include "controls/smooth/TrackBar.h"
 #include "curves/CurveColours.h"
 #include "curves/Plot.h"
+#include "graph/LMyFFTDrawHpLp6dB.h"
 #include "link/HxHidController.h"
 #include "model/LUnitControl.h"
 #include "session/LLinkSession.h"
