@@ -577,18 +577,23 @@ TEST_P(ExitWithEditsQueued, DisconnectSendsThemBeforeTheDisconnectWhileItsDialog
     EXPECT_TRUE(modal.empty()) << "no message, no scan dialog";
 }
 
-// Cancel in Disconnect's dialog ends the wait at once and says how many changes were not sent; a lost
-// link says how many did not reach the device. Neither opens the scan.
+// Cancel in Disconnect's dialog ends the wait at once and says how many changes were not sent, and so
+// does closing the dialog by its frame (the wait never goes on behind a hidden dialog); a lost link says
+// how many did not reach the device. None opens the scan.
 TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDevice)
 {
+    enum class CutBy { Cancel, Close, LinkLost };
     struct Case {
         const char* name;
-        bool cancel;
+        CutBy by;
         const char* text;
     };
+    const char* cancelled = "^Cancelled: (\\d+) of the last changes were not sent to the device\\.$";
     const Case cases[] = {
-        {"Cancel", true, "^Cancelled: (\\d+) of the last changes were not sent to the device\\.$"},
-        {"LinkLost", false, "^The link was lost: (\\d+) of the last changes did not reach the device\\.$"},
+        {"Cancel", CutBy::Cancel, cancelled},
+        {"Close", CutBy::Close, cancelled},
+        {"LinkLost", CutBy::LinkLost,
+         "^The link was lost: (\\d+) of the last changes did not reach the device\\.$"},
     };
     ASSERT_NO_FATAL_FAILURE(Use());
     Main().Link().rzbMenuLinkClick();
@@ -604,13 +609,15 @@ TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDe
         const size_t queued = S().QueuedFrames();
         modal.clear();
         TfmSending& sending = *Main().Dialogs()->fmSending;
-        if (c.cancel) {
+        if (c.by == CutBy::Cancel) {
             // Clicked where it is drawn, while the edits go out.
             QTimer::singleShot(300, [&] {
                 QWidget* top = sending.btnCancel->window();
                 QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
                                   sending.btnCancel->mapTo(top, sending.btnCancel->rect().center()));
             });
+        } else if (c.by == CutBy::Close) {
+            QTimer::singleShot(300, [&] { sending.close(); });
         } else {
             morvex_device::DeviceFaults f = rig->Device.Faults();
             f.DropAfter = rig->Device.LinkFrames() + 4;

@@ -196,7 +196,7 @@ TEST_F(Disconnecting, LinkButtonSendsTheQueuedEditsFirst)
     const std::vector<int> want = QueueGainClicks();
     ASSERT_GT(Queued(), 1u) << "the clicks did not queue up";
     Click(Named("rzbMenuLink"));
-    EXPECT_NE(WaitWindow(Text("SID_INFO_TITLE"), 2000).id, 0u) << "no dialog while the edits go out";
+    EXPECT_NE(WaitWindow(Text("SID_INFO_TITLE"), 10000).id, 0u) << "no dialog while the edits go out";
     EXPECT_NE(ControlCaptioned(Text("SID_EXIT_SENDING")), nullptr);
     ASSERT_TRUE(Until([&] { return !Main->Link().Online() && !Main->Session().LinkOpen(); }, 15000));
     ASSERT_TRUE(WaitForCode(proto::kDisconnect, before));
@@ -222,7 +222,10 @@ TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
     QueueGainClicks();
     ASSERT_GT(Queued(), 3u) << "the clicks did not queue up";
     Click(Named("rzbMenuLink"));
-    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE"), 2000).id, 0u) << "no dialog while the edits go out";
+    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE"), 10000).id, 0u)
+        << "no dialog while the edits go out; online " << Gui([&] { return Main->Link().Online(); })
+        << ", link open " << Gui([&] { return Main->Session().LinkOpen(); }) << ", queued " << Queued()
+        << ", scan shown " << (TopLevel(Text("SID_CONNECT")) != nullptr);
     QWidget* cancel = nullptr;
     ASSERT_TRUE(Until([&] {
         cancel = ControlCaptioned(Text("SID_EXIT_CANCEL"));

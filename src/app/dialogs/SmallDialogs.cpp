@@ -343,6 +343,13 @@ void TfmExit::btnOKClick()
     FWindow->DialogOwner()->close();
 }
 
+void TfmExit::closeEvent(QCloseEvent* e)
+{
+    if (FSending)
+        FCancelSend = true;
+    TDialogForm::closeEvent(e);
+}
+
 void TfmExit::btnCancelClick()
 {
     if (FSending) {
@@ -369,11 +376,18 @@ void TfmSending::FormShow()
     btnCancel->SetCaption(Text("SID_EXIT_CANCEL"));
 }
 
+void TfmSending::closeEvent(QCloseEvent* e)
+{
+    FCancelled = true;
+    TDialogForm::closeEvent(e);
+}
+
 void TfmSending::ShowWaiting()
 {
     FCancelled = false;
+    // Modal from its first show: a show, hide and show again can leave the window manager without it.
+    setWindowModality(Qt::ApplicationModal);
     Show();
-    ShowModalWindow();
 }
 
 TfmPeqRst::TfmPeqRst(TSmallDialogHost* host) : TDialogForm(host, 320, 150), FWindow(host)

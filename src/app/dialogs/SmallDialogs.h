@@ -127,6 +127,8 @@ class TfmExit : public TDialogForm
 
   protected:
     void FormShow() override;
+    // Closed while the last changes go out: the wait ends as with Cancel.
+    void closeEvent(QCloseEvent* e) override;
 
   private:
     TSmallDialogHost* FWindow;
@@ -147,6 +149,9 @@ class TfmSending : public TDialogForm
 
   protected:
     void FormShow() override;
+    // Closed by its window's frame (or any close but the wait's own end): the wait ends as with Cancel,
+    // never going on behind a hidden dialog.
+    void closeEvent(QCloseEvent* e) override;
 
   private:
     bool FCancelled = false;
