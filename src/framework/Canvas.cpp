@@ -463,7 +463,7 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     FPainter.save();
     FPainter.translate(x, y);
     if (Font.Orientation() != 0)
-        FPainter.rotate(-Font.Orientation() / 10.0);
+        FPainter.rotate(-(Font.Orientation() / 10.0));
     if (Brush.Style != bsClear)
         FPainter.fillRect(QRect(0, 0, w, h), ToQColor(Brush.Color));
     FPainter.setPen(ToQColor(Font.Color()));
@@ -581,7 +581,7 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags)
         // A turned font turns the line about its top-left corner, as TextOut does.
         if (Font.Orientation() != 0) {
             FPainter.translate(x, y);
-            FPainter.rotate(-Font.Orientation() / 10.0);
+            FPainter.rotate(-(Font.Orientation() / 10.0));
             x = y = 0;
         }
         DrawTextLine(FPainter, f, x, y + m.Ascent(f), shown);

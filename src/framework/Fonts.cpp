@@ -84,7 +84,8 @@ const TPropertyTable& TFont::PropertyTable() const
         t.Ordinal("Color", "TColor", &TFont::Color, &TFont::SetColor, clWindowText);
         t.Ordinal("Height", "Integer", &TFont::Height, &TFont::SetHeight, -11).Range(-1000, 1000);
         t.String("Name", &TFont::Name, &TFont::SetName, QStringLiteral("Tahoma"));
-        t.Ordinal("Orientation", "Integer", &TFont::Orientation, &TFont::SetOrientation, 0);
+        t.Ordinal("Orientation", "Integer", &TFont::Orientation, &TFont::SetOrientation, 0)
+            .Range(-3600, 3600);
         t.Ordinal("Style", "TFontStyles", &TFont::Style, &TFont::SetStyle, 0, 0, 15);
         return t;
     }();

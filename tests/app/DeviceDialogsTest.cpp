@@ -751,3 +751,70 @@ TEST(DeviceDialogsBuiltLate, TheLinkDialogComesFirstAndIsKept)
     EXPECT_TRUE(d.fmLinkSel->GridButton(5, 4)->Down());
     window.SetExitConfirmed(true);
 }
+
+namespace
+{
+
+// The link grid's host, recording what the grid asks of it; no window.
+class RecordingLinkHost final : public TLinkSelHost
+{
+  public:
+    QWidget* DialogOwner() override { return nullptr; }
+    QString LookupText(const QString& key) const override { return key; }
+    bool ApplyLinkWords(const std::array<uint16_t, 9>& w) override
+    {
+        applied.push_back(w);
+        return accept;
+    }
+    int LinkWord(int ch) const override { return words[std::size_t(ch)]; }
+    void ShowLeader(int ch, bool leads) override { leaders.emplace_back(ch, leads); }
+    void SetChannelMenuCaption(int a, int b) override { captions.emplace_back(a, b); }
+    void ShowGainPage() override { ++gainPages; }
+
+    bool accept = true;
+    std::array<int, 9> words{1, 2, 4, 1, 2, 4, 8, 16, 32}; // every channel leads itself
+    std::vector<std::array<uint16_t, 9>> applied;
+    std::vector<std::pair<int, bool>> leaders;
+    std::vector<std::pair<int, int>> captions;
+    int gainPages = 0;
+};
+
+} // namespace
+
+// The grid is built over its host alone: Set hands the host the words, then shows the leaders and
+// opens the gain page only when the host applied them; Exit after a change shows the host's words.
+TEST(LinkGridAlone, SetAndExitGoThroughItsHost)
+{
+    testapp::EnsureApp();
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        RecordingLinkHost host;
+        host.accept = accept;
+        TfmLinkSel d(&host);
+        d.ClickGridButton(2, 0); // input C joins input A
+        d.bnSetClick();
+        ASSERT_EQ(host.applied.size(), 1u);
+        EXPECT_EQ(host.applied[0], (std::array<uint16_t, 9>{5, 2, 0, 1, 2, 4, 8, 16, 32}));
+        std::vector<std::pair<int, bool>> leaders;
+        std::vector<std::pair<int, int>> captions;
+        if (accept)
+            for (int ch = 0; ch < 9; ++ch) {
+                leaders.emplace_back(ch, ch != 2);
+                if (ch != 2)
+                    captions.emplace_back(ch, ch);
+            }
+        EXPECT_EQ(host.leaders, leaders);
+        EXPECT_EQ(host.captions, captions);
+        EXPECT_EQ(host.gainPages, accept ? 1 : 0);
+    }
+
+    RecordingLinkHost host;
+    host.words[3] = 3; // output 1 leads output 2
+    host.words[4] = 0;
+    TfmLinkSel d(&host);
+    d.ClickGridButton(1, 0);
+    d.bnExitClick();
+    for (int ch = 0; ch < 9; ++ch)
+        EXPECT_EQ(d.GridWord(ch), host.words[std::size_t(ch)]) << ch;
+    EXPECT_TRUE(host.applied.empty());
+}

@@ -290,10 +290,10 @@ TEST_F(PlotFiles, IntegersAtTheEndsOfIntAreRefusedOrPaint)
                     chart.GetChannel(c)->AddXY(k * 9.0, (k * 37) % 100);
             EXPECT_FALSE(chart.PaintToImage().isNull());
         }
-    for (const char* key :
-         {"XAxis0.MinorCount", "XAxis0.MajorLength", "YAxis0.MinorLength", "YAxis0.LabelsPrecision",
-          "XAxis0.CursorPrecision", "Channel0.TraceLineWidth", "Channel0.MarkersSize",
-          "Legend0.WrapRowDesiredCount", "XAxis0.LabelsFont.Height", "ChannelCount"})
+    for (const char* key : {"XAxis0.MinorCount", "XAxis0.MajorLength", "YAxis0.MinorLength",
+                            "YAxis0.LabelsPrecision", "XAxis0.CursorPrecision", "Channel0.TraceLineWidth",
+                            "Channel0.MarkersSize", "Legend0.WrapRowDesiredCount", "XAxis0.LabelsFont.Height",
+                            "XAxis0.LabelsFont.Orientation", "ChannelCount"})
         EXPECT_EQ(refused.count(QString::fromLatin1(key)), 1u) << key;
 }
 

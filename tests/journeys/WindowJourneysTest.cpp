@@ -1,6 +1,7 @@
 // Journeys through the main window: presets by typing, the language, the window's size.
 #include "Journey.h"
 
+#include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "framework/Control.h"

@@ -13,20 +13,21 @@ namespace app
 {
 
 struct TDeviceDialogs {
-    // `linkSel`: the link dialog when it was built before the others (the main window's link state);
-    // `information`: the information dialog, nullptr while it is not made.
-    TDeviceDialogs(TfmMain* main, LLinkSession& session, const LUnitControl& unit, MatrixPage& matrix,
-                   std::function<TfmInformation*()> information,
+    // `linkSel`: the link dialog when it was built before the others (the main window's link state),
+    // else it is built over `linkHost`; `information`: the information dialog, nullptr while it is not
+    // made.
+    TDeviceDialogs(TDialogHost* host, LLinkSession& session, const LUnitControl& unit, MatrixPage& matrix,
+                   std::function<TfmInformation*()> information, TLinkSelHost* linkHost,
                    std::shared_ptr<TfmLinkSel> linkSel = nullptr)
-        : fmStoreName(std::make_unique<TfmStoreName>(main, session)),
-          fmStorePreset(std::make_unique<TfmPresetList>(main, false, fmStoreName.get())),
-          fmRecallPreset(std::make_unique<TfmPresetList>(main, true, fmStoreName.get())),
-          fmLinkSel(linkSel ? std::move(linkSel) : std::make_shared<TfmLinkSel>(main)),
-          fmCopy(std::make_unique<TfmCopy>(main)),
-          fmLockPassWord(std::make_unique<TfmLockPassWord>(main, session)),
-          fmLockSetup(std::make_unique<TfmLockSetup>(main, session, std::move(information))),
-          fmChNameList(std::make_unique<TfmChNameList>(main, unit, matrix)),
-          fmChannelName(std::make_unique<TfmChannelName>(main, matrix))
+        : fmStoreName(std::make_unique<TfmStoreName>(host, session)),
+          fmStorePreset(std::make_unique<TfmPresetList>(host, false, fmStoreName.get())),
+          fmRecallPreset(std::make_unique<TfmPresetList>(host, true, fmStoreName.get())),
+          fmLinkSel(linkSel ? std::move(linkSel) : std::make_shared<TfmLinkSel>(linkHost)),
+          fmCopy(std::make_unique<TfmCopy>(host, session)),
+          fmLockPassWord(std::make_unique<TfmLockPassWord>(host, session)),
+          fmLockSetup(std::make_unique<TfmLockSetup>(host, session, std::move(information))),
+          fmChNameList(std::make_unique<TfmChNameList>(host, unit, matrix)),
+          fmChannelName(std::make_unique<TfmChannelName>(host, matrix))
     {
         fmStoreName->SetLists(fmStorePreset.get(), fmRecallPreset.get());
     }

@@ -1,7 +1,6 @@
 #include "app/dialogs/LinkDialogs.h"
 
 #include "app/main/MainLayout.h"
-#include "app/main/TfmMain.h"
 #include "app/pages/PeqPage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"
@@ -35,7 +34,8 @@ int RowTop(int ch)
 
 } // namespace
 
-TfmLinkSel::TfmLinkSel(TfmMain* main) : TDialogForm(main, kCellLeft + kCellStep * 6 + 12, 386)
+TfmLinkSel::TfmLinkSel(TLinkSelHost* host)
+    : TDialogForm(host, kCellLeft + kCellStep * 6 + 12, 386), FWindow(host)
 {
     Background();
     for (int row = 0; row < kChannelCount; ++row) {
@@ -142,9 +142,9 @@ void TfmLinkSel::ApplyLeaderButtons()
 {
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const bool leads = GridButton(ch, ch)->Down();
-        FMain->Peq().UpdateLinkedOverlayButtons(ch, leads);
+        FWindow->ShowLeader(ch, leads);
         if (leads)
-            FMain->SetChannelMenuCaption(ch, ch);
+            FWindow->SetChannelMenuCaption(ch, ch);
     }
 }
 
@@ -153,7 +153,7 @@ void TfmLinkSel::ApplyMemberButtons()
     for (int row = 0; row < kChannelCount; ++row)
         for (int col = KindBase(row); col <= row; ++col)
             if (GridButton(row, col)->Down())
-                FMain->SetChannelMenuCaption(col, row);
+                FWindow->SetChannelMenuCaption(col, row);
 }
 
 void TfmLinkSel::bnSetClick()
@@ -162,12 +162,9 @@ void TfmLinkSel::bnSetClick()
     std::array<uint16_t, kChannelCount> words{};
     for (int ch = 0; ch < kChannelCount; ++ch)
         words[std::size_t(ch)] = uint16_t(GridWord(ch));
-    if (FMain->ApplyLinkWords(words)) {
+    if (FWindow->ApplyLinkWords(words)) {
         ApplyLeaderButtons();
-        if (auto* gain = FMain->Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuGain"))) {
-            gain->SetDown(true);
-            FMain->rzbMenuInAClick(gain);
-        }
+        FWindow->ShowGainPage();
     }
     Close();
 }
@@ -176,11 +173,11 @@ void TfmLinkSel::bnExitClick()
 {
     if (FLinkChanged)
         for (int ch = 0; ch < kChannelCount; ++ch)
-            ShowLinkWord(ch, FMain->Unit()->GetLink(ch));
+            ShowLinkWord(ch, FWindow->LinkWord(ch));
     Close();
 }
 
-TfmCopy::TfmCopy(TfmMain* main) : TDialogForm(main, 360, 190)
+TfmCopy::TfmCopy(TDialogHost* host, LLinkSession& session) : TDialogForm(host, 360, 190), FSession(session)
 {
     Background();
     auto list = [this](const char* name, int x, int y, int first, int count, int index) {
@@ -235,7 +232,7 @@ void TfmCopy::bnInChCopyClick(fw::TControl* Sender)
     if (source < 0 || target < 0)
         return;
     const int offset = outputs ? kInputCount : 0;
-    FMain->Session().Machine.CopyChannel(source + offset, target + offset, true);
+    FSession.Machine.CopyChannel(source + offset, target + offset, true);
 }
 
 } // namespace app

@@ -6,14 +6,33 @@
 #include "app/dialogs/SmallDialogs.h"
 
 #include <array>
+#include <cstdint>
+
+class LLinkSession;
 
 namespace app
 {
 
+// What the link grid reads and changes on the window.
+class TLinkSelHost : public virtual TDialogHost
+{
+  public:
+    // The grid's Set: words[i] = channel i's group as the grid shows it; false when not applied.
+    virtual bool ApplyLinkWords(const std::array<uint16_t, 9>& words) = 0;
+    // The unit's link word of channel ch.
+    virtual int LinkWord(int ch) const = 0;
+    // Channel ch leads a group (or not): the PEQ page's overlay buttons of its members.
+    virtual void ShowLeader(int ch, bool leads) = 0;
+    // The channel menu item of channel `a` named after group leader `b`.
+    virtual void SetChannelMenuCaption(int a, int b) = 0;
+    // The gain page opens, as its page button would open it.
+    virtual void ShowGainPage() = 0;
+};
+
 class TfmLinkSel : public TDialogForm
 {
   public:
-    explicit TfmLinkSel(TfmMain* main);
+    explicit TfmLinkSel(TLinkSelHost* host);
     // Button of channel row's row and channel col's column (channels 0..8, same kind, col <= row).
     sk::TSkBmpButton* GridButton(int row, int col) const;
     void ShowLinkWord(int ch, int word);
@@ -34,6 +53,7 @@ class TfmLinkSel : public TDialogForm
   private:
     void RowClick(int row, sk::TSkBmpButton* button);
     // rows[ch][col within kind]
+    TLinkSelHost* FWindow;
     std::array<std::array<sk::TSkBmpButton*, 6>, 9> FGrid{};
     int FLinkChanged = 0;
 };
@@ -41,7 +61,7 @@ class TfmLinkSel : public TDialogForm
 class TfmCopy : public TDialogForm
 {
   public:
-    explicit TfmCopy(TfmMain* main);
+    TfmCopy(TDialogHost* host, LLinkSession& session);
     sk::TSkComboBox *cbInSource, *cbInDestination, *cbOutSource, *cbOutDestination;
     sk::TSkBmpButton *bnInChCopy, *bnOutChCopy, *bnExit;
     void bnInChCopyClick(fw::TControl* Sender);
@@ -50,6 +70,7 @@ class TfmCopy : public TDialogForm
     void FormShow() override;
 
   private:
+    LLinkSession& FSession;
     sk::TSkLabel *FInArrow, *FOutArrow;
 };
 

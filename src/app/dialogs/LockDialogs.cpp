@@ -43,8 +43,8 @@ std::string PasswordText(const fx::TRoundEdit& edit)
     return Utf8ToCodePage(edit.Text().toUpper().toStdString(), CurrentCodePage());
 }
 
-TfmLockPassWord::TfmLockPassWord(TfmMain* main, LLinkSession& session)
-    : TDialogForm(main, 320, 160), FSession(session)
+TfmLockPassWord::TfmLockPassWord(TDialogHost* host, LLinkSession& session)
+    : TDialogForm(host, 320, 160), FSession(session)
 {
     Background();
     lblLockPassword = Label(QStringLiteral("lblLockPassword"), 16, 16, 288, 30);
@@ -85,8 +85,9 @@ void TfmLockPassWord::bnCancelClick()
     Close();
 }
 
-TfmLockSetup::TfmLockSetup(TfmMain* main, LLinkSession& session, std::function<TfmInformation*()> information)
-    : TDialogForm(main, 320, 160), FSession(session), FInformation(std::move(information))
+TfmLockSetup::TfmLockSetup(TDialogHost* host, LLinkSession& session,
+                           std::function<TfmInformation*()> information)
+    : TDialogForm(host, 320, 160), FSession(session), FInformation(std::move(information))
 {
     Background();
     lblLockPassword = Label(QStringLiteral("lblLockPassword"), 16, 16, 288, 30);

@@ -25,7 +25,7 @@ std::string PasswordText(const fx::TRoundEdit& edit);
 class TfmLockPassWord : public TDialogForm
 {
   public:
-    TfmLockPassWord(TfmMain* main, LLinkSession& session);
+    TfmLockPassWord(TDialogHost* host, LLinkSession& session);
     sk::TSkLabel* lblLockPassword;
     fx::TRoundEdit* edName;
     sk::TSkBmpButton *btnOK, *bnCancel;
@@ -45,7 +45,7 @@ class TfmLockSetup : public TDialogForm
 {
   public:
     // information: the information dialog, nullptr while it is not made.
-    TfmLockSetup(TfmMain* main, LLinkSession& session, std::function<TfmInformation*()> information);
+    TfmLockSetup(TDialogHost* host, LLinkSession& session, std::function<TfmInformation*()> information);
     static constexpr char kDefaultPassword[] = "4719";
     sk::TSkLabel* lblLockPassword;
     fx::TRoundEdit* edName;

@@ -52,8 +52,8 @@ QString ModelChannelName(const LUnitControl& unit, int ch)
     return FieldText(f);
 }
 
-TfmChNameList::TfmChNameList(TfmMain* main, const LUnitControl& unit, MatrixPage& matrix)
-    : TDialogForm(main, 360, 246), FUnit(unit), FMatrix(matrix)
+TfmChNameList::TfmChNameList(TDialogHost* host, const LUnitControl& unit, MatrixPage& matrix)
+    : TDialogForm(host, 360, 246), FUnit(unit), FMatrix(matrix)
 {
     Background();
     for (int ch = 0; ch < kChannelCount; ++ch) {
@@ -104,8 +104,8 @@ void TfmChNameList::btnOKClick()
     Close();
 }
 
-TfmChannelName::TfmChannelName(TfmMain* main, MatrixPage& matrix)
-    : TDialogForm(main, 320, 160), FMatrix(matrix)
+TfmChannelName::TfmChannelName(TDialogHost* host, MatrixPage& matrix)
+    : TDialogForm(host, 320, 160), FMatrix(matrix)
 {
     Background();
     lbChannelName = Label(QStringLiteral("lbChannelName"), 16, 12, 288, 24);

@@ -34,7 +34,7 @@ class TfmChNameList : public TDialogForm
   public:
     // The names are read from the model and set through the matrix page, which shows them (matrix
     // label, channel button hint), stores them in the model and sends them.
-    TfmChNameList(TfmMain* main, const LUnitControl& unit, MatrixPage& matrix);
+    TfmChNameList(TDialogHost* host, const LUnitControl& unit, MatrixPage& matrix);
     // edMatrixChNameInA .. edMatrixChNameOut6, by channel.
     std::array<fx::TRoundEdit*, 9> Edits{};
     sk::TSkBmpButton *btnOK, *btnCancel;
@@ -51,7 +51,7 @@ class TfmChNameList : public TDialogForm
 class TfmChannelName : public TDialogForm
 {
   public:
-    TfmChannelName(TfmMain* main, MatrixPage& matrix);
+    TfmChannelName(TDialogHost* host, MatrixPage& matrix);
     void SetChannel(int ch);
     int Channel() const { return FChannel; }
     void SetNameText(const QString& name);

@@ -67,8 +67,8 @@ sk::TSkLabel* GroupCaption(sk::TSkLabel* l)
 }
 } // namespace
 
-TfmNetworkSetup::TfmNetworkSetup(TfmMain* main, TLinkController& link)
-    : TDialogForm(main, 300, 230), FLink(link)
+TfmNetworkSetup::TfmNetworkSetup(TDialogHost* host, TLinkController& link)
+    : TDialogForm(host, 300, 230), FLink(link)
 {
     Background();
     gbIpSetting = GroupCaption(Fixed(Label(QStringLiteral("gbIpSetting"), 0, 0, 0, 0), 14, 10, 272, 20));
@@ -274,7 +274,7 @@ void TfmNetworkSetup::bnExitClick()
     Close();
 }
 
-TfmHidData::TfmHidData(TfmMain* main, TLinkController& link) : TDialogForm(main, 520, 360), FLink(link)
+TfmHidData::TfmHidData(TDialogHost* host, TLinkController& link) : TDialogForm(host, 520, 360), FLink(link)
 {
     setWindowTitle(QStringLiteral("Hid Data"));
     hbHidData = new QListWidget(this);

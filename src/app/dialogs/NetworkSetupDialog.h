@@ -23,7 +23,7 @@ using proto::kMinDeviceId;
 class TfmNetworkSetup : public TDialogForm
 {
   public:
-    TfmNetworkSetup(TfmMain* main, TLinkController& link);
+    TfmNetworkSetup(TDialogHost* host, TLinkController& link);
 
     sk::TSkLabel *gbIpSetting, *gbIdSetting, *lbMessage;
     std::array<QLineEdit*, 4> edIp{};
@@ -57,7 +57,7 @@ class TfmNetworkSetup : public TDialogForm
 class TfmHidData : public TDialogForm
 {
   public:
-    TfmHidData(TfmMain* main, TLinkController& link);
+    TfmHidData(TDialogHost* host, TLinkController& link);
     QListWidget* hbHidData;
     sk::TSkBmpButton* bnClear;
     // The lines kept: the oldest goes when a line comes beyond them.

@@ -113,8 +113,8 @@ void TPresetList::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int 
         OnSelectCell(k);
 }
 
-TfmPresetList::TfmPresetList(TfmMain* main, bool recall, TfmStoreName* nameDialog)
-    : TDialogForm(main, 300, recall ? 530 : 510), FRecall(recall), FNameDialog(nameDialog)
+TfmPresetList::TfmPresetList(TDialogHost* host, bool recall, TfmStoreName* nameDialog)
+    : TDialogForm(host, 300, recall ? 530 : 510), FRecall(recall), FNameDialog(nameDialog)
 {
     Background();
     lPresetSelect = Label(QStringLiteral("lPresetSelect"), 10, 8, 280, 24);
@@ -170,8 +170,8 @@ void TfmPresetList::bnCancelClick()
     Close();
 }
 
-TfmStoreName::TfmStoreName(TfmMain* main, LLinkSession& session)
-    : TDialogForm(main, 320, 160), FSession(session)
+TfmStoreName::TfmStoreName(TDialogHost* host, LLinkSession& session)
+    : TDialogForm(host, 320, 160), FSession(session)
 {
     Background();
     lTitle = Label(QStringLiteral("lTitle"), 14, 14, 60, 24);

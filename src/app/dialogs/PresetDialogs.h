@@ -57,7 +57,7 @@ class TfmStoreName;
 class TfmPresetList : public TDialogForm
 {
   public:
-    TfmPresetList(TfmMain* main, bool recall, TfmStoreName* nameDialog);
+    TfmPresetList(TDialogHost* host, bool recall, TfmStoreName* nameDialog);
     // index 0..19 (store) or 0..20 (recall): the row index + 1.
     void SetPresetName(int index, const std::string& bytes);
     bool Recall() const { return FRecall; }
@@ -78,7 +78,7 @@ class TfmPresetList : public TDialogForm
 class TfmStoreName : public TDialogForm
 {
   public:
-    TfmStoreName(TfmMain* main, LLinkSession& session);
+    TfmStoreName(TDialogHost* host, LLinkSession& session);
     void SetLists(TfmPresetList* store, TfmPresetList* recall)
     {
         FStore = store;

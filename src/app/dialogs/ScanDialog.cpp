@@ -35,7 +35,7 @@ std::string UsbOpenFailureText(const std::string& path, int error)
     return text;
 }
 
-TfmNetwork::TfmNetwork(TfmMain* main, TLinkController& link) : TDialogForm(main, 360, 176), FLink(link)
+TfmNetwork::TfmNetwork(TDialogHost* host, TLinkController& link) : TDialogForm(host, 360, 176), FLink(link)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     Background();

@@ -19,7 +19,7 @@ class TLinkController;
 class TfmNetwork : public TDialogForm
 {
   public:
-    TfmNetwork(TfmMain* main, TLinkController& link);
+    TfmNetwork(TDialogHost* host, TLinkController& link);
 
     fx::TFxProgressBar* pbScan;
     sk::TSkLabel* lblScan;

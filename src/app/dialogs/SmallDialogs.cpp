@@ -3,9 +3,6 @@
 
 #include "app/main/LinkController.h"
 #include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
-#include "app/pages/GeqPage.h"
-#include "app/pages/PeqPage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkButton.h"
 #include "controls/panels/SkComboBox.h"
@@ -36,7 +33,7 @@ using namespace sk;
 
 std::function<void(TDialogForm*)> TDialogForm::ModalRunner;
 
-TDialogForm::TDialogForm(TfmMain* main, int w, int h) : TForm(nullptr), FMain(main)
+TDialogForm::TDialogForm(TDialogHost* host, int w, int h) : TForm(nullptr), FHost(host)
 {
     setWindowFlag(Qt::Dialog);
     SetColor(0x303030);
@@ -153,7 +150,8 @@ void TDialogForm::AttachToOpener()
         QWidget* active = QApplication::activeWindow();
         opener = active && active != this && active->isVisible() && dynamic_cast<TDialogForm*>(active)
                      ? active
-                     : static_cast<QWidget*>(FMain);
+                 : FHost ? FHost->DialogOwner()
+                         : nullptr;
     }
     FOpener = opener;
     for (QWidget* w : findChildren<QWidget*>())
@@ -166,7 +164,7 @@ void TDialogForm::AttachToOpener()
 
 QString TDialogForm::Text(const char* key) const
 {
-    return FMain->LookupText(QString::fromLatin1(key));
+    return FHost->LookupText(QString::fromLatin1(key));
 }
 
 void TDialogForm::Show()
@@ -293,7 +291,7 @@ void TDialogForm::Paint(fw::TCanvas& Canvas)
     Canvas.FillRect(ClientRect());
 }
 
-TfmInformation::TfmInformation(TfmMain* main) : TDialogForm(main, 320, 150)
+TfmInformation::TfmInformation(TDialogHost* host) : TDialogForm(host, 320, 150)
 {
     Background();
     lbMessage = Label(QStringLiteral("lbMessage"), 16, 18, 288, 60);
@@ -308,7 +306,7 @@ void TfmInformation::FormShow()
     btnOK->SetCaption(Text("SID_EXIT_OK"));
 }
 
-TfmExit::TfmExit(TfmMain* main) : TDialogForm(main, 320, 150)
+TfmExit::TfmExit(TSmallDialogHost* host) : TDialogForm(host, 320, 150), FWindow(host)
 {
     Background();
     lbExit = Label(QStringLiteral("lbExit"), 16, 18, 288, 60);
@@ -331,7 +329,7 @@ void TfmExit::btnOKClick()
 {
     FSending = true;
     FCancelSend = false;
-    FMain->Link().DisconnectForExit(
+    FWindow->Link().DisconnectForExit(
         [this] {
             btnOK->SetEnabled(false);
             lbExit->SetCaption(Text("SID_EXIT_SENDING"));
@@ -340,9 +338,9 @@ void TfmExit::btnOKClick()
         },
         [this] { return FCancelSend; });
     FSending = false;
-    FMain->SetExitConfirmed(true);
+    FWindow->SetExitConfirmed(true);
     Close();
-    FMain->close();
+    FWindow->DialogOwner()->close();
 }
 
 void TfmExit::btnCancelClick()
@@ -352,10 +350,10 @@ void TfmExit::btnCancelClick()
         return;
     }
     Close();
-    FMain->SetExitConfirmed(false);
+    FWindow->SetExitConfirmed(false);
 }
 
-TfmSending::TfmSending(TfmMain* main) : TDialogForm(main, 320, 150)
+TfmSending::TfmSending(TDialogHost* host) : TDialogForm(host, 320, 150)
 {
     Background();
     lbMessage = Label(QStringLiteral("lbMessage"), 16, 18, 288, 60);
@@ -378,7 +376,7 @@ void TfmSending::ShowWaiting()
     ShowModalWindow();
 }
 
-TfmPeqRst::TfmPeqRst(TfmMain* main) : TDialogForm(main, 320, 150)
+TfmPeqRst::TfmPeqRst(TSmallDialogHost* host) : TDialogForm(host, 320, 150), FWindow(host)
 {
     Background();
     lbReset = Label(QStringLiteral("lbReset"), 16, 18, 288, 60);
@@ -400,21 +398,18 @@ void TfmPeqRst::FormShow()
 void TfmPeqRst::btnOKClick()
 {
     hide();
-    if (FTarget > 8)
-        FMain->Geq().ResetGeqBands(FTarget);
-    else
-        FMain->Peq().ResetPeqBands(FTarget);
+    FWindow->ResetBands(FTarget);
     Close();
 }
 
-TfmFactory::TfmFactory(TfmMain* main) : TDialogForm(main, 320, 150)
+TfmFactory::TfmFactory(TSmallDialogHost* host) : TDialogForm(host, 320, 150), FWindow(host)
 {
     Background();
     lbMessage = Label(QStringLiteral("lbMessage"), 16, 18, 288, 60);
     btnOK = Button(QStringLiteral("btnOK"), 56, 100);
     bnCancel = Button(QStringLiteral("bnCancel"), 178, 100);
     btnOK->OnClick = [this](fw::TControl*) {
-        FMain->FactoryReset();
+        FWindow->FactoryReset();
         Close();
     };
     bnCancel->OnClick = [this](fw::TControl*) { Close(); };
@@ -429,7 +424,7 @@ void TfmFactory::FormShow()
     bnCancel->SetCaption(Text("SID_EXIT_CANCEL"));
 }
 
-TfmProcess::TfmProcess(TfmMain* main) : TDialogForm(main, 360, 96)
+TfmProcess::TfmProcess(TDialogHost* host) : TDialogForm(host, 360, 96)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     ProgressBar = new fx::TFxProgressBar(this);
@@ -449,7 +444,7 @@ void TfmProcess::FormShow()
     setWindowTitle(Text("SID_PROCESS"));
 }
 
-TfmTest::TfmTest(TfmMain* main) : TDialogForm(main, 300, 230)
+TfmTest::TfmTest(TSmallDialogHost* host) : TDialogForm(host, 300, 230), FWindow(host)
 {
     Background();
     auto radio = [this](const char* name, int tag, int y) {
@@ -499,20 +494,20 @@ void TfmTest::FormShow()
 
 void TfmTest::RadioClick(fw::TControl* Sender)
 {
-    if (FMain->Updating())
+    if (FWindow->Updating())
         return;
-    FMain->Unit()->SetTestSignal(int(Sender->Tag()), cbSineFreq->ItemIndex());
+    FWindow->Unit()->SetTestSignal(int(Sender->Tag()), cbSineFreq->ItemIndex());
 }
 
 void TfmTest::SineFreqChange()
 {
-    if (FMain->Updating())
+    if (FWindow->Updating())
         return;
     rbSineWave->SetChecked(true);
-    FMain->Unit()->SetTestSignal(3, cbSineFreq->ItemIndex());
+    FWindow->Unit()->SetTestSignal(3, cbSineFreq->ItemIndex());
 }
 
-TfmMemo::TfmMemo(TfmMain* main) : TDialogForm(main, 420, 320)
+TfmMemo::TfmMemo(TDialogHost* host) : TDialogForm(host, 420, 320)
 {
     setWindowTitle(QStringLiteral("Message List"));
     Memo = new QPlainTextEdit(this);
@@ -526,7 +521,7 @@ TfmMemo::TfmMemo(TfmMain* main) : TDialogForm(main, 420, 320)
     bnClearMemo->OnClick = [this](fw::TControl*) { Memo->clear(); };
 }
 
-TfmAbout::TfmAbout(TfmMain* main) : TDialogForm(main, 340, 190)
+TfmAbout::TfmAbout(TDialogHost* host) : TDialogForm(host, 340, 190)
 {
     Background();
     auto* title = Label(QStringLiteral("lbTitle"), 10, 20, 320, 30);
@@ -705,8 +700,8 @@ QByteArray SerialCommandReference(bool english)
     return rtf;
 }
 
-TfmRs232Code::TfmRs232Code(TfmMain* main, bool english)
-    : TDialogForm(main, english ? 754 : 745, english ? 662 : 671)
+TfmRs232Code::TfmRs232Code(TDialogHost* host, bool english)
+    : TDialogForm(host, english ? 754 : 745, english ? 662 : 671)
 {
     setWindowTitle(english ? QStringLiteral("RS232 Protocal Code")
                            : QString::fromUtf8("232通讯协议控制代码"));
@@ -800,16 +795,16 @@ void TfmRs232Code::closeEvent(QCloseEvent* e)
     resize(755 - 1, 666 - 1);
 }
 
-TDialogs::TDialogs(TfmMain* main) : FMain(main)
+TDialogs::TDialogs(TSmallDialogHost* host) : FHost(host)
 {
-    fmPeqRst = std::make_unique<TfmPeqRst>(main);
-    fmAbout = std::make_unique<TfmAbout>(main);
-    fmProcess = std::make_unique<TfmProcess>(main);
-    fmInformation = std::make_unique<TfmInformation>(main);
-    fmExit = std::make_unique<TfmExit>(main);
-    fmSending = std::make_unique<TfmSending>(main);
-    fmFactory = std::make_unique<TfmFactory>(main);
-    fmTest = std::make_unique<TfmTest>(main);
+    fmPeqRst = std::make_unique<TfmPeqRst>(host);
+    fmAbout = std::make_unique<TfmAbout>(host);
+    fmProcess = std::make_unique<TfmProcess>(host);
+    fmInformation = std::make_unique<TfmInformation>(host);
+    fmExit = std::make_unique<TfmExit>(host);
+    fmSending = std::make_unique<TfmSending>(host);
+    fmFactory = std::make_unique<TfmFactory>(host);
+    fmTest = std::make_unique<TfmTest>(host);
 }
 
 TDialogs::~TDialogs() = default;
@@ -817,22 +812,22 @@ TDialogs::~TDialogs() = default;
 namespace
 {
 template <class Dialog, class... Args>
-Dialog& BuiltOnce(std::unique_ptr<Dialog>& d, TfmMain* main, Args... args)
+Dialog& BuiltOnce(std::unique_ptr<Dialog>& d, TDialogHost* host, Args... args)
 {
     if (!d)
-        d = std::make_unique<Dialog>(main, args...);
+        d = std::make_unique<Dialog>(host, args...);
     return *d;
 }
 } // namespace
 
 TfmRs232Code& TDialogs::Rs232Code(bool english)
 {
-    return BuiltOnce(FRs232Code[english ? 1 : 0], FMain, english);
+    return BuiltOnce(FRs232Code[english ? 1 : 0], FHost, english);
 }
 
 TfmMemo& TDialogs::Memo()
 {
-    return BuiltOnce(FMemo, FMain);
+    return BuiltOnce(FMemo, FHost);
 }
 
 } // namespace app

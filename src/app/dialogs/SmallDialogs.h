@@ -1,9 +1,10 @@
 // The small windows of the shell: information, exit, equaliser-reset and factory confirmations,
 // progress, test-signal selector, message list, about box and the two serial command references.
-// Each looks its texts up through the main window when shown. Created once after the main window;
+// Each looks its texts up through its host when shown. Created once after the main window;
 // owned by TDialogs. UI thread only.
 #pragma once
 
+#include "app/dialogs/DialogHost.h"
 #include "framework/Control.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 class QEventLoop;
 class QScrollArea;
 class QPlainTextEdit;
+class LUnitControl;
 
 namespace sk
 {
@@ -30,9 +32,25 @@ class TFxProgressBar;
 namespace app
 {
 
-class TfmMain;
 class TRadioButton;
 class TImage;
+class TLinkController;
+
+// What the small dialogs do on the window besides showing over it.
+class TSmallDialogHost : public virtual TDialogHost
+{
+  public:
+    // The exit dialog disconnects through it.
+    virtual TLinkController& Link() const = 0;
+    // The test signal dialog stores into the unit while the controls are not being filled.
+    virtual LUnitControl* Unit() const = 0;
+    virtual bool Updating() const = 0;
+    // The equaliser reset of a target: channels 0..8 the PEQ, above the GEQ.
+    virtual void ResetBands(int target) = 0;
+    virtual void FactoryReset() = 0;
+    // The user chose to quit (the window closes) or to stay.
+    virtual void SetExitConfirmed(bool confirmed) = 0;
+};
 
 // A dialog window: fixed size, centred, shown modally or not. It stands in front of the window it
 // was opened from (a dialog, else the main window). It opens with the focus on its first control in tab
@@ -41,7 +59,7 @@ class TImage;
 class TDialogForm : public fw::TForm
 {
   public:
-    TDialogForm(TfmMain* main, int w, int h);
+    TDialogForm(TDialogHost* host, int w, int h);
     void Show();
     // Runs until Close; tests replace the loop with ModalRunner (it gets the dialog, not yet shown;
     // ShowModalWindow shows it as the loop would).
@@ -70,7 +88,7 @@ class TDialogForm : public fw::TForm
     void SetKeyButtons(sk::TSkBmpButton* defaultButton, sk::TSkBmpButton* cancelButton);
     // The first control in tab order that can take the focus takes it (the dialog opens so).
     void FocusFirstControl();
-    TfmMain* FMain;
+    TDialogHost* FHost;
 
   private:
     void ForgetFocus();
@@ -89,7 +107,7 @@ class TDialogForm : public fw::TForm
 class TfmInformation : public TDialogForm
 {
   public:
-    explicit TfmInformation(TfmMain* main);
+    explicit TfmInformation(TDialogHost* host);
     sk::TSkLabel* lbMessage;
     sk::TSkBmpButton* btnOK;
 
@@ -100,7 +118,7 @@ class TfmInformation : public TDialogForm
 class TfmExit : public TDialogForm
 {
   public:
-    explicit TfmExit(TfmMain* main);
+    explicit TfmExit(TSmallDialogHost* host);
     sk::TSkLabel* lbExit;
     sk::TSkBmpButton *btnOK, *btnCancel;
     void btnOKClick();
@@ -111,6 +129,7 @@ class TfmExit : public TDialogForm
     void FormShow() override;
 
   private:
+    TSmallDialogHost* FWindow;
     bool FSending = false;
     bool FCancelSend = false;
 };
@@ -119,7 +138,7 @@ class TfmExit : public TDialogForm
 class TfmSending : public TDialogForm
 {
   public:
-    explicit TfmSending(TfmMain* main);
+    explicit TfmSending(TDialogHost* host);
     sk::TSkLabel* lbMessage;
     sk::TSkBmpButton* btnCancel;
     // Shown modal without a loop of its own: the waiting code turns the event loop.
@@ -136,7 +155,7 @@ class TfmSending : public TDialogForm
 class TfmPeqRst : public TDialogForm
 {
   public:
-    explicit TfmPeqRst(TfmMain* main);
+    explicit TfmPeqRst(TSmallDialogHost* host);
     void SetTarget(int target) { FTarget = target; }
     int Target() const { return FTarget; }
     sk::TSkLabel* lbReset;
@@ -147,24 +166,28 @@ class TfmPeqRst : public TDialogForm
     void FormShow() override;
 
   private:
+    TSmallDialogHost* FWindow;
     int FTarget = 0;
 };
 
 class TfmFactory : public TDialogForm
 {
   public:
-    explicit TfmFactory(TfmMain* main);
+    explicit TfmFactory(TSmallDialogHost* host);
     sk::TSkLabel* lbMessage;
     sk::TSkBmpButton *btnOK, *bnCancel;
 
   protected:
     void FormShow() override;
+
+  private:
+    TSmallDialogHost* FWindow;
 };
 
 class TfmProcess : public TDialogForm
 {
   public:
-    explicit TfmProcess(TfmMain* main);
+    explicit TfmProcess(TDialogHost* host);
     fx::TFxProgressBar* ProgressBar;
     sk::TSkLabel* StatusBar;
 
@@ -175,7 +198,7 @@ class TfmProcess : public TDialogForm
 class TfmTest : public TDialogForm
 {
   public:
-    explicit TfmTest(TfmMain* main);
+    explicit TfmTest(TSmallDialogHost* host);
     TRadioButton *rbAnalogIn, *rbPinkNoise, *rbWhiteNoise, *rbSineWave;
     sk::TSkComboBox* cbSineFreq;
     sk::TSkBmpButton* bnExit;
@@ -184,12 +207,15 @@ class TfmTest : public TDialogForm
 
   protected:
     void FormShow() override;
+
+  private:
+    TSmallDialogHost* FWindow;
 };
 
 class TfmMemo : public TDialogForm
 {
   public:
-    explicit TfmMemo(TfmMain* main);
+    explicit TfmMemo(TDialogHost* host);
     QPlainTextEdit* Memo;
     sk::TSkButton* bnClearMemo;
 };
@@ -197,7 +223,7 @@ class TfmMemo : public TDialogForm
 class TfmAbout : public TDialogForm
 {
   public:
-    explicit TfmAbout(TfmMain* main);
+    explicit TfmAbout(TDialogHost* host);
     sk::TSkBmpButton* btnOK;
 
   protected:
@@ -208,7 +234,7 @@ class TfmAbout : public TDialogForm
 class TfmRs232Code : public TDialogForm
 {
   public:
-    TfmRs232Code(TfmMain* main, bool english);
+    TfmRs232Code(TDialogHost* host, bool english);
     // Left of the text and of the first eight pictures for an outer width.
     static int ContentLeft(int outerWidth) { return outerWidth <= 749 ? 50 : 50 + (outerWidth - 750) / 2; }
     QWidget* Content() const { return FContent; }
@@ -227,7 +253,7 @@ class TfmRs232Code : public TDialogForm
 };
 
 struct TDialogs {
-    explicit TDialogs(TfmMain* main);
+    explicit TDialogs(TSmallDialogHost* host);
     ~TDialogs();
     std::unique_ptr<TfmPeqRst> fmPeqRst;
     std::unique_ptr<TfmAbout> fmAbout;
@@ -243,7 +269,7 @@ struct TDialogs {
     std::unique_ptr<TfmTest> fmTest;
 
   private:
-    TfmMain* FMain;
+    TDialogHost* FHost;
     std::unique_ptr<TfmRs232Code> FRs232Code[2];
     std::unique_ptr<TfmMemo> FMemo;
 };

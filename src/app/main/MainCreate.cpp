@@ -1,4 +1,5 @@
-// TfmMain: construction from the layout tables, the creation sequence, skin pictures and closing.
+// TfmMain: construction from the layout tables, the creation sequence, skin pictures, resizing and
+// closing.
 #include "app/main/LayoutBuilder.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainControls.h"
@@ -16,6 +17,7 @@
 #include "app/ProgramInfo.h"
 #include "app/dialogs/SmallDialogs.h"
 #include "app/main/MainLayout.h"
+#include "app/main/ResizeRules.h"
 #include "app/main/StdControls.h"
 #include "app/main/TransferChartControl.h"
 #include "base/CodePage.h"
@@ -24,12 +26,14 @@
 #include "controls/smooth/TrackBar.h"
 #include "curves/CurveColours.h"
 #include "curves/Plot.h"
+#include "graph/LMyFFTDrawHpLp6dB.h"
 #include "link/HxHidController.h"
 #include "model/LUnitControl.h"
 #include "session/LLinkSession.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -45,6 +49,31 @@ namespace
 {
 
 constexpr TColor kFormColor = 0x202020;
+
+// The window as its session view's host.
+class TWindowSessionViewHost final : public TSessionViewHost
+{
+  public:
+    explicit TWindowSessionViewHost(TfmMain& main) : FMain(main) {}
+    TViewRefresher& Refresher() const override { return FMain.Refresher(); }
+    TLinkController& Link() const override { return FMain.Link(); }
+    StripPage& Strip() const override { return FMain.Strip(); }
+    const TMainControls& Controls() const override { return FMain.Controls(); }
+    TDialogs* Dialogs() const override { return FMain.Dialogs(); }
+    TDeviceDialogs& DeviceDialogs() override { return *FMain.DeviceDialogs(); }
+    QString LookupText(const QString& key) const override { return FMain.LookupText(key); }
+    void ShowDevicePreset() override
+    {
+        if (FMain.HasSession() && FMain.Session().Machine.Connected())
+            FMain.SetPresetNumber(FMain.Session().Machine.PresetNumber());
+    }
+    void SetMainEnabled(bool enabled) override { FMain.setEnabled(enabled); }
+    std::string ChooseUnitSaveFile() override { return FMain.ChooseUnitSaveFile(); }
+    std::string ChooseUnitOpenFile() override { return FMain.ChooseUnitOpenFile(); }
+
+  private:
+    TfmMain& FMain;
+};
 
 } // namespace
 
@@ -63,8 +92,13 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     FClient = client;
     FMenuBar = new QMenuBar(FClient);
     FMenuBar->setObjectName(QStringLiteral("MainMenu"));
-    FRefresher = std::make_unique<TViewRefresher>(*this);
-    FView = std::make_unique<TMainSessionView>(*this);
+    FRefresher = std::make_unique<TViewRefresher>(TRefreshTargets{
+        [this] { ShowAllParams(Unit()); },
+        [this](int channel) { Peq().MarkChannelCurvesDirty(channel); },
+        [this](int preset, const std::string& name) { View().ShowPresetName(preset, name); },
+    });
+    FViewHost = std::make_unique<TWindowSessionViewHost>(*this);
+    FView = std::make_unique<TMainSessionView>(*FViewHost);
     FClient->resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     TLayoutBuilder(*this, *FClient).BuildAll();
     BuildMenu();
@@ -274,6 +308,50 @@ void TfmMain::closeEvent(QCloseEvent* e)
     } else {
         e->ignore();
     }
+}
+
+// ---- resizing: the resize rules applied to the controls; the delay markers re-placed ----
+
+void TfmMain::FormResize()
+{
+    const ResizePlan plan = ResizeRules(OuterWidth(), OuterHeight());
+    FAutoScroll = plan.autoScroll;
+    if (plan.heightPass)
+        FExtraHeight = plan.extraHeight;
+    for (const Placement& p : plan.placements) {
+        fw::TControl* c = FControls->placed.at(p.name);
+        switch (p.prop) {
+        case Prop::Left:
+            c->SetLeft(p.value);
+            break;
+        case Prop::Top:
+            c->SetTop(p.value);
+            break;
+        case Prop::Width:
+            c->SetWidth(p.value);
+            break;
+        case Prop::Height:
+            c->SetHeight(p.value);
+            break;
+        }
+    }
+    // The content keeps the size of the last pass in a direction that was skipped.
+    const int cw = plan.widthPass ? width() : std::max(width(), FClient->width());
+    const int ch = plan.heightPass ? height() : std::max(height(), FClient->height());
+    FClient->resize(cw, ch);
+    FMenuBar->setGeometry(0, 0, cw, kMenuHeight);
+    FMenuBar->raise();
+    FDelayPage->PlaceDelayMarkers();
+    // The whole page is drawn again once, after every control has its place (hiding and showing it
+    // sent each control its hide and show events and laid the page out twice).
+    FControls->mainBox->update();
+}
+
+void TfmMain::resizeEvent(QResizeEvent* e)
+{
+    TForm::resizeEvent(e);
+    FScroll->setGeometry(0, 0, width(), height());
+    FormResize();
 }
 
 } // namespace app

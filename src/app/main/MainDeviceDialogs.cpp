@@ -5,6 +5,7 @@
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/MatrixPage.h"
+#include "app/pages/PeqPage.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
 #include "curves/Plot.h"
@@ -38,7 +39,8 @@ TDeviceDialogs* TfmMain::DeviceDialogs()
     if (!FDeviceDialogs) {
         FDeviceDialogs = std::make_shared<TDeviceDialogs>(
             this, *FSession, *FUnit, *FMatrixPage,
-            [this] { return FDialogs ? FDialogs->fmInformation.get() : nullptr; }, std::move(FLinkDialog));
+            [this] { return FDialogs ? FDialogs->fmInformation.get() : nullptr; }, this,
+            std::move(FLinkDialog));
         FView->UseDeviceDialogs(*FDeviceDialogs);
     }
     return FDeviceDialogs.get();
@@ -51,6 +53,24 @@ TfmLinkSel* TfmMain::LinkDialog()
     if (!FLinkDialog)
         FLinkDialog = std::make_shared<TfmLinkSel>(this);
     return FLinkDialog.get();
+}
+
+int TfmMain::LinkWord(int ch) const
+{
+    return FUnit->GetLink(ch);
+}
+
+void TfmMain::ShowLeader(int ch, bool leads)
+{
+    FPeqPage->UpdateLinkedOverlayButtons(ch, leads);
+}
+
+void TfmMain::ShowGainPage()
+{
+    if (auto* gain = Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuGain"))) {
+        gain->SetDown(true);
+        rzbMenuInAClick(gain);
+    }
 }
 
 void TfmMain::OpenChannelNameDialog(int ch, const QString& text)

@@ -108,14 +108,14 @@ void TfmMain::FactoryReset()
     FSession->Machine.FactoryReset();
 }
 
-std::string TMainSessionView::ChooseUnitSaveFile()
+std::string TfmMain::ChooseUnitSaveFile()
 {
-    return ChooseSaveName(&FMain, kUnitFilter, QStringLiteral("Save"), NormaliseUnitFileName);
+    return ChooseSaveName(this, kUnitFilter, QStringLiteral("Save"), NormaliseUnitFileName);
 }
 
-std::string TMainSessionView::ChooseUnitOpenFile()
+std::string TfmMain::ChooseUnitOpenFile()
 {
-    return Choose(&FMain, false, kUnitFilter, QStringLiteral("Open"));
+    return Choose(this, false, kUnitFilter, QStringLiteral("Open"));
 }
 
 } // namespace app

@@ -121,6 +121,14 @@ bool TfmMain::Updating() const
     return FRefresher->Updating();
 }
 
+void TfmMain::ResetBands(int target)
+{
+    if (target > 8)
+        FGeqPage->ResetGeqBands(target);
+    else
+        FPeqPage->ResetPeqBands(target);
+}
+
 unsigned TfmMain::CurveDirty(int graph) const
 {
     return FPeqPage->CurveDirty(graph);

@@ -6,7 +6,6 @@
 #include "app/main/LinkController.h"
 #include "app/main/MainControls.h"
 #include "app/main/MainLayout.h"
-#include "app/main/TfmMain.h"
 #include "app/main/ViewRefresher.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
@@ -21,7 +20,7 @@ namespace app
 
 bool TMainSessionView::IsUpdating() const
 {
-    return FMain.Updating();
+    return FMain.Refresher().Updating();
 }
 
 void TMainSessionView::Changed(const LChange& what)
@@ -133,7 +132,7 @@ void TMainSessionView::SetLinkControlsEnabled(bool enabled)
 
 void TMainSessionView::SetMainEnabled(bool enabled)
 {
-    FMain.setEnabled(enabled);
+    FMain.SetMainEnabled(enabled);
 }
 
 void TMainSessionView::SetPresetLabels(const std::string& number, const std::string& name)
@@ -148,8 +147,7 @@ void TMainSessionView::SetPresetLabels(const std::string& number, const std::str
 void TMainSessionView::ShowAllParams()
 {
     // The preset bar shows the device's preset (recalled, stored or read).
-    if (FMain.HasSession() && FMain.Session().Machine.Connected())
-        FMain.SetPresetNumber(FMain.Session().Machine.PresetNumber());
+    FMain.ShowDevicePreset();
     Changed(LChange::WholeImage());
 }
 
@@ -169,7 +167,7 @@ void TMainSessionView::OnLevelReply(std::span<const uint8_t> payload)
 void TMainSessionView::ShowUnlockPrompt()
 {
     // Modal to the user, but the machine's call returns at once.
-    TfmLockPassWord& prompt = *FMain.DeviceDialogs()->fmLockPassWord;
+    TfmLockPassWord& prompt = *FMain.DeviceDialogs().fmLockPassWord;
     prompt.setWindowModality(Qt::ApplicationModal);
     prompt.Show();
 }
@@ -190,6 +188,16 @@ void TMainSessionView::CloseLockSetup()
 {
     if (FDeviceDialogs)
         FDeviceDialogs->fmLockSetup->Close();
+}
+
+std::string TMainSessionView::ChooseUnitSaveFile()
+{
+    return FMain.ChooseUnitSaveFile();
+}
+
+std::string TMainSessionView::ChooseUnitOpenFile()
+{
+    return FMain.ChooseUnitOpenFile();
 }
 
 void TMainSessionView::ShowOffline()

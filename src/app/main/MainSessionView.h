@@ -4,19 +4,46 @@
 
 #include "session/LSessionView.h"
 
+#include <QString>
+
 #include <map>
 #include <string>
 
 namespace app
 {
 
-class TfmMain;
 struct TDeviceDialogs;
+struct TDialogs;
+struct TMainControls;
+class StripPage;
+class TLinkController;
+class TViewRefresher;
+
+// What the session view shows on: the window fills it.
+class TSessionViewHost
+{
+  public:
+    virtual ~TSessionViewHost() = default;
+    virtual TViewRefresher& Refresher() const = 0;
+    virtual TLinkController& Link() const = 0;
+    virtual StripPage& Strip() const = 0;
+    virtual const TMainControls& Controls() const = 0;
+    // The small dialogs; null before they are built.
+    virtual TDialogs* Dialogs() const = 0;
+    // The device dialogs, built when first asked for.
+    virtual TDeviceDialogs& DeviceDialogs() = 0;
+    virtual QString LookupText(const QString& key) const = 0;
+    // The preset bar takes the connected device's preset number.
+    virtual void ShowDevicePreset() = 0;
+    virtual void SetMainEnabled(bool enabled) = 0;
+    virtual std::string ChooseUnitSaveFile() = 0;
+    virtual std::string ChooseUnitOpenFile() = 0;
+};
 
 class TMainSessionView : public LSessionView
 {
   public:
-    explicit TMainSessionView(TfmMain& main) : FMain(main) {}
+    explicit TMainSessionView(TSessionViewHost& host) : FMain(host) {}
     TMainSessionView(const TMainSessionView&) = delete;
     TMainSessionView& operator=(const TMainSessionView&) = delete;
 
@@ -60,7 +87,7 @@ class TMainSessionView : public LSessionView
     void ShowOffline() override;
 
   private:
-    TfmMain& FMain;
+    TSessionViewHost& FMain;
     bool FLevelPoll = false;
     TDeviceDialogs* FDeviceDialogs = nullptr;
     std::map<int, std::string> FPresetNames; // shown while the preset lists were not built

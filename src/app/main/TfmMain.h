@@ -5,6 +5,7 @@
 // (creation, language, menus and navigation, refresh, resize). UI thread only.
 #pragma once
 
+#include "app/dialogs/LinkDialogs.h"
 #include "framework/Control.h"
 
 #include <QString>
@@ -29,11 +30,8 @@ class Plot;
 namespace app
 {
 
-class TfmExit;
-class TfmTest;
-class TDialogs;
 struct TDeviceDialogs;
-class TfmLinkSel;
+class TSessionViewHost;
 struct TMainControls;
 class TLinkController;
 class TLinkHost;
@@ -47,7 +45,8 @@ class GeqPage;
 class MatrixPage;
 class PeqPage;
 
-class TfmMain : public fw::TForm
+// The window is the host its dialogs open over (text look-up, the few things they change on it).
+class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
 {
   public:
     explicit TfmMain(QWidget* parent = nullptr);
@@ -64,7 +63,7 @@ class TfmMain : public fw::TForm
     TDialogs* Dialogs() const { return FDialogs.get(); }
 
     // Language.
-    QString LookupText(const QString& key) const;
+    QString LookupText(const QString& key) const override;
     void ApplyLanguage();
     void LanguageClick(QAction* item);
     const QString& Language() const { return FLanguage; }
@@ -77,15 +76,23 @@ class TfmMain : public fw::TForm
     void ShowAllParams(LUnitControl* unit);
 
     // Operations the dialogs call.
-    void SetExitConfirmed(bool v) { FExitConfirmed = v; }
-    void FactoryReset();
+    QWidget* DialogOwner() override { return this; }
+    void SetExitConfirmed(bool v) override { FExitConfirmed = v; }
+    void FactoryReset() override;
+    void ResetBands(int target) override;
+    int LinkWord(int ch) const override;
+    void ShowLeader(int ch, bool leads) override;
+    void ShowGainPage() override;
+    // The file dialogs for a unit file; empty when cancelled.
+    std::string ChooseUnitSaveFile();
+    std::string ChooseUnitOpenFile();
 
     // The link session's view, the link and the window's own bound controls.
     TMainSessionView& View() const { return *FView; }
-    TLinkController& Link() const { return *FLink; }
+    TLinkController& Link() const override { return *FLink; }
     const TMainControls& Controls() const { return *FControls; }
 
-    LUnitControl* Unit() const { return FUnit; }
+    LUnitControl* Unit() const override { return FUnit; }
     LLinkSession& Session() const { return *FSession; }
     // The session exists (from creation until the window goes).
     bool HasSession() const { return FSession != nullptr; }
@@ -107,7 +114,7 @@ class TfmMain : public fw::TForm
     template <class T> T* Get(const QString& name) { return dynamic_cast<T*>(FindComponent(name)); }
 
     // The controls are being filled from the model: handlers store and send nothing.
-    bool Updating() const;
+    bool Updating() const override;
     // The one road from a change in the model to the controls.
     TViewRefresher& Refresher() const { return *FRefresher; }
 
@@ -169,8 +176,9 @@ class TfmMain : public fw::TForm
     std::unique_ptr<TPageContext> FPageContext; // before the pages: they hold it
     std::unique_ptr<TMainControls> FControls;
     std::unique_ptr<fx::TFxSmoothSplashScreen> asScreen, asScreenOld;
-    std::unique_ptr<TMainSessionView> FView; // before the session: it outlives it
-    std::unique_ptr<TLinkHost> FLinkHost;    // before the link: it holds it
+    std::unique_ptr<TSessionViewHost> FViewHost; // before the view: it holds it
+    std::unique_ptr<TMainSessionView> FView;     // before the session: it outlives it
+    std::unique_ptr<TLinkHost> FLinkHost;        // before the link: it holds it
     std::unique_ptr<TLinkController> FLink;
     std::unique_ptr<DelayPage> FDelayPage;
     std::unique_ptr<DynamicsPage> FDynamicsPage;
@@ -207,9 +215,9 @@ class TfmMain : public fw::TForm
     void ResyncAllParams();
     // The link grid's Set (LSyncMachine::ApplyLinkWords): words[i] = channel i's group as the grid
     // shows it. A newly joined member's button is captioned as it joins. False when nothing changed.
-    bool ApplyLinkWords(const std::array<uint16_t, 9>& words);
+    bool ApplyLinkWords(const std::array<uint16_t, 9>& words) override;
     // Caption of member b's channel button (and GEQ selector): "Out2", "2=1", "InB", "B=A".
-    void SetChannelMenuCaption(int a, int b);
+    void SetChannelMenuCaption(int a, int b) override;
     // The single-name dialog for ch, opened from a matrix-page name label with its text.
     void OpenChannelNameDialog(int ch, const QString& text);
 

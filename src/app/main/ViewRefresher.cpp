@@ -1,8 +1,5 @@
 // TViewRefresher: each notice to the page that shows it.
 #include "app/main/ViewRefresher.h"
-#include "app/main/MainSessionView.h"
-#include "app/main/TfmMain.h"
-#include "app/pages/PeqPage.h"
 
 namespace app
 {
@@ -11,13 +8,13 @@ void TViewRefresher::Changed(const LChange& what)
 {
     switch (what.what) {
     case LChange::What::Image:
-        FMain.ShowAllParams(FMain.Unit());
+        FTargets.showImage();
         break;
     case LChange::What::Channel:
-        FMain.Peq().MarkChannelCurvesDirty(what.channel);
+        FTargets.showChannelResponse(what.channel);
         break;
     case LChange::What::PresetName:
-        FMain.View().ShowPresetName(what.preset, what.name);
+        FTargets.showPresetName(what.preset, what.name);
         break;
     }
 }

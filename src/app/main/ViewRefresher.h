@@ -7,15 +7,24 @@
 #include "app/pages/PageContext.h"
 #include "model/CommandSink.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 namespace app
 {
 
-class TfmMain;
+// Where each kind of notice is shown; the window fills them when it builds the refresher.
+struct TRefreshTargets {
+    std::function<void()> showImage;                                         // every page from the model
+    std::function<void(int channel)> showChannelResponse;                    // a channel's response curves
+    std::function<void(int preset, const std::string& name)> showPresetName; // the preset lists
+};
 
 class TViewRefresher
 {
   public:
-    explicit TViewRefresher(TfmMain& main) : FMain(main) {}
+    explicit TViewRefresher(TRefreshTargets targets) : FTargets(std::move(targets)) {}
     TViewRefresher(const TViewRefresher&) = delete;
     TViewRefresher& operator=(const TViewRefresher&) = delete;
 
@@ -28,7 +37,7 @@ class TViewRefresher
     [[nodiscard]] TQuietScope Quiet() { return TQuietScope(FUpdating); }
 
   private:
-    TfmMain& FMain;
+    TRefreshTargets FTargets;
     bool FUpdating = false;
 };
 

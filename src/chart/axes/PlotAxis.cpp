@@ -3,6 +3,7 @@
 #include "base/FlagScope.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
 
 #include <climits>
 #include <cmath>

@@ -2,6 +2,7 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
 #include "chart/parts/PlotDataView.h"
 
 #include <algorithm>

@@ -132,6 +132,8 @@ struct TcPlotEvent {
 };
 
 // What chart objects need of the chart that owns them (the chart control implements it).
+class TcPlotComponent;
+
 class TcPlotOwner
 {
   public:
@@ -167,6 +169,13 @@ class TcPlotOwner
     // The chart's data-file column separator and whether property files leave out defaults.
     virtual QChar DataFileSeparatorOf() const { return QLatin1Char('\t'); }
     virtual bool DifferentialPropertySaveOf() const { return false; }
+    // The chart control the owner is, for its property editor (null for any other owner); whether the
+    // editor may add and remove channels and stays on top (else it runs modal); what runs once the
+    // editor is filled.
+    virtual TcPlotComponent* EditedChart() { return nullptr; }
+    virtual bool UserCanAddRemoveChannelsOf() const { return false; }
+    virtual bool EditorStaysOnTopOf() const { return false; }
+    virtual void AfterOpenEditor(TcPlotMasterManager*) {}
     // Whether toolbar 0's select mode is on (false without a toolbar).
     bool SelectModeActive();
     // Set while one axis hands its input to the others (they do not hand it on again).

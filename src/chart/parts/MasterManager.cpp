@@ -3,7 +3,6 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/component/RadioGroup.h"
-#include "chart/view/PlotComponent.h"
 #include "framework/Control.h"
 
 #include <QAction>
@@ -274,11 +273,20 @@ void TcPlotMasterManager::TranslateForm(QWidget* Form)
     }
 }
 
+namespace
+{
+// The chart control an owner is, for the property editor; null for any other owner.
+TcPlotComponent* ChartOf(TcPlotOwner* Owner)
+{
+    return Owner ? Owner->EditedChart() : nullptr;
+}
+} // namespace
+
 void TcPlotMasterManager::EditObject(TcPersistent* Sender)
 {
     if (OnEdit)
         OnEdit(Sender);
-    if (!dynamic_cast<TcPlotComponent*>(FOwner))
+    if (!ChartOf(FOwner))
         return;
     if (!Editor())
         CreateEditorForm();
@@ -327,14 +335,14 @@ void TcPlotMasterManager::FreeEditor()
 
 void TcPlotMasterManager::CreateEditorForm()
 {
-    auto* chart = dynamic_cast<TcPlotComponent*>(FOwner);
+    TcPlotComponent* chart = ChartOf(FOwner);
     if (chart && EditorFactory()) {
         FEditor = EditorFactory()(chart, this);
         FEditorWindow = FEditor->Window();
         FEditor->OnClose = [this] { EditorFormClose(); };
         FEditor->Fill();
         FEditor->SetPageIndexes(FPageIndexes);
-        FEditor->ShowChannelAddRemove(chart->UserCanAddRemoveChannels());
+        FEditor->ShowChannelAddRemove(FOwner->UserCanAddRemoveChannelsOf());
     }
     if (Editor())
         TranslateForm(FEditor->Window());
@@ -348,7 +356,7 @@ void TcPlotMasterManager::RememberPages()
 
 void TcPlotMasterManager::EditProperties()
 {
-    auto* chart = dynamic_cast<TcPlotComponent*>(FOwner);
+    TcPlotComponent* chart = ChartOf(FOwner);
     if (!chart)
         return;
     if (!Editor())
@@ -362,9 +370,8 @@ void TcPlotMasterManager::EditProperties()
         const QRect r = screen->geometry();
         window->move(r.width() / 2 - window->width() / 2, r.height() / 2 - window->height() / 2);
     }
-    if (chart->OnAfterOpenEditor)
-        chart->OnAfterOpenEditor(this);
-    if (chart->EditorFormStyle() == ipfsStayOnTop) {
+    FOwner->AfterOpenEditor(this);
+    if (FOwner->EditorStaysOnTopOf()) {
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         window->show();
         RememberPages();
@@ -384,8 +391,8 @@ void TcPlotMasterManager::EditProperties()
 
 void TcPlotMasterManager::EditorFormClose()
 {
-    auto* chart = dynamic_cast<TcPlotComponent*>(FOwner);
-    if (!chart || !Editor() || chart->EditorFormStyle() != ipfsStayOnTop)
+    TcPlotComponent* chart = ChartOf(FOwner);
+    if (!chart || !Editor() || !FOwner->EditorStaysOnTopOf())
         return;
     RememberPages();
     FEditorWindow->deleteLater();
@@ -395,7 +402,7 @@ void TcPlotMasterManager::EditorFormClose()
 
 void TcPlotMasterManager::BasicPropertyChanged()
 {
-    if (!dynamic_cast<TcPlotComponent*>(FOwner))
+    if (!ChartOf(FOwner))
         return;
     if (TcPlotEditor* form = LiveForm())
         form->SetLoggingControls();

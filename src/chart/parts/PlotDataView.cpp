@@ -2,6 +2,7 @@
 
 #include "chart/core/ChartMath.h"
 #include "chart/objects/MasterManager.h"
+#include "chart/parts/KindManagers.h"
 #include "chart/parts/PlotToolBar.h"
 
 #include <cmath>

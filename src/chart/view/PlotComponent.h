@@ -620,6 +620,23 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
     {
         return FDifferentialPropertySave;
     }
+    TcPlotComponent* EditedChart() override
+    {
+        return this;
+    }
+    bool UserCanAddRemoveChannelsOf() const override
+    {
+        return UserCanAddRemoveChannels();
+    }
+    bool EditorStaysOnTopOf() const override
+    {
+        return EditorFormStyle() == ipfsStayOnTop;
+    }
+    void AfterOpenEditor(TcPlotMasterManager* Master) override
+    {
+        if (OnAfterOpenEditor)
+            OnAfterOpenEditor(Master);
+    }
 
     std::function<void(TcPlotEvent&)> OnPlotEvent;
     // An object was added or removed (every kind but toolbars, labels and translations), with its
