@@ -2,13 +2,13 @@
 // that the editor already runs and that its window was raised, and ends. Both starts use a runtime
 // folder of the test's own and no serial port.
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
 
 namespace
@@ -26,6 +26,23 @@ QProcessEnvironment Environment(const QString& runtime, bool ports)
     return env;
 }
 
+// True once the first start answers a request for its window, as it does from its event loop (which
+// on a busy machine runs well after it began to listen).
+bool Answers(QProcess& first, const QString& socket)
+{
+    for (int i = 0; i < 300 && first.state() == QProcess::Running; ++i) {
+        QLocalSocket probe;
+        probe.connectToServer(socket);
+        if (probe.waitForConnected(1000) && probe.write("raise\n") > 0) {
+            while (!probe.canReadLine() && probe.waitForReadyRead(30000)) {
+            }
+            return probe.readLine().startsWith("raised");
+        }
+        first.waitForFinished(50);
+    }
+    return false;
+}
+
 TEST(SecondStart, SaysTheEditorRunsAndItsWindowWasRaised)
 {
     QTemporaryDir runtime;
@@ -36,12 +53,8 @@ TEST(SecondStart, SaysTheEditorRunsAndItsWindowWasRaised)
     first.setProcessEnvironment(Environment(runtime.path(), true));
     first.start(QStringLiteral(MORVEX_EDITOR_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    const std::filesystem::path socket =
-        runtime.path().toStdString() + "/morvex-editor-" + std::to_string(::getuid()) + ".sock";
-    // The first start listens once it runs.
-    for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
-        first.waitForFinished(50);
-    ASSERT_TRUE(std::filesystem::exists(socket)) << "the first start did not come up";
+    const QString socket = runtime.path() + QStringLiteral("/morvex-editor-%1.sock").arg(::getuid());
+    ASSERT_TRUE(Answers(first, socket)) << "the first start did not come up";
     ASSERT_EQ(first.state(), QProcess::Running);
 
     struct Case {

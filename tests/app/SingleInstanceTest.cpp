@@ -4,11 +4,14 @@
 #include "support/TestApp.h"
 
 #include <QByteArray>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -108,6 +111,33 @@ TEST_F(OneInstance, SocketLeftByACrashedCopyIsTakenOver)
     SingleInstance second(key, 0);
     EXPECT_TRUE(second.OtherRunning());
     EXPECT_TRUE(testapp::PumpUntil([&] { return raised == 1; }));
+}
+
+TEST_F(OneInstance, AnswerThatCameInWhileAskingCounts)
+{
+    // The running copy answers as soon as it takes the connection, which may be while the request
+    // still goes out: the answer is then in the probe's buffer already and nothing more comes.
+    const struct {
+        const char* name;
+        QByteArray answer;
+        bool raised;
+    } cases[] = {{"raised", "raised\n", true}, {"another answer", "busy\n", false}, {"none", "", false}};
+    QLocalServer running;
+    ASSERT_TRUE(running.listen(QString::fromStdString((dir / "answers.sock").string())));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocalSocket probe;
+        probe.connectToServer(running.fullServerName());
+        ASSERT_TRUE(probe.waitForConnected(5000));
+        ASSERT_TRUE(running.waitForNewConnection(5000));
+        std::unique_ptr<QLocalSocket> answering(running.nextPendingConnection());
+        answering->write(c.answer);
+        ASSERT_TRUE(answering->waitForBytesWritten(5000) || c.answer.isEmpty());
+        if (!c.answer.isEmpty()) {
+            ASSERT_TRUE(probe.waitForReadyRead(5000)); // taken in, as while writing the request
+        }
+        EXPECT_EQ(app::ReadRaiseAnswer(probe, 0), c.raised);
+    }
 }
 
 } // namespace

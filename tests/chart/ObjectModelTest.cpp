@@ -233,6 +233,38 @@ TEST_F(ObjectModel, SelectingADataViewDeselectsAToolbar)
                                                                            {TcPlotEventKind::GotFocus, dv}}));
 }
 
+// A selected channel stays selected when the legend or a data cursor on that channel (any case of
+// its name) takes the focus; any other object taking it deselects the channel.
+TEST_F(ObjectModel, AChannelStaysSelectedForItsLegendAndCursor)
+{
+    Host h;
+    h.Master().AddChannel();
+    h.Master().AddChannel();
+    h.Master().AddLegend();
+    h.Master().AddDataView();
+    for (int i = 0; i < 3; ++i)
+        h.Master().AddDataCursor();
+    auto* c = h.Channel(0);
+    auto* cursors = h.Master().DataCursorManager();
+    cursors->GetItem(0)->SetChannelName(c->Name().toUpper());
+    cursors->GetItem(1)->SetChannelName(h.Channel(1)->Name());
+    const struct {
+        TcPlotObject* Focus;
+        bool Kept;
+    } cases[] = {{h.Master().LegendManager()->GetItem(0), true},
+                 {cursors->GetItem(0), true},
+                 {cursors->GetItem(1), false},
+                 {h.Master().DataViewManager()->GetItem(0), false},
+                 {h.Channel(1), false}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.Focus->Name().toStdString());
+        c->SetUserSelected(true);
+        t.Focus->SetUserSelected(true);
+        EXPECT_EQ(c->UserSelected(), t.Kept);
+        t.Focus->SetUserSelected(false);
+    }
+}
+
 TEST_F(ObjectModel, PopupMenus)
 {
     Host h;

@@ -1,5 +1,6 @@
 #include "app/main/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -30,8 +31,7 @@ SingleInstance::SingleInstance(const QString& key, int answerMs)
     if (probe.waitForConnected(500)) {
         probe.write("raise\n");
         probe.waitForBytesWritten(500);
-        // The running copy answers once it has raised its window.
-        FRaised = probe.waitForReadyRead(answerMs) && probe.readAll().startsWith("raised");
+        FRaised = ReadRaiseAnswer(probe, answerMs);
         probe.disconnectFromServer();
         FOtherRunning = true;
         return;
@@ -53,5 +53,15 @@ SingleInstance::SingleInstance(const QString& key, int answerMs)
 }
 
 SingleInstance::~SingleInstance() = default;
+
+bool ReadRaiseAnswer(QIODevice& probe, int answerMs)
+{
+    // The running copy answers once it has raised its window, which may be while the request is
+    // still going out: that answer is buffered already and no further data comes.
+    const QDeadlineTimer deadline(answerMs);
+    while (!probe.canReadLine() && probe.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    return probe.readAll().startsWith("raised");
+}
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
 class QLocalServer;
 
 namespace app
@@ -16,8 +17,9 @@ class SingleInstance
 {
   public:
     // key: the socket name (one per user is made from it).
-    // answerMs: how long a second start waits for the running copy's answer.
-    explicit SingleInstance(const QString& key, int answerMs = 2000);
+    // answerMs: how long a second start waits for the running copy's answer (one still building its
+    // window on a busy machine answers late; the second start has nothing else to do).
+    explicit SingleInstance(const QString& key, int answerMs = 5000);
     ~SingleInstance();
     // True when another copy for this user runs; it has then been asked to raise its window.
     bool OtherRunning() const { return FOtherRunning; }
@@ -31,5 +33,9 @@ class SingleInstance
     bool FRaised = false;
     std::unique_ptr<QLocalServer> FServer;
 };
+
+// Reads the running copy's answer from probe, counting what has come in already and waiting at most
+// answerMs for the rest: true when it says its window was raised.
+bool ReadRaiseAnswer(QIODevice& probe, int answerMs);
 
 } // namespace app

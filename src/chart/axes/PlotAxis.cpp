@@ -1,9 +1,7 @@
 #include "chart/axes/PlotAxis.h"
 
 #include "base/FlagScope.h"
-#include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
-#include "chart/parts/KindManagers.h"
 
 #include <climits>
 #include <cmath>
@@ -398,22 +396,11 @@ bool TcPlotAxis::ChannelExtent(bool fast, double& min, double& max)
 {
     max = -1e300;
     min = 1e300;
-    if (!FOwner || !FOwner->Master().ChannelManager())
+    TcPlotObjectManagerCustom* channels = FOwner ? FOwner->Master().ChannelObjects() : nullptr;
+    if (!channels)
         return false;
-    auto* channels = FOwner->Master().ChannelManager();
-    for (int i = 0; i < channels->Count(); ++i) {
-        TcPlotChannelCustom* c = channels->GetItem(i);
-        const QString& name = IsXAxis() ? c->XAxisName() : c->YAxisName();
-        if (name.compare(Name(), Qt::CaseInsensitive) != 0)
-            continue;
-        if (fast) {
-            max = std::max(max, IsXAxis() ? c->RunningXMax() : c->RunningYMax());
-            min = std::min(min, IsXAxis() ? c->RunningXMin() : c->RunningYMin());
-        } else {
-            max = std::max(max, IsXAxis() ? c->GetZoomXMax() : c->GetZoomYMax());
-            min = std::min(min, IsXAxis() ? c->GetZoomXMin() : c->GetZoomYMin());
-        }
-    }
+    for (int i = 0; i < channels->Count(); ++i)
+        channels->Item(i)->WidenAxisExtent(IsXAxis(), Name(), fast, min, max);
     return max > -1e300 && min < 1e300 && max != min;
 }
 
@@ -499,9 +486,7 @@ void TcPlotAxis::Forward(const std::function<void(TcPlotAxis*)>& f)
 {
     if (!FMasterUIInput || !FOwner || FOwner->FUIInputForwarding)
         return;
-    TcPlotObjectManagerCustom* m =
-        IsXAxis() ? static_cast<TcPlotObjectManagerCustom*>(FOwner->Master().XAxisManager())
-                  : static_cast<TcPlotObjectManagerCustom*>(FOwner->Master().YAxisManager());
+    TcPlotObjectManagerCustom* m = FOwner->Master().AxisObjects(IsXAxis());
     if (!m)
         return;
     FlagScope forwarding(FOwner->FUIInputForwarding);

@@ -3,8 +3,6 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/component/Component.h"
 #include "chart/core/ChartError.h"
-#include "chart/parts/PlotDataCursor.h"
-#include "chart/parts/PlotDataView.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -406,11 +404,11 @@ TcPlotDataPointStatus TcPlotChannel::CursorYAt(double X, double& YValue)
     return ipdpsEmpty;
 }
 
-void TcPlotChannel::CalcDataCursorValues(TcPlotDataCursor* Cursor)
+void TcPlotChannel::CalcDataCursorValues(TcPlotCursorProbe* Cursor)
 {
     TcPlotAxis* xa = GetXAxis();
     TcPlotAxis* ya = GetYAxis();
-    TcPlotDataView* dv = Cursor->DataView();
+    TcPlotDataArea* dv = Cursor->Area();
     if (!xa || !ya || !dv)
         return;
     double X = 0, Y = 0;

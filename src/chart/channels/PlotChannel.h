@@ -177,7 +177,7 @@ class TcPlotChannel : public TcPlotChannelOPC
     double GetZoomXMin() override;
     double GetZoomYMax() override;
     double GetZoomYMin() override;
-    void CalcDataCursorValues(TcPlotDataCursor* Cursor) override;
+    void CalcDataCursorValues(TcPlotCursorProbe* Cursor) override;
 
   private:
     template <class T> void Store(T v, T& field)

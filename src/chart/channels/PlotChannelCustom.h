@@ -6,6 +6,7 @@
 #pragma once
 
 #include "chart/core/PlotDataList.h"
+#include "chart/objects/DataArea.h"
 #include "chart/objects/PlotObject.h"
 #include "framework/Fonts.h"
 
@@ -15,8 +16,6 @@
 
 namespace chart
 {
-
-class TcPlotDataCursor;
 
 // A running sum with Neumaier compensation.
 struct TcCompensatedSum {
@@ -283,7 +282,7 @@ class TcPlotChannelCustom : public TcPlotManagerObject
     TRect ValuesToPixelRect(double X1, double Y1, double X2, double Y2);
 
     // The data cursor's values for this channel (the channel kinds compute them).
-    virtual void CalcDataCursorValues(TcPlotDataCursor*) {}
+    virtual void CalcDataCursorValues(TcPlotCursorProbe*) {}
     const QString& DataCursorXText() const { return FDataCursorXText; }
     const QString& DataCursorYText() const { return FDataCursorYText; }
     double DataCursorXValue() const { return FDataCursorXValue; }
@@ -298,6 +297,7 @@ class TcPlotChannelCustom : public TcPlotManagerObject
     int GetMouseCursor(TPoint P) override;
     void FillPopupMenu(TcPopupMenu& Menu) override;
     void NotificationSetFocus(TcPlotObject* AObject) override;
+    void WidenAxisExtent(bool XAxis, const QString& AxisName, bool Fast, double& Min, double& Max) override;
     // The point found by the last hit test (-1 for none).
     int SelectDataIndex() const { return FSelectDataIndex; }
     // Bar mode of the point hit test (the channel's bars are on) and a point's bar in pixels.

@@ -2,8 +2,6 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
-#include "chart/parts/KindManagers.h"
-#include "chart/parts/PlotDataView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -235,9 +233,7 @@ void TcPlotChannelCustom::DrawClippedLine(TCanvas& Canvas, bool XYAxesReversed, 
     const int px1 = xa->PositionToPixels(x1), px2 = xa->PositionToPixels(x2);
     int py1, py2;
     if (YInPercent) {
-        TcPlotDataView* dv = nullptr;
-        if (FOwner && FOwner->Master().DataViewManager() && FOwner->Master().DataViewManager()->Count() > 0)
-            dv = FOwner->Master().DataViewManager()->GetItem(0);
+        const TcPlotDataArea* dv = FOwner ? FOwner->Master().FirstDataArea() : nullptr;
         if (!dv)
             return;
         py1 = XYAxesReversed ? dv->PositionPercentToPixelsX(y1) : dv->PositionPercentToPixelsY(y1);

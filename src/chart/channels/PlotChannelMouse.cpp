@@ -4,11 +4,11 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/objects/MasterManager.h"
-#include "chart/parts/KindManagers.h"
-#include "chart/parts/PlotDataView.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace chart
 {
@@ -84,8 +84,8 @@ void TcPlotChannelCustom::DoMouseHint(const TcPlotMouseData& M, TcHintData& Hint
     const int H = GetTextHeight(canvas, text) + 4;
     Hint.Width = W;
     Hint.Height = H;
-    auto* views = FOwner->Master().DataViewManager();
-    const TRect R = views && views->Count() > 0 ? views->GetItem(0)->DrawRect() : TRect{};
+    const TcPlotDataArea* view = FOwner->Master().FirstDataArea();
+    const TRect R = view ? view->AreaRect() : TRect{};
     const int m = MarkersSize() / 2;
     const int x = M.X, y = M.Y;
     int top = y - (H + 4 + m);
@@ -187,14 +187,25 @@ void TcPlotChannelCustom::FillPopupMenu(TcPopupMenu& Menu)
     AddEditMenuItem(Menu);
 }
 
+void TcPlotChannelCustom::WidenAxisExtent(bool XAxis, const QString& AxisName, bool Fast, double& Min,
+                                          double& Max)
+{
+    if ((XAxis ? XAxisName() : YAxisName()).compare(AxisName, Qt::CaseInsensitive) != 0)
+        return;
+    if (Fast) {
+        Max = std::max(Max, XAxis ? RunningXMax() : RunningYMax());
+        Min = std::min(Min, XAxis ? RunningXMin() : RunningYMin());
+    } else {
+        Max = std::max(Max, XAxis ? GetZoomXMax() : GetZoomYMax());
+        Min = std::min(Min, XAxis ? GetZoomXMin() : GetZoomYMin());
+    }
+}
+
 void TcPlotChannelCustom::NotificationSetFocus(TcPlotObject* AObject)
 {
     if (AObject == this || !AObject->UserSelected())
         return;
-    if (auto* cursor = dynamic_cast<TcPlotDataCursor*>(AObject))
-        if (cursor->ChannelName().compare(Name(), Qt::CaseInsensitive) == 0)
-            return;
-    if (dynamic_cast<TcPlotLegend*>(AObject))
+    if (AObject->KeepsSelectionOf(*this))
         return;
     SetUserSelected(false);
 }

@@ -19,6 +19,7 @@ namespace chart
 
 class TcPlotComponent;
 class TcPlotMasterManager;
+class TcPlotDataArea;
 
 // The chart's property editor window as the master manager drives it. The editor library
 // provides it (InstallPlotEditor); without it a chart has no editor.
@@ -78,6 +79,11 @@ class TcPlotMasterManager
     TcPlotAnnotationManager* AnnotationManager() const { return FAnnotationManager; }
     TcPlotLayoutManager* LayoutManager() const { return FLayoutManager; }
     TcPlotTranslationManager* TranslationManager() const { return FTranslationManager; }
+    // For the floors below the parts: data view 0 (null without one), and the axis and channel
+    // managers as their common base.
+    TcPlotDataArea* FirstDataArea() const;
+    TcPlotObjectManagerCustom* AxisObjects(bool XAxis) const;
+    TcPlotObjectManagerCustom* ChannelObjects() const;
 
     int AddChannel();
     int AddDataView();

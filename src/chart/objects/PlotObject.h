@@ -224,6 +224,15 @@ class TcPlotObject : public TcPersistent
     virtual void NotificationRemove(TcPlotObject*) {}
     virtual void NotificationRename(TcPlotObject*) {}
     virtual void NotificationSetFocus(TcPlotObject*) {}
+    // True when this object, getting the focus, leaves the channel selected (the legend, a data
+    // cursor on that channel).
+    virtual bool KeepsSelectionOf(const TcPlotObject& /*Channel*/) const { return false; }
+    // Widens Min and Max by this object's extent on the axis of that kind and name (a channel's
+    // running extremes when Fast, else its zoom extent); other objects have none.
+    virtual void WidenAxisExtent(bool /*XAxis*/, const QString& /*AxisName*/, bool /*Fast*/, double& /*Min*/,
+                                 double& /*Max*/)
+    {
+    }
     virtual void PrepareDraw() { FCanDraw = true; }
     virtual void Draw(TCanvas&, TColor) {}
     virtual void iMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y, int ScreenX, int ScreenY,

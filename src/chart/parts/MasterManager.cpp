@@ -3,6 +3,8 @@
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/component/RadioGroup.h"
+#include "chart/parts/KindManagers.h"
+#include "chart/parts/PlotDataView.h"
 #include "framework/Control.h"
 
 #include <QAction>
@@ -413,6 +415,23 @@ int TcPlotMasterManager::AddTo(TcPlotObjectManagerCustom* manager)
     TcPlotObject* o = manager->CreateObject();
     o->DoInsert();
     return manager->Count() - 1;
+}
+
+TcPlotDataArea* TcPlotMasterManager::FirstDataArea() const
+{
+    return FDataViewManager && FDataViewManager->Count() > 0 ? FDataViewManager->GetItem(0) : nullptr;
+}
+
+TcPlotObjectManagerCustom* TcPlotMasterManager::AxisObjects(bool XAxis) const
+{
+    if (XAxis)
+        return FXAxisManager;
+    return FYAxisManager;
+}
+
+TcPlotObjectManagerCustom* TcPlotMasterManager::ChannelObjects() const
+{
+    return FChannelManager;
 }
 
 int TcPlotMasterManager::AddChannel()

@@ -190,6 +190,11 @@ TcPlotChannelCustom* TcPlotDataCursor::GetChannel()
     return FChannel;
 }
 
+TcPlotDataArea* TcPlotDataCursor::Area() const
+{
+    return FDataView;
+}
+
 void TcPlotDataCursor::RecalcValues()
 {
     FireEvent(TcPlotEventKind::BeforeDataCursorUpdate);

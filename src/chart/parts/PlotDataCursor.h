@@ -4,6 +4,7 @@
 // user drags the pointers and the hint or moves them with keys. UI thread only.
 #pragma once
 
+#include "chart/objects/DataArea.h"
 #include "chart/objects/PlotObject.h"
 #include "framework/Fonts.h"
 
@@ -15,18 +16,10 @@ namespace chart
 class TcPlotDataView;
 class TcPlotChannelCustom;
 
-enum TcPlotDataCursorStyle : std::uint8_t {
-    ipcsValueXY,
-    ipcsValueX,
-    ipcsValueY,
-    ipcsDeltaX,
-    ipcsDeltaY,
-    ipcsInverseDeltaX
-};
 enum TcOrientation : std::uint8_t { ioVertical, ioHorizontal };
 enum TcOrientationSide : std::uint8_t { iosBottomRight, iosTopLeft };
 
-class TcPlotDataCursor : public TcPlotManagerObject
+class TcPlotDataCursor : public TcPlotManagerObject, public TcPlotCursorProbe
 {
   public:
     TcPlotDataCursor(TcPlotOwner* AOwner, const TcPlotHandlers& handlers);
@@ -40,7 +33,7 @@ class TcPlotDataCursor : public TcPlotManagerObject
     {
         SetBooleanValue(v, FChannelShowAllInLegend, &TcPlotObject::DoChange);
     }
-    TcPlotDataCursorStyle Style() const { return FStyle; }
+    TcPlotDataCursorStyle Style() const override { return FStyle; }
     void SetStyle(TcPlotDataCursorStyle v);
     fw::TFont& Font() { return FFont; }
     TColor Color() const { return FColor; }
@@ -55,9 +48,9 @@ class TcPlotDataCursor : public TcPlotManagerObject
     void SetHintOrientationSide(TcOrientationSide v);
     double HintPosition() const { return FHintPosition; }
     void SetHintPosition(double v) { SetDoubleValue(v, FHintPosition, &TcPlotObject::DoChange); }
-    double Pointer1Position() const { return FPointer1Position; }
+    double Pointer1Position() const override { return FPointer1Position; }
     void SetPointer1Position(double v);
-    double Pointer2Position() const { return FPointer2Position; }
+    double Pointer2Position() const override { return FPointer2Position; }
     void SetPointer2Position(double v);
     int PointerPenWidth() const { return FPointerPenWidth; }
     void SetPointerPenWidth(int v) { SetIntegerValue(v, FPointerPenWidth, &TcPlotObject::DoChange); }
@@ -88,7 +81,7 @@ class TcPlotDataCursor : public TcPlotManagerObject
     double ValueY() const { return FValueY; }
     int Status() const { return FStatus; }
     const QString& CursorDisplayText() const { return FCursorDisplayText; }
-    void SetCursorDisplayText(const QString& v) { FCursorDisplayText = v; }
+    void SetCursorDisplayText(const QString& v) override { FCursorDisplayText = v; }
     bool Pointer1Show() const { return FPointer1Show; }
     bool Pointer2Show() const { return FPointer2Show; }
     TcOrientation Pointer1Orientation() const { return FPointer1Orientation; }
@@ -98,6 +91,7 @@ class TcPlotDataCursor : public TcPlotManagerObject
     bool HintShowing() const { return FHintShowing; }
 
     TcPlotDataView* DataView() const { return FDataView; }
+    TcPlotDataArea* Area() const override;
     void SetDataView(TcPlotDataView* v) { FDataView = v; }
     TcPlotChannelCustom* GetChannel();
     bool IsDeltaStyle() const { return FStyle >= ipcsDeltaX; }
@@ -116,13 +110,17 @@ class TcPlotDataCursor : public TcPlotManagerObject
     // for one layout. The cursor and the axis are left as they were, without range events.
     int GetInterpolatedYValue(const QString& ChannelName, double& YValue, double XValue);
     // Stores the values; the chart's cursor-change event fires only on a real change.
-    void SetValues(double X, double Y, int Status);
+    void SetValues(double X, double Y, int Status) override;
 
     void SetVisible(bool Value) override;
     void SetXYAxesReverse(bool Value) override;
     void NotificationRemove(TcPlotObject* AObject) override;
     void NotificationRename(TcPlotObject* AObject) override;
     void NotificationSetFocus(TcPlotObject* AObject) override;
+    bool KeepsSelectionOf(const TcPlotObject& Channel) const override
+    {
+        return FChannelName.compare(Channel.Name(), Qt::CaseInsensitive) == 0;
+    }
     void Draw(TCanvas& Canvas, TColor BackGroundColor) override;
     bool iHitTest(const TcPlotMouseData& M) override;
     int GetMouseCursor(TPoint) override { return CustomizeMouseCursor(-21); }

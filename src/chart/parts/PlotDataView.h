@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chart/axes/PlotAxis.h"
+#include "chart/objects/DataArea.h"
 
 namespace chart
 {
@@ -13,7 +14,7 @@ enum TcPlotAxesControlStyle : std::uint8_t { ipacsXAxis, ipacsYAxis, ipacsBoth, 
 // What a press in the data view does: nothing, draw a zoom box, select, or move the axes.
 enum TcPlotDataViewMouseMode : std::uint8_t { ipdvmmNone, ipdvmmZoomBox, ipdvmmSelect, ipdvmmAxesControl };
 
-class TcPlotDataView : public TcPlotLayoutObject
+class TcPlotDataView : public TcPlotLayoutObject, public TcPlotDataArea
 {
   public:
     TcPlotDataView(TcPlotOwner* AOwner, const TcPlotHandlers& handlers);
@@ -96,8 +97,9 @@ class TcPlotDataView : public TcPlotLayoutObject
     // that is not laid out yet (zero width or height) gives 0 percent.
     double PixelsXToPositionPercent(int X) const;
     double PixelsYToPositionPercent(int Y) const;
-    int PositionPercentToPixelsX(double Percent) const;
-    int PositionPercentToPixelsY(double Percent) const;
+    int PositionPercentToPixelsX(double Percent) const override;
+    int PositionPercentToPixelsY(double Percent) const override;
+    TRect AreaRect() const override { return DrawRect(); }
 
     TcPlotDataViewMouseMode MouseMode() const;
     bool ZoomBoxActive() const { return FZoomBoxActive; }

@@ -215,6 +215,7 @@ class TcPlotLegend : public TcPlotLayoutObject
     TcPlotObject* GetMouseOverObject(int X, int Y) override;
     int GetMouseCursor(TPoint P) override { return CustomizeMouseCursor(TcPlotObject::GetMouseCursor(P)); }
     void NotificationSetFocus(TcPlotObject* AObject) override;
+    bool KeepsSelectionOf(const TcPlotObject&) const override { return true; }
     void FillPopupMenu(TcPopupMenu& Menu) override;
     // The text of one column of an item (name, axis titles, values, statistics).
     enum Column { ColName, ColXAxisTitle, ColYAxisTitle, ColXValue, ColYValue, ColYMax, ColYMin, ColYMean };

@@ -83,13 +83,13 @@ double TcXYPlotChannel::ZoomExtent(bool x, double sign)
     return result;
 }
 
-void TcXYPlotChannel::CalcDataCursorValues(TcPlotDataCursor* Cursor)
+void TcXYPlotChannel::CalcDataCursorValues(TcPlotCursorProbe* Cursor)
 {
     TcPlotAxis* xa = GetXAxis();
     TcPlotAxis* ya = GetYAxis();
     double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0, xv = 0, yv = 0;
     const double p1 = Cursor->Pointer1Position(), p2 = Cursor->Pointer2Position();
-    TcPlotDataView* dv = Cursor->DataView();
+    TcPlotDataArea* dv = Cursor->Area();
     if (xa) {
         if (dv && xa->StartPercent() != 0 && xa->StopPercent() != 100) {
             X1 = xa->PixelsToPosition(dv->PositionPercentToPixelsX(p1));

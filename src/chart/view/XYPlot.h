@@ -29,7 +29,7 @@ class TcXYPlotChannel : public TcPlotChannelOPC
     double GetZoomXMin() override { return ZoomExtent(true, -1); }
     double GetZoomYMax() override { return ZoomExtent(false, 1); }
     double GetZoomYMin() override { return ZoomExtent(false, -1); }
-    void CalcDataCursorValues(TcPlotDataCursor* Cursor) override;
+    void CalcDataCursorValues(TcPlotCursorProbe* Cursor) override;
 
   private:
     double ZoomExtent(bool x, double sign);
