@@ -385,6 +385,40 @@ TEST_F(PictureTest, AssignedBitmapKeepsItsTransparency)
     }
 }
 
+// A see-through bitmap's PNG bytes are written only when asked for: the picture, a copy made before
+// and a copy made after hand out the same bytes, which decode to the assigned pixels.
+TEST_F(PictureTest, AssignedSeeThroughBitmapHandsOutItsPngBytes)
+{
+    QImage glyph(5, 4, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    glyph.setPixelColor(1, 1, QColor(255, 0, 0, 128));
+    glyph.setPixelColor(3, 2, Qt::green);
+    const QImage expected = glyph.convertToFormat(QImage::Format_ARGB32);
+    for (const bool askFirst : {true, false}) {
+        SCOPED_TRACE(askFirst ? "bytes asked before the copy" : "copied before the bytes were asked");
+        TFxGDIPPicture source;
+        source.AssignBitmap(glyph);
+        EXPECT_FALSE(source.Empty());
+        EXPECT_EQ(QSize(source.Width(), source.Height()), QSize(5, 4));
+        if (askFirst) {
+            ASSERT_FALSE(source.Data().isEmpty());
+        }
+        TFxGDIPPicture copy;
+        copy.Assign(&source);
+        EXPECT_FALSE(copy.Empty());
+        EXPECT_EQ(copy.Image(), expected);
+        QByteArray streamed;
+        copy.SaveToStream(streamed);
+        for (const QByteArray& bytes : {source.Data(), copy.Data(), copy.WriteData(), streamed}) {
+            ASSERT_TRUE(bytes.startsWith("\x89PNG"));
+            EXPECT_EQ(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32), expected);
+        }
+        TFxGDIPPicture read;
+        ASSERT_TRUE(read.ReadData(copy.WriteData()));
+        EXPECT_EQ(read.Image(), expected);
+    }
+}
+
 TEST_F(PictureTest, FxPictureRecordsPixelFactsWhenDrawn)
 {
     TFxGDIPPicture p;

@@ -279,6 +279,26 @@ struct Window : ::testing::Test {
 };
 } // namespace
 
+// The window's cut is the picture's pixels at least half opaque, bit for bit as Qt's alpha mask: every
+// alpha value, straight or premultiplied, across rows whose width leaves a part byte.
+TEST(SplashMask, OpaqueMaskIsQtsAlphaThreshold)
+{
+    testapp::EnsureApp();
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888}) {
+        SCOPED_TRACE(int(format));
+        QImage picture(261, 5, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(x * 7 % 256, y * 40, 90, (x + y * 3) % 256));
+        picture = picture.convertToFormat(format);
+        const QImage mask = SplashOpaqueMask(picture);
+        EXPECT_EQ(mask, picture.createAlphaMask());
+        EXPECT_TRUE(mask.pixelIndex(128, 0) == 1 && mask.pixelIndex(127, 0) == 0);
+    }
+    EXPECT_TRUE(SplashOpaqueMask(QImage(4, 4, QImage::Format_RGB32)).isNull());
+}
+
 TEST_F(Window, TheProgramsSplashComesAndGoesWithTheMainForm)
 {
     fw::FakeTimerScope timers;

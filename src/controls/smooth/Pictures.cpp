@@ -75,26 +75,20 @@ QByteArray PngBytes(const QImage& argb)
     return out;
 }
 
-// A bitmap with see-through pixels keeps them as PNG; an opaque one is stored as BMP, drawn keyed on
-// its bottom-left pixel like every BMP.
-QByteArray BitmapBytes(const QImage& image)
+// A bitmap with see-through pixels, as ARGB32 (kept as PNG); null for an opaque one (stored as BMP,
+// drawn keyed on its bottom-left pixel like every BMP).
+QImage SeeThrough(const QImage& image)
 {
-    bool seeThrough = false;
-    QImage argb;
-    if (image.hasAlphaChannel()) {
-        argb = image.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < argb.height() && !seeThrough; ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-            for (int x = 0; x < argb.width(); ++x)
-                if (qAlpha(line[x]) != 255) {
-                    seeThrough = true;
-                    break;
-                }
-        }
+    if (!image.hasAlphaChannel())
+        return {};
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return argb;
     }
-    if (!seeThrough)
-        return BmpBytes(image);
-    return PngBytes(argb);
+    return {};
 }
 
 bool ReadFile(const QString& fileName, QByteArray& bytes, QString* error)
@@ -189,6 +183,7 @@ bool TPictureBytes::Probe(const QByteArray& bytes, QSize& size, QString* error)
 void TPictureBytes::Store(const QByteArray& bytes, QSize size)
 {
     FData = bytes;
+    FOwed = QImage();
     FIsEmpty = bytes.isEmpty();
     FWidth = size.width();
     FHeight = size.height();
@@ -199,6 +194,7 @@ void TPictureBytes::Store(const QByteArray& bytes, QSize size)
 void TPictureBytes::Clear()
 {
     FData.clear();
+    FOwed = QImage();
     FIsEmpty = true;
     FWidth = 0;
     FHeight = 0;
@@ -217,6 +213,12 @@ void TPictureBytes::AssignFrom(const TPictureBytes* source)
     if (source == this)
         return;
     Store(source->FData, QSize(source->FWidth, source->FHeight));
+    if (!source->FOwed.isNull()) {
+        FIsEmpty = false;
+        FOwed = source->FOwed;
+        FDecoded = source->FDecoded;
+        FDecodedValid = true;
+    }
     Changed();
     GetImageSizes();
 }
@@ -229,12 +231,17 @@ void TPictureBytes::AssignImage(const QImage& bitmap)
         Cleared();
         return;
     }
-    const QByteArray bytes = BitmapBytes(bitmap);
-    Store(bytes, bitmap.size());
     // A picture with transparency is stored as PNG, which reads back as these very pixels: drawing it
-    // needs no decode.
-    if (bitmap.hasAlphaChannel() && bytes.startsWith("\x89PNG"))
-        Recent().Add(bytes, bitmap.size()).image = bitmap.convertToFormat(QImage::Format_ARGB32);
+    // needs no decode, and its bytes are written only when asked for.
+    if (QImage argb = SeeThrough(bitmap); !argb.isNull()) {
+        Store(QByteArray(), bitmap.size());
+        FIsEmpty = false;
+        FOwed = argb;
+        FDecoded = argb;
+        FDecodedValid = true;
+    } else {
+        Store(BmpBytes(bitmap), bitmap.size());
+    }
     Changed();
     GetImageSizes();
 }
@@ -266,9 +273,25 @@ void TPictureBytes::Cleared()
         OnClear(this);
 }
 
+const QByteArray& TPictureBytes::Data() const
+{
+    if (!FOwed.isNull()) {
+        FData = PngBytes(FOwed);
+        Recent().Add(FData, FOwed.size()).image = FOwed;
+        FOwed = QImage();
+    }
+    return FData;
+}
+
+const QByteArray& TPictureBytes::FormatBytes() const
+{
+    static const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    return FOwed.isNull() ? FData : png;
+}
+
 bool TPictureBytes::GetImageSizes()
 {
-    if (FIsEmpty || FData.isEmpty())
+    if (FIsEmpty || !HasBytes())
         return false;
     const QImage img = Image();
     FWidth = img.width();
@@ -278,7 +301,7 @@ bool TPictureBytes::GetImageSizes()
 
 QImage TPictureBytes::Image() const
 {
-    if (FIsEmpty || FData.isEmpty())
+    if (FIsEmpty || !HasBytes())
         return {};
     if (!FDecodedValid) {
         RecentDecodes::Entry* known = Recent().Find(FData);
@@ -350,7 +373,7 @@ bool TGDIPPicture::LoadFromURL(const QString& url)
 
 bool TGDIPPicture::IsBitmap() const
 {
-    return gdip::SniffRawFormat(FData) == gdip::RawBMP;
+    return gdip::SniffRawFormat(FormatBytes()) == gdip::RawBMP;
 }
 
 QImage TGDIPPicture::TransparentImage() const
@@ -387,7 +410,7 @@ void TGDIPPicture::DrawImage(gp::TGPGraphics& g, int x, int y) const
 {
     if (FIsEmpty)
         return;
-    gp::TGPImage image(FData, KnownImage());
+    gp::TGPImage image(FormatBytes(), KnownImage());
     g.DrawImage(&image, x, y);
 }
 
@@ -395,7 +418,7 @@ void TGDIPPicture::DrawImageRect(gp::TGPGraphics& g, int x, int y, int w, int h)
 {
     if (FIsEmpty)
         return;
-    gp::TGPImage image(FData, KnownImage());
+    gp::TGPImage image(FormatBytes(), KnownImage());
     g.DrawImageRect(&image, x, y, w, h);
 }
 
@@ -452,11 +475,11 @@ bool TFxGDIPPicture::LoadFromURL(const QString& url)
 
 void TFxGDIPPicture::GetImageSizesFromFileName(const QString& fileName)
 {
-    if (FIsEmpty || FData.isEmpty())
+    if (FIsEmpty || !HasBytes())
         return;
     const QByteArray name = fileName.toUtf8();
     const imghdr::ImageSize s = imghdr::ReadSizeByExtension(
-        std::string_view(name.constData(), std::size_t(name.size())), Span(FData));
+        std::string_view(name.constData(), std::size_t(name.size())), Span(Data()));
     FWidth = s.Width;
     FHeight = s.Height;
 }
@@ -476,7 +499,7 @@ void TFxGDIPPicture::Draw(fw::TCanvas& canvas, const fw::TRect& rect) const
     const QImage img = Image();
     if (img.isNull())
         return;
-    if (gdip::SniffRawFormat(FData) == gdip::RawBMP)
+    if (gdip::SniffRawFormat(FormatBytes()) == gdip::RawBMP)
         canvas.Painter().drawImage(rect.Left, rect.Top,
                                    fw::MaskedCopy(img, fw::FromQColor(img.pixelColor(0, img.height() - 1))));
     else
@@ -488,7 +511,7 @@ void TFxGDIPPicture::DrawKeyed(gp::TGPGraphics& g, gp::TGPImage& image, const gp
     gp::TGPImageAttributes attr;
     gdip::ARGB key = gp::ArgbFromColor(255, TransparentColor);
     if (TransparentMode != tmFixed) {
-        gp::TGPBitmap bmp(FData);
+        gp::TGPBitmap bmp(Data());
         bmp.GetPixel(0, int(bmp.GetHeight()) - 1, key);
     }
     attr.SetColorKey(key, key, gdip::ColorAdjustTypeDefault);
@@ -498,9 +521,9 @@ void TFxGDIPPicture::DrawKeyed(gp::TGPGraphics& g, gp::TGPImage& image, const gp
 
 void TFxGDIPPicture::GDIPDraw(gp::TGPGraphics& g, const fw::TRect& rect)
 {
-    if (FIsEmpty || FData.isEmpty())
+    if (FIsEmpty || !HasBytes())
         return;
-    gp::TGPImage image(FData, KnownImage());
+    gp::TGPImage image(FormatBytes(), KnownImage());
     Record(image);
     if (image.GetFormat() == gp::ifBMP && Transparent)
         DrawKeyed(g, image,
@@ -511,10 +534,10 @@ void TFxGDIPPicture::GDIPDraw(gp::TGPGraphics& g, const fw::TRect& rect)
 
 void TFxGDIPPicture::GDIPDraw(gp::TGPGraphics& g, const gp::TGPRectF& rect)
 {
-    if (FDrawing || FIsEmpty || FData.isEmpty())
+    if (FDrawing || FIsEmpty || !HasBytes())
         return;
     FDrawing = true;
-    gp::TGPImage image(FData, KnownImage());
+    gp::TGPImage image(FormatBytes(), KnownImage());
     Record(image);
     if (image.GetFormat() == gp::ifBMP && Transparent)
         DrawKeyed(g, image, rect);
@@ -525,18 +548,18 @@ void TFxGDIPPicture::GDIPDraw(gp::TGPGraphics& g, const gp::TGPRectF& rect)
 
 void TFxGDIPPicture::FillRect(gp::TGPGraphics& g, const gp::TGPRectF& rect)
 {
-    if (FIsEmpty || FData.isEmpty())
+    if (FIsEmpty || !HasBytes())
         return;
-    gp::TGPImage image(FData, KnownImage());
+    gp::TGPImage image(FormatBytes(), KnownImage());
     gp::TGPTextureBrush brush(&image, gdip::WrapModeTile);
     g.FillRectangle(&brush, rect);
 }
 
 void TFxGDIPPicture::FillPath(gp::TGPGraphics& g, gp::TGPGraphicsPath& path)
 {
-    if (FIsEmpty || FData.isEmpty())
+    if (FIsEmpty || !HasBytes())
         return;
-    gp::TGPImage image(FData, KnownImage());
+    gp::TGPImage image(FormatBytes(), KnownImage());
     gp::TGPTextureBrush brush(&image, gdip::WrapModeTile);
     g.FillPath(&brush, &path);
 }

@@ -25,13 +25,14 @@ class TPictureBytes
     int Height() const { return FHeight; }
     void SetWidth(int) {}
     void SetHeight(int) {}
-    const QByteArray& Data() const { return FData; }
+    // The file bytes; a see-through bitmap's PNG bytes are written when first asked for.
+    const QByteArray& Data() const;
 
     // Decodes the held bytes and takes their size; false for an empty picture or undecodable bytes.
     bool GetImageSizes();
     // Layout streaming ("<Property>.Data"): the bytes unchanged.
-    QByteArray WriteData() const { return FIsEmpty ? QByteArray() : FData; }
-    void SaveToStream(QByteArray& out) const { out = FData; }
+    QByteArray WriteData() const { return FIsEmpty ? QByteArray() : Data(); }
+    void SaveToStream(QByteArray& out) const { out = Data(); }
 
     // The decoded pixels (null when empty or undecodable).
     QImage Image() const;
@@ -53,8 +54,14 @@ class TPictureBytes
     void AssignImage(const QImage& bitmap);
     bool StoreChecked(const QByteArray& bytes, QString* error);
     static bool ReadResourceBytes(const QString& name, QByteArray& bytes);
+    // Bytes held, or owed (a see-through bitmap not yet written as PNG).
+    bool HasBytes() const { return !FData.isEmpty() || !FOwed.isNull(); }
+    // Enough of the bytes to tell their format by (drawing takes the pixels from KnownImage()).
+    const QByteArray& FormatBytes() const;
 
-    QByteArray FData;
+    mutable QByteArray FData;
+    // A see-through bitmap whose PNG bytes are not written yet (its pixels are FDecoded).
+    mutable QImage FOwed;
     bool FIsEmpty = true;
     int FWidth = 0;
     int FHeight = 0;

@@ -178,6 +178,39 @@ TSplashScreenWindow::TSplashScreenWindow(TFxSmoothSplashScreen& splash, bool lay
     FProgressBar->SetVisible(false);
 }
 
+QImage SplashOpaqueMask(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return {};
+    const bool argb32 =
+        picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage argb = argb32 ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage mask(argb.size(), QImage::Format_MonoLSB);
+    if (mask.isNull())
+        return mask;
+    mask.setColorTable({0xffffffffu, 0xff000000u});
+    mask.fill(0);
+    const int w = argb.width();
+    const qsizetype stride = mask.bytesPerLine();
+    uchar* bits = mask.bits();
+    for (int y = 0; y < argb.height(); ++y, bits += stride) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        // Alpha at least 128 is the pixel's top bit.
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            const QRgb* p = line + x;
+            bits[x >> 3] = uchar(p[0] >> 31 | p[1] >> 31 << 1 | p[2] >> 31 << 2 | p[3] >> 31 << 3 |
+                                 p[4] >> 31 << 4 | p[5] >> 31 << 5 | p[6] >> 31 << 6 | p[7] >> 31 << 7);
+        }
+        unsigned tail = 0;
+        for (int i = 0; x + i < w; ++i)
+            tail |= line[x + i] >> 31 << i;
+        if (x < w)
+            bits[x >> 3] = uchar(tail);
+    }
+    return mask;
+}
+
 void TSplashScreenWindow::SetOpacity(int v)
 {
     FOpacity = std::clamp(v, 0, 255);
@@ -198,7 +231,7 @@ void TSplashScreenWindow::Redraw()
         }
         // Without a compositor the window is cut to the pixels the picture covers.
         if (!FTranslucent)
-            setMask(QBitmap::fromImage(FBuffer.createAlphaMask()));
+            setMask(QBitmap::fromImage(SplashOpaqueMask(FBuffer)));
     }
     update();
 }

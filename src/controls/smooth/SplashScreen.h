@@ -27,6 +27,10 @@ class TFxSmoothSplashScreen;
 // rounded with a diameter of 2 x rounding (an empty region: no region).
 QRegion SplashWindowRegion(QSize size, int rounding, TFillRoundingType type);
 
+// The pixels of a 32-bit picture at least half opaque, one bit each: QImage::createAlphaMask's
+// threshold, in one pass over the alpha.
+QImage SplashOpaqueMask(const QImage& picture);
+
 // The splash window: frameless, on top when asked, shown without being activated.
 class TSplashScreenWindow : public QWidget
 {
