@@ -493,7 +493,11 @@ QObject* TForm::FindComponent(const QString& name)
         return nullptr;
     const QString key = NameKey(name);
     auto valid = [&](const QPointer<QObject>& p) {
-        if (!p || p->objectName().compare(name, Qt::CaseInsensitive) != 0)
+        if (!p)
+            return false;
+        // Names are mostly asked for as they were given: the exact match spares the case folding.
+        if (const QString held = p->objectName();
+            held != name && held.compare(name, Qt::CaseInsensitive) != 0)
             return false;
         for (QObject* o = p->parent(); o; o = o->parent())
             if (o == this)
