@@ -46,6 +46,30 @@ TEST(Language, LookupRules)
     }
 }
 
+// The window's look-up finds, for every line of either table asked as a key (in either case), what a
+// walk through the table finds: the text after its first place, English where Chinese lacks it.
+TEST(Language, LookupAgreesWithTheTableWalkForEveryLine)
+{
+    const auto walk = [](std::string_view language, const std::string& key) {
+        if (language == "ChineseGB")
+            if (auto text = FindText(SimplifiedTable(), key))
+                return *text;
+        return FindText(EnglishTable(), key).value_or(key);
+    };
+    const auto swapCase = [](std::string s) {
+        for (char& c : s)
+            c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        return s;
+    };
+    for (const char* language : {"English", "ChineseGB"})
+        for (const auto* table : {&EnglishTable(), &SimplifiedTable()})
+            for (const std::string& line : *table)
+                for (const std::string& key : {line, swapCase(line)}) {
+                    SCOPED_TRACE(language + (": " + key));
+                    ASSERT_EQ(LookupText(language, key), walk(language, key));
+                }
+}
+
 TEST(Language, TablesHoldTheSameKeys)
 {
     auto keys = [](const std::vector<std::string>& t) {
