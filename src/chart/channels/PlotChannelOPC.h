@@ -7,6 +7,7 @@
 
 #include "chart/channels/ChannelFeed.h"
 #include "chart/channels/PlotChannelCustom.h"
+#include "framework/Property.h"
 
 #include <memory>
 
@@ -64,11 +65,10 @@ class TcPlotChannelOPC : public TcPlotChannelCustom, private TcChannelFeedTarget
     virtual bool OPCPaired() const { return true; }
     // Whether a pair gets a group of the channel's own; otherwise both items take item 0's group.
     virtual bool OPCOwnGroup() const { return true; }
-    // Stores a setting and passes it to the feed.
+    // Stores a changed setting and passes it to the feed.
     template <class T> void SetFeedSetting(T& Field, const T& Value)
     {
-        Field = Value;
-        if (FFeed)
+        if (fw::StoreProperty(Field, Value) && FFeed)
             FFeed->SettingsChanged();
     }
     // A number item 0 delivered alone (the XY channel takes pairs only).
