@@ -2,6 +2,7 @@
 // (its own model, refresh state and plots), not to the main window. A change stored in the model is
 // shown by the page as the refresher asks it, with the refresh state raised; the page's user edits
 // store into the model, and none does while the refresh state is raised.
+#include "support/PageAlone.h"
 #include "app/main/LayoutBuilder.h"
 #include "app/main/MainLayout.h"
 #include "app/main/StdControls.h"
@@ -35,90 +36,12 @@ using namespace app;
 namespace
 {
 
-const char* const kGraphNames[14] = {"fftDrawInA",    "fftDrawInB",    "fftDrawInC",     "fftDrawOut1",
-                                     "fftDrawOut2",   "fftDrawOut3",   "fftDrawOut4",    "fftDrawOut5",
-                                     "fftDrawOut6",   "fftDrawGainIn", "fftDrawGainOut", "fftDrawGeqInA",
-                                     "fftDrawGeqInB", "fftDrawGeqInC"};
-
-// What a page may use, recorded: its own model, a refresh state, plots over the graphs that were
-// built, the texts asked for and the band resets opened.
-class TRecordingContext final : public TPageContext
+using testapp::PageAlone;
+template <class P> auto Make()
 {
-  public:
-    explicit TRecordingContext(fw::TForm& form)
-    {
-        for (std::size_t i = 0; i < FPlots.size(); ++i)
-            FPlots[i] =
-                std::make_unique<Plot>(form.Find<graph::LMyFFTDrawHpLp6dB>(QLatin1String(kGraphNames[i])));
-    }
-    LUnitControl* Unit() const override { return &unit; }
-    bool Updating() const override { return updating; }
-    TQuietScope Quiet() override { return TQuietScope(updating); }
-    Plot* Plots(int i) const override { return FPlots[std::size_t(i)].get(); }
-    QString LookupText(const QString& key) const override
-    {
-        texts.push_back(key);
-        return key;
-    }
-    void OpenBandReset(int target) override { resets.push_back(target); }
-    int ScreenDpi() const override { return 96; }
-
-    mutable LUnitControl unit;
-    bool updating = false;
-    mutable std::vector<QString> texts;
-    std::vector<int> resets;
-
-  private:
-    std::array<std::unique_ptr<Plot>, 14> FPlots;
-};
-
-// A bare form with the frame and the given layout pages, a recording context and page P bound to it.
-template <class P> class PageAlone : public ::testing::Test
-{
-  protected:
-    void Build(std::initializer_list<int> layoutPages,
-               const std::function<std::unique_ptr<P>(TPageContext&)>& make)
-    {
-        testapp::EnsureApp();
-        form = std::make_unique<fw::TForm>();
-        client = new fw::TControl(form.get());
-        client->resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
-        TLayoutBuilder builder(*form, *client);
-        builder.BuildFrame();
-        for (int p : layoutPages)
-            builder.BuildPage(p);
-        context = std::make_unique<TRecordingContext>(*form);
-        page = make(*context);
-        TControlBinder binder(*form);
-        page->Bind(binder);
-        ASSERT_TRUE(binder.Complete()) << binder.Missing().toStdString();
-        page->Connect();
-    }
-    template <class T> T* Get(const QString& name)
-    {
-        T* c = form->Find<T>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    // As the refresher shows a change: the refresh state raised around the page's show.
-    void Shown(const std::function<void()>& show)
-    {
-        const TQuietScope quiet = context->Quiet();
-        show();
-    }
-
-    std::unique_ptr<fw::TForm> form;
-    fw::TControl* client = nullptr;
-    std::unique_ptr<TRecordingContext> context;
-    std::unique_ptr<P> page;
-};
-
-template <class P> std::function<std::unique_ptr<P>(TPageContext&)> Make()
-{
-    return [](TPageContext& c) { return std::make_unique<P>(c); };
+    return testapp::MakePage<P>();
 }
-
-constexpr std::initializer_list<int> kChannelPages = {0, 1, 2, 3, 4, 5, 6, 7, 8, kPageGain};
+constexpr std::initializer_list<int> kChannelPages = testapp::kChannelLayoutPages;
 
 using PeqAlone = PageAlone<PeqPage>;
 

@@ -5,34 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <ostream>
 #include <vector>
 
 #include "app/dialogs/SmallDialogs.h"
 #include "app/main/TfmMain.h"
 #include "proto/LCmd.h"
 #include "session/LLinkSession.h"
+#include "support/SentFrame.h"
 #include "support/TestApp.h"
 
 namespace testapp
 {
-
-// A command as the session was handed it.
-struct SentFrame {
-    int code;
-    std::vector<uint8_t> payload;
-    bool noCoalesce = false;
-    bool operator==(const SentFrame&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const SentFrame& s)
-{
-    os << "{" << s.code << ", [";
-    for (uint8_t b : s.payload)
-        os << int(b) << " ";
-    return os << "], " << (s.noCoalesce ? "appended" : "coalesced") << "}";
-}
 
 // Every command handed to the window's session goes into `into` as well.
 inline void RecordFrames(app::TfmMain& window, std::vector<SentFrame>& into)

@@ -1,19 +1,18 @@
-// The compressor, limiter and gate pages on the main window, through a recording sink: stores and
-// frames, mirroring onto link groups, the deferred redraws, typed entries, presses and the refresh.
-#include "TestApp.h"
-#include "WindowFixture.h"
-#include "app/main/MainSessionView.h"
-#include "app/main/StdControls.h"
-#include "app/main/TfmMain.h"
-#include "app/main/TransferChartControl.h"
+// The compressor, limiter and gate pages built alone (their three layout pages on a bare form, the
+// dynamics page bound to a recording context), with the model's frames caught by a recording sink:
+// stores and frames, mirroring onto link groups, the deferred redraws, typed entries, presses and the
+// refresh.
 #include "app/pages/DynamicsPage.h"
+#include "app/main/StdControls.h"
+#include "app/main/TransferChartControl.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
 #include "pages/DynamicsRules.h"
 #include "proto/LCmd.h"
 #include "runtime/Timer.h"
-#include "session/LLinkSession.h"
+#include "support/PageAlone.h"
+#include "support/TestApp.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -24,8 +23,6 @@ using namespace app;
 
 namespace
 {
-
-using Sent = testapp::SentFrame;
 
 // The fake clock, counting how often a timer was started (one start = one pending redraw).
 class CountingTimers : public fw::FakeTimerService
@@ -39,51 +36,63 @@ class CountingTimers : public fw::FakeTimerService
     int Starts = 0;
 };
 
-class DynamicsPages : public testapp::WindowFixture
+class DynamicsPageAlone : public testapp::PageAlone<DynamicsPage>
 {
   protected:
+    // Builds the page the first time; every case (and every table row that calls it again) starts
+    // from the default model, shown, with no redraw pending and nothing sent.
     void SetUp() override
     {
-        w->Dynamics().tmCompDisp.SetEnabled(false);
-        w->Dynamics().tmLimitDisp.SetEnabled(false);
+        if (!page)
+            Build({kPageComp, kPageLimit, kPageGate}, testapp::MakePage<DynamicsPage>());
+        page->tmCompDisp.SetEnabled(false);
+        page->tmLimitDisp.SetEnabled(false);
         fw::SetTimerService(&timers);
-        w->Unit()->LoadDefaults();
-        w->ShowAllParams(w->Unit());
-        sent.clear();
+        Unit().LoadDefaults();
+        ShowAll();
+        Sent().clear();
     }
     void TearDown() override
     {
-        w->Dynamics().tmCompDisp.SetEnabled(false);
-        w->Dynamics().tmLimitDisp.SetEnabled(false);
+        page->tmCompDisp.SetEnabled(false);
+        page->tmLimitDisp.SetEnabled(false);
         fw::SetTimerService(nullptr);
     }
-    template <class T> static T* Get(const QString& name)
+    // The page's part of a full refresh, under the refresh state: every channel's values, input A's
+    // gate curve and output 1's compressor and limiter curves.
+    void ShowAll()
     {
-        T* c = w->Get<T>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
+        Shown([&] {
+            for (int ch = 0; ch < 9; ++ch) {
+                page->ShowChannelDynamics(ch);
+                if (ch == 0)
+                    page->ShowGateCurveOfA();
+            }
+            page->DrawCompCurve(3);
+            page->DrawLimitCurve(3);
+        });
     }
-    static fx::TCustomTrackBar* Fader(const QString& name) { return Get<fx::TCustomTrackBar>(name); }
-    static TUpDown* UpDown(const QString& name) { return Get<TUpDown>(name); }
-    static fx::TRoundEdit* Edit(const QString& name) { return Get<fx::TRoundEdit>(name); }
-    static QString TextOf(const QString& name) { return Edit(name)->Text(); }
-    static QString CaptionOf(const char* name) { return Get<fw::TControl>(QLatin1String(name))->Caption(); }
-    static std::vector<ChartPoint> Curve(const char* chart)
+    fx::TCustomTrackBar* Fader(const QString& name) { return Get<fx::TCustomTrackBar>(name); }
+    TUpDown* UpDown(const QString& name) { return Get<TUpDown>(name); }
+    fx::TRoundEdit* Edit(const QString& name) { return Get<fx::TRoundEdit>(name); }
+    QString TextOf(const QString& name) { return Edit(name)->Text(); }
+    QString CaptionOf(const char* name) { return Get<fw::TControl>(QLatin1String(name))->Caption(); }
+    std::vector<ChartPoint> Curve(const char* chart)
     {
         return ChartCurve(Get<fw::TControl>(QLatin1String(chart)));
     }
     // Links channels through the model: the leader's word holds every member's bit, the members' own
     // words are empty.
-    static void Link(int leader, uint16_t word)
+    void Link(int leader, uint16_t word)
     {
         const int first = leader < 3 ? 0 : 3;
         for (int r = 0; r < (leader < 3 ? 3 : 6); ++r)
             if (((word >> r) & 1) && first + r != leader)
-                w->Unit()->SetLink(first + r, 0);
-        w->Unit()->SetLink(leader, word);
-        sent.clear();
+                Unit().SetLink(first + r, 0);
+        Unit().SetLink(leader, word);
+        Sent().clear();
     }
-    static void TypeInto(const QString& edit, const QString& text)
+    void TypeInto(const QString& edit, const QString& text)
     {
         fx::TRoundEdit* e = Edit(edit);
         e->SetText(text);
@@ -104,7 +113,7 @@ class DynamicsPages : public testapp::WindowFixture
     CountingTimers timers;
 };
 
-TEST_F(DynamicsPages, CompressorAttackOnALinkedOutputStoresBothSendsOnceAndRedrawsLater)
+TEST_F(DynamicsPageAlone, CompressorAttackOnALinkedOutputStoresBothSendsOnceAndRedrawsLater)
 {
     Link(3, 0b101); // Out1 leads Out3
     Fader("isCompAttackOut3")->SetPosition(4);
@@ -113,14 +122,14 @@ TEST_F(DynamicsPages, CompressorAttackOnALinkedOutputStoresBothSendsOnceAndRedra
     EXPECT_EQ(TextOf("cvdCompAttackOut1"), "  5ms");
     EXPECT_EQ(TextOf("cvdCompAttackOut3"), "  5ms");
     EXPECT_EQ(Fader("isCompAttackOut2")->Position(), 49);
-    EXPECT_EQ(w->Unit()->GetComp(3).attack, 4);
-    EXPECT_EQ(w->Unit()->GetComp(5).attack, 4);
-    EXPECT_EQ(w->Unit()->GetComp(4).attack, 49);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].code, 48);
-    EXPECT_EQ(sent[0].payload, Words(5, {0, 4, 499, 0, 220}));
-    EXPECT_EQ(w->Dynamics().CompChannel(), 5);
-    EXPECT_FALSE(w->View().IsUpdating());
+    EXPECT_EQ(Unit().GetComp(3).attack, 4);
+    EXPECT_EQ(Unit().GetComp(5).attack, 4);
+    EXPECT_EQ(Unit().GetComp(4).attack, 49);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].code, 48);
+    EXPECT_EQ(Sent()[0].payload, Words(5, {0, 4, 499, 0, 220}));
+    EXPECT_EQ(page->CompChannel(), 5);
+    EXPECT_FALSE(context->updating);
 
     // The curve waits for the timer.
     EXPECT_EQ(CaptionOf("lbCompName"), "Out 1  RMS Compressor");
@@ -129,7 +138,7 @@ TEST_F(DynamicsPages, CompressorAttackOnALinkedOutputStoresBothSendsOnceAndRedra
     EXPECT_EQ(CaptionOf("lbHeadCompOut"), "Out 3");
 }
 
-TEST_F(DynamicsPages, MirroringCoversTheLinkGroupWithOneFrame)
+TEST_F(DynamicsPageAlone, MirroringCoversTheLinkGroupWithOneFrame)
 {
     struct Case {
         const char* name;
@@ -206,9 +215,9 @@ TEST_F(DynamicsPages, MirroringCoversTheLinkGroupWithOneFrame)
             UpDown(control)->SetPosition(c.value);
         else
             Fader(control)->SetPosition(c.value);
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].code, c.code);
-        EXPECT_EQ(sent[0].payload[0], c.channel);
+        ASSERT_EQ(Sent().size(), 1u);
+        EXPECT_EQ(Sent()[0].code, c.code);
+        EXPECT_EQ(Sent()[0].payload[0], c.channel);
         for (const char* e : c.memberEdits) {
             SCOPED_TRACE(e);
             EXPECT_EQ(TextOf(QLatin1String(e)), QLatin1String(c.text));
@@ -221,7 +230,7 @@ TEST_F(DynamicsPages, MirroringCoversTheLinkGroupWithOneFrame)
         }
         // The model holds the value for every member: the device image's bytes of each member's
         // record are the addressed channel's.
-        const ParamImage& image = w->Unit()->GetImage();
+        const ParamImage& image = Unit().GetImage();
         const bool gate = c.code == 62;
         const int first = gate ? 0 : 3;
         for (int r = 0; r < (gate ? 3 : 6); ++r) {
@@ -236,39 +245,39 @@ TEST_F(DynamicsPages, MirroringCoversTheLinkGroupWithOneFrame)
                                              sizeof(LimitParam));
             EXPECT_EQ(same, 0);
         }
-        EXPECT_FALSE(w->View().IsUpdating());
+        EXPECT_FALSE(context->updating);
         TearDown();
     }
 }
 
-TEST_F(DynamicsPages, UnlinkedChangeLeavesTheOtherChannelsAlone)
+TEST_F(DynamicsPageAlone, UnlinkedChangeLeavesTheOtherChannelsAlone)
 {
     UpDown("udLimitKneeOut6")->SetPosition(4);
-    sent.clear();
+    Sent().clear();
     UpDown("udLimitKneeOut6")->SetPosition(5);
     EXPECT_EQ(TextOf("cvdLimitKneeOut6"), "5dB");
-    EXPECT_EQ(w->Unit()->GetLimit(8).knee, 5);
+    EXPECT_EQ(Unit().GetLimit(8).knee, 5);
     for (int ch = 3; ch < 8; ++ch)
-        EXPECT_EQ(w->Unit()->GetLimit(ch).knee, 0) << ch;
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].payload, Words(8, {49, 499, 5, 220}));
+        EXPECT_EQ(Unit().GetLimit(ch).knee, 0) << ch;
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].payload, Words(8, {49, 499, 5, 220}));
     Tick();
     EXPECT_EQ(CaptionOf("lbLimitName"), "Out 6  Peak Limit");
-    EXPECT_EQ(w->Dynamics().LimitChannel(), 8);
+    EXPECT_EQ(page->LimitChannel(), 8);
 }
 
-TEST_F(DynamicsPages, RatioStepUpFromTwentyShowsLimitAndFlattensTheCurve)
+TEST_F(DynamicsPageAlone, RatioStepUpFromTwentyShowsLimitAndFlattensTheCurve)
 {
     Fader("isCompThresholdOut2")->SetPosition(-40);
     UpDown("udCompRatioOut2")->SetPosition(14);
     EXPECT_EQ(TextOf("cvdCompRatioOut2"), "1:20");
-    sent.clear();
+    Sent().clear();
     TUpDown* u = UpDown("udCompRatioOut2");
     testapp::Press(u, u->Width() / 2, 2); // the upper half
     EXPECT_EQ(u->Position(), 15);
     EXPECT_EQ(TextOf("cvdCompRatioOut2"), "Limit");
-    EXPECT_EQ(w->Unit()->GetComp(4).ratio, 15);
-    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Unit().GetComp(4).ratio, 15);
+    ASSERT_EQ(Sent().size(), 1u);
     Tick();
     const std::vector<ChartPoint> curve = Curve("ipComp");
     ASSERT_EQ(curve.size(), 4u);
@@ -277,23 +286,23 @@ TEST_F(DynamicsPages, RatioStepUpFromTwentyShowsLimitAndFlattensTheCurve)
 
     // At the top another click changes nothing.
     testapp::Press(u, u->Width() / 2, 2);
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Sent().size(), 1u);
 }
 
-TEST_F(DynamicsPages, PositionsOutsideTheUpDownsRangeAreIgnored)
+TEST_F(DynamicsPageAlone, PositionsOutsideTheUpDownsRangeAreIgnored)
 {
     bool allow = true;
-    w->Dynamics().udCompRatioOut1ChangingEx(UpDown("udCompRatioOut1"), allow, 16);
-    w->Dynamics().udCompKneeOut1ChangingEx(UpDown("udCompKneeOut1"), allow, -1);
-    w->Dynamics().udLimitKneeOut1ChangingEx(UpDown("udLimitKneeOut1"), allow, 13);
-    EXPECT_TRUE(sent.empty());
+    page->udCompRatioOut1ChangingEx(UpDown("udCompRatioOut1"), allow, 16);
+    page->udCompKneeOut1ChangingEx(UpDown("udCompKneeOut1"), allow, -1);
+    page->udLimitKneeOut1ChangingEx(UpDown("udLimitKneeOut1"), allow, 13);
+    EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(TextOf("cvdCompRatioOut1"), "1:1.0");
     EXPECT_EQ(TextOf("cvdCompKneeOut1"), "0dB");
     EXPECT_EQ(TextOf("cvdLimitKneeOut1"), "0dB");
     EXPECT_EQ(timers.Starts, 0);
 }
 
-TEST_F(DynamicsPages, ARunOfChangesRedrawsOnceTheChannelChangedLast)
+TEST_F(DynamicsPageAlone, ARunOfChangesRedrawsOnceTheChannelChangedLast)
 {
     Fader("isCompThresholdOut1")->SetPosition(-20);
     Fader("isCompAttackOut2")->SetPosition(10);
@@ -301,7 +310,7 @@ TEST_F(DynamicsPages, ARunOfChangesRedrawsOnceTheChannelChangedLast)
     UpDown("udCompKneeOut2")->SetPosition(6);
     UpDown("udCompRatioOut2")->SetPosition(5);
     EXPECT_EQ(timers.Starts, 1);
-    EXPECT_EQ(sent.size(), 5u);
+    EXPECT_EQ(Sent().size(), 5u);
     EXPECT_EQ(CaptionOf("lbCompName"), "Out 1  RMS Compressor");
 
     Tick();
@@ -322,15 +331,15 @@ TEST_F(DynamicsPages, ARunOfChangesRedrawsOnceTheChannelChangedLast)
     EXPECT_EQ(CaptionOf("lbCompName"), "Out 4  RMS Compressor");
 }
 
-TEST_F(DynamicsPages, GateRedrawsAtOnceWithoutTheHeadLabel)
+TEST_F(DynamicsPageAlone, GateRedrawsAtOnceWithoutTheHeadLabel)
 {
-    w->Dynamics().DrawGateCurve(0);
+    page->DrawGateCurve(0);
     Fader("isGateThresholdInB")->SetPosition(-80);
     EXPECT_EQ(timers.Starts, 0);
     EXPECT_EQ(Curve("ipGate"), GateCurve(-80).points);
     EXPECT_EQ(CaptionOf("lbGateName"), "In B  Gate");
     EXPECT_EQ(CaptionOf("lbHeadGateIn"), "In A");
-    EXPECT_EQ(w->Dynamics().GateChannel(), 1);
+    EXPECT_EQ(page->GateChannel(), 1);
     EXPECT_EQ(TextOf("cvdGateThresholdInB"), "-40.0dB");
 
     // Any gate fader shows its input's curve from the threshold fader.
@@ -340,11 +349,11 @@ TEST_F(DynamicsPages, GateRedrawsAtOnceWithoutTheHeadLabel)
     EXPECT_EQ(Curve("ipGate"), GateCurve(-20).points);
     EXPECT_EQ(TextOf("cvdGateHoldInC"), "151ms");
     EXPECT_EQ(CaptionOf("lbGateName"), "In C  Gate");
-    EXPECT_EQ(w->Unit()->GetGate(2).hold, 150);
-    EXPECT_EQ(sent.back().payload, Words(2, {0, 99, 150, 160}));
+    EXPECT_EQ(Unit().GetGate(2).hold, 150);
+    EXPECT_EQ(Sent().back().payload, Words(2, {0, 99, 150, 160}));
 }
 
-TEST_F(DynamicsPages, TypedEntries)
+TEST_F(DynamicsPageAlone, TypedEntries)
 {
     struct Case {
         const char* name;
@@ -393,24 +402,24 @@ TEST_F(DynamicsPages, TypedEntries)
         EXPECT_EQ(TextOf(edit), QLatin1String(c.shown));
         EXPECT_EQ(control.startsWith(u"ud") ? UpDown(control)->Position() : Fader(control)->Position(),
                   c.position);
-        ASSERT_EQ(sent.size(), c.frames);
+        ASSERT_EQ(Sent().size(), c.frames);
         if (c.frames) {
-            EXPECT_EQ(sent[0].code, c.code);
+            EXPECT_EQ(Sent()[0].code, c.code);
         }
         TearDown();
     }
 }
 
-TEST_F(DynamicsPages, TypedGateThresholdStoresTheFadersTop)
+TEST_F(DynamicsPageAlone, TypedGateThresholdStoresTheFadersTop)
 {
     TypeInto("cvdGateThresholdInA", "5");
-    EXPECT_EQ(w->Unit()->GetGate(0).threshold, 180);
+    EXPECT_EQ(Unit().GetGate(0).threshold, 180);
     EXPECT_EQ(Curve("ipGate"), GateCurve(0).points);
 }
 
-TEST_F(DynamicsPages, TypedLimiterKneeRedrawsThatOutput)
+TEST_F(DynamicsPageAlone, TypedLimiterKneeRedrawsThatOutput)
 {
-    w->Dynamics().DrawLimitCurve(5);
+    page->DrawLimitCurve(5);
     TypeInto("cvdLimitKneeOut1", "3");
     EXPECT_EQ(UpDown("udLimitKneeOut1")->Position(), 3);
     Tick();
@@ -418,7 +427,7 @@ TEST_F(DynamicsPages, TypedLimiterKneeRedrawsThatOutput)
     EXPECT_EQ(CaptionOf("lbLimitName"), "Out 1  Peak Limit");
 }
 
-TEST_F(DynamicsPages, FaderChangeAndTypedEntryShowTimesDifferently)
+TEST_F(DynamicsPageAlone, FaderChangeAndTypedEntryShowTimesDifferently)
 {
     Fader("isCompAttackOut4")->SetPosition(4);
     EXPECT_EQ(TextOf("cvdCompAttackOut4"), "  5ms");
@@ -426,10 +435,10 @@ TEST_F(DynamicsPages, FaderChangeAndTypedEntryShowTimesDifferently)
     EXPECT_EQ(TextOf("cvdLimitAttackOut4"), "  5ms");
     TypeInto("cvdCompAttackOut4", "  5ms");
     EXPECT_EQ(TextOf("cvdCompAttackOut4"), "5ms");
-    EXPECT_EQ(sent.size(), 2u); // the typed entry named the value held
+    EXPECT_EQ(Sent().size(), 2u); // the typed entry named the value held
 }
 
-TEST_F(DynamicsPages, PressesShowAChannelsCurve)
+TEST_F(DynamicsPageAlone, PressesShowAChannelsCurve)
 {
     enum How { Widget, Handler };
     struct Case {
@@ -458,9 +467,9 @@ TEST_F(DynamicsPages, PressesShowAChannelsCurve)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        w->Dynamics().DrawCompCurve(3);
-        w->Dynamics().DrawLimitCurve(3);
-        w->Dynamics().DrawGateCurve(2);
+        page->DrawCompCurve(3);
+        page->DrawLimitCurve(3);
+        page->DrawGateCurve(2);
         auto* control = Get<fw::TControl>(QLatin1String(c.control));
         if (c.how == Handler) {
             if (control->OnMouseDown)
@@ -474,29 +483,29 @@ TEST_F(DynamicsPages, PressesShowAChannelsCurve)
         }
         EXPECT_EQ(CaptionOf(c.title), QLatin1String(c.expected));
     }
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(CaptionOf("lbHeadGateIn"), "In A");
-    EXPECT_EQ(w->Dynamics().GateChannel(), 0);
+    EXPECT_EQ(page->GateChannel(), 0);
 }
 
-TEST_F(DynamicsPages, RefreshFillsThePagesDrawsOut1AndSendsNothing)
+TEST_F(DynamicsPageAlone, RefreshFillsThePagesDrawsOut1AndSendsNothing)
 {
-    LUnitControl& u = *w->Unit();
+    LUnitControl& u = Unit();
     u.SetComp(3, CompParam{9, 4, 99, 6, 140});
     u.SetLimit(3, LimitParam{0, 9, 3, 168});
     u.SetGate(0, GateParam{0, 9, 9, 100});
     u.SetComp(6, CompParam{15, 0, 9, 12, 0});
-    w->Dynamics().DrawCompCurve(6);
-    w->Dynamics().DrawLimitCurve(7);
-    w->Dynamics().DrawGateCurve(2);
-    sent.clear();
+    page->DrawCompCurve(6);
+    page->DrawLimitCurve(7);
+    page->DrawGateCurve(2);
+    Sent().clear();
     const ParamImage before = u.GetImage();
 
-    w->ShowAllParams(w->Unit());
+    ShowAll();
 
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(0, std::memcmp(&before, &u.GetImage(), sizeof before));
-    EXPECT_FALSE(w->View().IsUpdating());
+    EXPECT_FALSE(context->updating);
     EXPECT_EQ(timers.Starts, 0);
     EXPECT_EQ(TextOf("cvdCompThresholdOut1"), "-20.0dB");
     EXPECT_EQ(TextOf("cvdCompAttackOut1"), "  5ms");
@@ -515,7 +524,7 @@ TEST_F(DynamicsPages, RefreshFillsThePagesDrawsOut1AndSendsNothing)
 }
 
 // A write nested inside a refresh keeps the refresh's flag: the rest of the refresh still sends nothing.
-TEST_F(DynamicsPages, NestedWritesKeepTheRefreshFlag)
+TEST_F(DynamicsPageAlone, NestedWritesKeepTheRefreshFlag)
 {
     auto* threshold = Fader("isCompThresholdOut1");
     auto* release = Fader("isGateReleaseInA");
@@ -525,34 +534,34 @@ TEST_F(DynamicsPages, NestedWritesKeepTheRefreshFlag)
     threshold->OnChange = [&](fw::TControl*) {
         if (std::exchange(inside, true))
             return;
-        w->Dynamics().SetCompParam(3, 0, -40); // moves the fader with the flag set, then would store
-        w->Dynamics().SyncCompDisplay(3, 1, 20);
-        flagAfter.push_back(w->View().IsUpdating());
+        page->SetCompParam(3, 0, -40); // moves the fader with the flag set, then would store
+        page->SyncCompDisplay(3, 1, 20);
+        flagAfter.push_back(context->updating);
         inside = false;
     };
     release->OnChange = [&](fw::TControl*) {
         if (std::exchange(inside, true))
             return;
-        w->Dynamics().SyncGateDisplay(0, 2, 300);
-        flagAfter.push_back(w->View().IsUpdating());
+        page->SyncGateDisplay(0, 2, 300);
+        flagAfter.push_back(context->updating);
         inside = false;
     };
-    CompParam c = w->Unit()->GetComp(3);
+    CompParam c = Unit().GetComp(3);
     c.threshold = 100;
-    w->Unit()->SetComp(3, c);
-    GateParam g = w->Unit()->GetGate(0);
+    Unit().SetComp(3, c);
+    GateParam g = Unit().GetGate(0);
     g.release = 500;
-    w->Unit()->SetGate(0, g);
-    sent.clear();
+    Unit().SetGate(0, g);
+    Sent().clear();
 
-    w->ShowAllParams(w->Unit());
+    ShowAll();
     threshold->OnChange = saved;
     release->OnChange = savedRelease;
 
     EXPECT_EQ(flagAfter, std::vector<bool>({true, true}));
-    EXPECT_TRUE(sent.empty());
-    EXPECT_FALSE(w->View().IsUpdating());
-    EXPECT_EQ(w->Unit()->GetComp(3).threshold, 100); // the nested write stored nothing
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_FALSE(context->updating);
+    EXPECT_EQ(Unit().GetComp(3).threshold, 100); // the nested write stored nothing
 }
 
 } // namespace
