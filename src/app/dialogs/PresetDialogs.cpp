@@ -21,7 +21,7 @@ constexpr char kDefaultName[] = "Default Preset";
 
 QString KeyText(char letter, int number)
 {
-    char key[8];
+    char key[16]; // room for any int
     std::snprintf(key, sizeof key, "%c%02d", letter, number);
     return QString::fromLatin1(key);
 }
