@@ -73,6 +73,50 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT"))) << "Space on the focused button left About open";
 }
 
+// The object name of the edit box that has the focus (its inner edit's owner), else of the focus.
+QString FocusBox()
+{
+    return Gui([] {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            return QString();
+        return f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName()
+                                                              : f->objectName();
+    });
+}
+
+// The channel names by keyboard alone: the list opens on the first name, a name is typed, Tab goes to
+// the next name and on to Set, and Return sets what was typed.
+TEST_F(Keyboard, ChannelNamesAreReachedByTab)
+{
+    StartEditor();
+    GoOffline();
+    const QString title = Text("SID_CH_NAME_LIST");
+    ClickMenuTitle(QString(title).remove(u'&'));
+    const XClient list = WaitWindow(title);
+    ASSERT_TRUE(list.id) << "the channel names did not open";
+    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == list.id; }));
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInA"; }, 2000))
+        << "the names opened with the focus on '" << FocusBox().toStdString() << "'";
+    Me->Key("a", {"Control_L"});
+    Me->Type("Sub Left");
+    Me->Key("Tab");
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInB"; }, 2000))
+        << "Tab went to '" << FocusBox().toStdString() << "'";
+    for (int i = 0; i < 12 && FocusCaption() != Text("SID_SET"); ++i) {
+        Me->Key("Tab");
+        Pump(40);
+    }
+    ASSERT_EQ(FocusCaption(), Text("SID_SET")) << "Tab never reached Set";
+    Me->Key("Return");
+    ASSERT_TRUE(WaitWindowGone(title)) << "Return on Set left the names open";
+    const auto name = Gui([&] {
+        const auto bytes = Main->Unit()->GetChannelName(0);
+        return std::string(bytes.begin(), bytes.end());
+    });
+    EXPECT_EQ(name, std::string("Sub Left", 8));
+}
+
 struct Title {
     QString text;
     bool hasMenu = false;

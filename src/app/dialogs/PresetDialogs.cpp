@@ -21,7 +21,7 @@ constexpr char kDefaultName[] = "Default Preset";
 
 QString KeyText(char letter, int number)
 {
-    char key[8];
+    char key[16]; // room for any int
     std::snprintf(key, sizeof key, "%c%02d", letter, number);
     return QString::fromLatin1(key);
 }
@@ -188,6 +188,7 @@ TfmStoreName::TfmStoreName(TDialogHost* host, LLinkSession& session)
     edName->SetName(QStringLiteral("edName"));
     edName->SetBounds(14, 52, 292, 28);
     edName->SetMaxLength(kPresetNameBytes);
+    edName->SetTabStop(true);
     edName->Font().SetName(QStringLiteral("Tahoma"));
     edName->Font().SetHeight(-14);
     btnOK = Button(QStringLiteral("btnOK"), 56, 112);
