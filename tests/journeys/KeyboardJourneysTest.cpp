@@ -1,5 +1,6 @@
 // Journeys by keyboard alone: a dialog opens with the focus on its first control, Tab moves it, Return
-// and Space press the focused button, F10 and the arrow keys walk the menu bar.
+// and Space press the focused button, the arrows move a radio choice, F10 and the arrow keys walk the
+// menu bar.
 #include "Journey.h"
 
 #include "app/main/TfmMain.h"
@@ -115,6 +116,33 @@ TEST_F(Keyboard, ChannelNamesAreReachedByTab)
         return std::string(bytes.begin(), bytes.end());
     });
     EXPECT_EQ(name, std::string("Sub Left", 8));
+}
+
+// The test signal by keyboard alone: the dialog opens on the checked radio, Down checks the next one
+// (the signal changes), Tab goes on to the frequency list, Shift+Tab comes back to the checked radio.
+TEST_F(Keyboard, RadioButtonsTakeTheArrows)
+{
+    StartEditor();
+    GoOffline();
+    const QString title = Text("SID_TEST_TITLE");
+    ClickMenuTitle(Text("SID_TEST_TONE").remove(u'&'));
+    const XClient tone = WaitWindow(title);
+    ASSERT_TRUE(tone.id) << "the test signal did not open";
+    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == tone.id; }));
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbAnalogIn"; }, 2000))
+        << "the test signal opened with the focus on '" << FocusBox().toStdString() << "'";
+    Me->Key("Down");
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }, 2000))
+        << "Down went to '" << FocusBox().toStdString() << "'";
+    EXPECT_TRUE(Until([&] { return int(Main->Unit()->GetWorkMode()) == 1; }, 2000)) << "Down chose no signal";
+    Me->Key("Tab");
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"cbSineFreq"; }, 2000))
+        << "Tab went to '" << FocusBox().toStdString() << "'";
+    Me->Key("Tab", {"Shift_L"});
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }, 2000))
+        << "Shift+Tab went to '" << FocusBox().toStdString() << "'";
+    Me->Key("Escape");
+    EXPECT_TRUE(WaitWindowGone(title));
 }
 
 struct Title {
