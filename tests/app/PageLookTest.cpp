@@ -1,5 +1,6 @@
 // What the pages draw: the graph view radios show their mark where a person clicks, the gain
 // strips' buttons hold their captions whole.
+#include "app/dialogs/LinkDialogs.h"
 #include "app/main/MainLayout.h"
 #include "app/main/StdControls.h"
 #include "app/main/TfmMain.h"
@@ -280,6 +281,26 @@ TEST_F(PageLook, LitButtonCaptionsReachThreeToOne)
         EXPECT_GE(TextContrast(page, at.adjusted(0, 6, 0, -6), 6), 3.0);
         b->SetDown(was);
     }
+}
+
+// The link selection's lit buttons (each channel's own, at first) read their white captions at 3:1 or
+// better, as drawn.
+TEST_F(PageLook, LinkSelectionLitCaptionsReachThreeToOne)
+{
+    TfmLinkSel* dialog = w->LinkDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->resize(dialog->size()); // laid out as shown
+    const QImage drawn = dialog->grab().toImage();
+    int lit = 0;
+    for (auto* b : dialog->findChildren<sk::TSkBmpButton*>()) {
+        if (!b->Down())
+            continue;
+        SCOPED_TRACE(b->objectName().toStdString());
+        ++lit;
+        const QRect at(b->mapTo(dialog, QPoint(0, 0)), b->size());
+        EXPECT_GE(TextContrast(drawn, at.adjusted(0, 6, 0, -6), 6), 3.0);
+    }
+    EXPECT_GT(lit, 0) << "no lit button";
 }
 
 } // namespace

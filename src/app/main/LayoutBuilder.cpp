@@ -42,7 +42,7 @@ constexpr TColor kColumnColor = 0x7A7A7A;
 constexpr TColor kBorderColor = 0x505050;
 constexpr TColor kMeterPanelColor = 0x101010;
 constexpr TColor kPageStayDown = 0x004088; // deep orange under the lime caption of the shown page
-constexpr TColor kLitOrange = 0x0070C8;    // a lit button's orange, deep enough for its white caption
+constexpr TColor kLitOrange = sk::kSkinLitOrange;
 
 void UseFont(fw::TControl& c, const char* family, int px, TColor colour, bool bold = false)
 {
