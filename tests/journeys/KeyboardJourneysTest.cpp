@@ -3,7 +3,10 @@
 // menu bar.
 #include "Journey.h"
 
+#include "app/main/MainControls.h"
+#include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
+#include "controls/panels/SkBmpButton.h"
 #include "framework/Control.h"
 
 #include <QAction>
@@ -223,4 +226,28 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
 }
 
 } // namespace
+
+// A page button reached by Tab and taken by Return shows its page, and the button bar shows that page's
+// button held down, as a click shows it.
+TEST_F(Keyboard, ReturnOnAPageButtonShowsItsPageHeldDown)
+{
+    StartEditor();
+    GoOffline();
+    const QString matrix = Gui([&] { return Main->Controls().pageButtons[app::kPageMatrix]->Caption(); });
+    for (int i = 0; i < 80 && FocusCaption() != matrix; ++i) {
+        Me->Key("Tab");
+        Pump(30);
+    }
+    ASSERT_EQ(FocusCaption(), matrix) << "Tab never reached the Matrix page's button";
+    Me->Key("Return");
+    EXPECT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == app::kPageMatrix; }); }))
+        << "Return on Matrix did not show its page";
+    EXPECT_TRUE(Until([&] {
+        return Gui([&] {
+            const auto& b = Main->Controls().pageButtons;
+            return b[app::kPageMatrix]->Down() && !b[app::kPageGain]->Down();
+        });
+    })) << "the button bar does not hold Matrix down";
+}
+
 } // namespace journeys
