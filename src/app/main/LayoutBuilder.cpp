@@ -329,10 +329,14 @@ fw::TControl* BuildButton(QWidget* parent, const Item& item)
         b->SetColor(0x202020);
         b->SetLedWidth(9);
         b->SetLedHeight(9);
-        // An overlay button's caption takes the colour of the channel it shows.
+        // An overlay button's caption takes the colour of the channel it shows; a colour too dark to
+        // read on the face is lightened, and the channel's own colour frames the button instead.
         if (item.name.startsWith(u"vrbShow")) {
             const TColor c = ChannelColours[std::size_t(std::clamp(item.tag, 0, 16))];
-            b->Font().SetColor(c == fw::clBlue ? TColor(0xFF8040) : c);
+            const TColor text = fw::TintToContrast(c == fw::clBlue ? TColor(0xFF8040) : c, b->Color(), 3.2);
+            b->Font().SetColor(text);
+            if (text != c)
+                b->SetOutlineColor(c);
         }
         return b;
     }
