@@ -3,6 +3,7 @@
 #include "app/main/LinkController.h"
 #include "app/main/SingleInstance.h"
 #include "app/main/TfmMain.h"
+#include "chart/io/OPCBinding.h"
 #include "platform/HidBackend.h"
 #include "platform/SerialPortList.h"
 
@@ -17,6 +18,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The charts' OPC items and channel feeds (no OPC library exists here: they report it missing).
+    chart::InstallOPCBinding();
     // No application display name: the window system would show it after every dialog's own title.
     const QString title = QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())) + ' ' +
                           QString::fromUtf8(ProgramVersion.data(), qsizetype(ProgramVersion.size()));

@@ -2,6 +2,7 @@
 // or a system colour 0xFF0000nn that the framework resolves. Standard library only; pure values.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -61,6 +62,28 @@ inline double Luminance(TColor c)
         return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * lin(GetRValue(c)) + 0.7152 * lin(GetGValue(c)) + 0.0722 * lin(GetBValue(c));
+}
+
+// Contrast ratio of two RGB colours (1 .. 21).
+inline double Contrast(TColor a, TColor b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour mixed toward white on a dark back (black on a light one) in the least of sixteen steps
+// that make it read at `ratio` against back; the colour itself where it already does.
+inline TColor TintToContrast(TColor c, TColor back, double ratio)
+{
+    const bool dark = Contrast(back, clWhite) >= Contrast(back, clBlack);
+    const int to = dark ? 255 : 0;
+    for (int step = 0; step <= 16; ++step) {
+        auto mix = [&](int v) { return v + (to - v) * step / 16; };
+        const TColor m = RGB(mix(GetRValue(c)), mix(GetGValue(c)), mix(GetBValue(c)));
+        if (Contrast(m, back) >= ratio)
+            return m;
+    }
+    return dark ? clWhite : clBlack;
 }
 
 // Black or white, whichever reads better on an RGB colour (at least 4.5:1 on any colour).

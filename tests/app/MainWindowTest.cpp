@@ -4,6 +4,8 @@
 #include "app/main/MainControls.h"
 #include "app/main/MainLayout.h"
 #include "app/main/MainSessionView.h"
+#include "app/main/ProgramSplash.h"
+#include "app/main/SplashPicture.h"
 #include "app/main/StdControls.h"
 #include "app/main/TfmMain.h"
 #include "app/main/TransferChartControl.h"
@@ -11,6 +13,7 @@
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"
+#include "controls/smooth/HTMLText.h"
 #include "controls/smooth/RTFLabel.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/SplashScreen.h"
@@ -151,6 +154,115 @@ TEST_F(MainWindowCreation, SplashShowsUntilTheWindowDoes)
     w->show();
     EXPECT_TRUE(splashes().empty());
     w->hide();
+}
+
+// The layout's two splash screens as set up: the picture, texts, places, fonts and colours of the one in
+// use; the old one the same look at its own places, never shown.
+TEST(ProgramSplash, SetUpAsTheLayoutHoldsIt)
+{
+    EnsureApp();
+    fx::TFxSmoothSplashScreen s;
+    SetUpSplash(s);
+    const QImage picture = QImage::fromData(s.Fill().Picture().Data());
+    ASSERT_EQ(picture.size(), QSize(620, 350));
+    // The bytes the build wrote are the drawing's very pixels.
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32),
+              SplashPicture().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_GT(qAlpha(picture.pixel(310, 200)), 250);
+    EXPECT_LT(qAlpha(picture.pixel(310, 345)), 200); // see-through at the bottom centre
+    EXPECT_EQ(qAlpha(picture.pixel(40, 340)), 255);
+    EXPECT_EQ(s.Fill().Opacity(), 249);
+    EXPECT_EQ(s.Fill().Color(), fw::clNone);
+    EXPECT_EQ(s.Fill().ColorTo(), fw::clNone);
+    EXPECT_EQ(s.Fill().BorderColor(), fw::clNone);
+    EXPECT_EQ(s.DisplayStyle, fx::dsNormal);
+    EXPECT_EQ(s.TimeOut, 100);
+    EXPECT_EQ(s.Width, 700);
+    EXPECT_EQ(s.WindowSize(), QSize(622, 352));
+    EXPECT_TRUE(s.AutoShow);
+    EXPECT_FALSE(s.CloseOnTimeout);
+    EXPECT_FALSE(s.FocusParentForm);
+    EXPECT_FALSE(s.ProgressBar().Visible());
+
+    struct Font {
+        const char* name;
+        int height;
+        bool bold;
+        fw::TColor color;
+    };
+    const auto expectFont = [](const fw::TFont& f, const Font& want) {
+        EXPECT_EQ(f.Name(), QString::fromLatin1(want.name));
+        EXPECT_EQ(f.Height(), want.height);
+        EXPECT_EQ(bool(f.Style() & fw::fsBold), want.bold);
+        EXPECT_EQ(f.Color(), want.color);
+    };
+    ASSERT_EQ(s.Items().Count(), 1);
+    const fx::TSplashItem& item = *s.Items().Items(0);
+    EXPECT_EQ(item.Text, QStringLiteral("Tolvane"));
+    EXPECT_EQ(QPoint(item.PosX, item.PosY), QPoint(210, 80));
+    expectFont(item.Font(), {"Tahoma", -32, true, fw::clWhite});
+    const fx::TBasicProgramInfo& info = s.BasicProgramInfo();
+    struct Heading {
+        const fx::TSplashHeadingText& text;
+        QPoint at;
+        bool bold;
+        int height;
+    };
+    for (const Heading& h : {Heading{info.ProgramName(), {70, 140}, true, -32},
+                             Heading{info.ProgramVersion(), {490, 150}, false, -19}}) {
+        SCOPED_TRACE(h.text.Text().toStdString());
+        EXPECT_FALSE(h.text.Text().isEmpty());
+        EXPECT_EQ(h.text.Location, fx::ilCustom);
+        EXPECT_EQ(QPoint(h.text.PosX, h.text.PosY), h.at);
+        EXPECT_EQ(h.text.HatchStyle, int(gdip::HatchStyleDivot));
+        EXPECT_EQ(h.text.ColorStart, fw::clWhite);
+        EXPECT_EQ(h.text.ColorEnd, fw::clWhite);
+        expectFont(h.text.Font(), {"Tahoma", h.height, h.bold, h.text.Font().Color()});
+    }
+    EXPECT_EQ(info.ProgramVersion().Text(), QStringLiteral("V 1.04"));
+    EXPECT_EQ(info.CopyRightLocation, fx::ilCustom);
+    EXPECT_EQ(QPoint(info.CopyRightPosX, info.CopyRightPosY), QPoint(350, 340));
+    expectFont(info.CopyRightFont(), {"MS Sans Serif", -11, false, 0x0262C1});
+
+    // The list item: "Loading Program...." in one line of a white 20-point font, the line break after it
+    // adding no line.
+    const fx::TSplashListItemsSettings& list = s.ListItemsSettings();
+    EXPECT_EQ(list.Rect, (fw::TRect{180, 210, 680, 460}));
+    ASSERT_EQ(s.ListItems().Count(), 1);
+    QImage canvas(500, 250, QImage::Format_ARGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter p(&canvas);
+        gp::TGPGraphics g(p);
+        fx::THTMLDrawParams params;
+        params.LineSpacing = 2;
+        fx::THTMLDrawResult r;
+        DrawHTMLText(&g, list.HTMLFont, s.ListItems().Items(0)->HTMLText, fw::TRect{0, 0, 500, 250}, params,
+                     r);
+        EXPECT_EQ(r.PlainText.trimmed(), QStringLiteral("Loading Program...."));
+        fw::TFont twenty;
+        twenty.Assign(list.HTMLFont);
+        twenty.SetSize(20);
+        EXPECT_EQ(r.Height, g.TextHeight(QStringLiteral("gh"), twenty) + 2);
+    }
+    int white = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            white += canvas.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, 200);
+
+    fx::TFxSmoothSplashScreen old;
+    SetUpOldSplash(old);
+    EXPECT_FALSE(old.AutoShow);
+    EXPECT_EQ(QPoint(old.BasicProgramInfo().ProgramName().PosX, old.BasicProgramInfo().ProgramName().PosY),
+              QPoint(60, 130));
+    EXPECT_EQ(old.BasicProgramInfo().ProgramVersion().Text(), QStringLiteral("V1.0"));
+    EXPECT_EQ(
+        QPoint(old.BasicProgramInfo().ProgramVersion().PosX, old.BasicProgramInfo().ProgramVersion().PosY),
+        QPoint(510, 140));
+    EXPECT_EQ(QPoint(old.BasicProgramInfo().CopyRightPosX, old.BasicProgramInfo().CopyRightPosY),
+              QPoint(340, 340));
+    EXPECT_EQ(old.Fill().Picture().Data(), s.Fill().Picture().Data());
 }
 
 TEST_F(MainWindow, EveryPageHasItsBoxesAndNamedControls)

@@ -1,8 +1,10 @@
 // What the pages draw: the graph view radios show their mark where a person clicks, the gain
 // strips' buttons hold their captions whole.
+#include "app/dialogs/LinkDialogs.h"
 #include "app/main/MainLayout.h"
 #include "app/main/StdControls.h"
 #include "app/main/TfmMain.h"
+#include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "curves/CurveColours.h"
@@ -280,6 +282,55 @@ TEST_F(PageLook, LitButtonCaptionsReachThreeToOne)
         EXPECT_GE(TextContrast(page, at.adjusted(0, 6, 0, -6), 6), 3.0);
         b->SetDown(was);
     }
+}
+
+// The overlay buttons above the graphs read their channels' names at 3:1 or better, as drawn; a
+// channel colour too dark for that frames its button instead (InA's purple on the Gain page and on
+// the InB page).
+TEST_F(PageLook, OverlayCaptionsReachThreeToOne)
+{
+    for (const char* page : {"Gain", "InB", "Out1"}) {
+        SCOPED_TRACE(page);
+        Open(QString::fromLatin1(page));
+        const QImage drawn = w->grab().toImage();
+        int seen = 0;
+        for (auto* b : w->findChildren<sk::TLedPowerButton*>()) {
+            if (!b->objectName().startsWith(u"vrbShow") || !b->isVisibleTo(w) || !b->isVisible())
+                continue;
+            SCOPED_TRACE(b->objectName().toStdString());
+            ++seen;
+            const fw::TRect& t = b->TextBounds();
+            const QRect at(b->mapTo(w, QPoint(t.Left, t.Top)), QSize(t.Width(), t.Height()));
+            EXPECT_GE(TextContrast(drawn, at.adjusted(-2, 0, 2, 0), 1), 3.0);
+            const fw::TColor channel = ChannelColours[std::size_t(b->Tag())];
+            if (fw::Contrast(channel, b->Color()) < 3.0) {
+                EXPECT_EQ(drawn.pixel(b->mapTo(w, QPoint(0, b->height() / 2))) & 0xFFFFFF,
+                          fw::ToQColor(channel).rgb() & 0xFFFFFF)
+                    << "the channel's colour does not frame its button";
+            }
+        }
+        EXPECT_GE(seen, 2);
+    }
+}
+
+// The link selection's lit buttons (each channel's own, at first) read their white captions at 3:1 or
+// better, as drawn.
+TEST_F(PageLook, LinkSelectionLitCaptionsReachThreeToOne)
+{
+    TfmLinkSel* dialog = w->LinkDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->resize(dialog->size()); // laid out as shown
+    const QImage drawn = dialog->grab().toImage();
+    int lit = 0;
+    for (auto* b : dialog->findChildren<sk::TSkBmpButton*>()) {
+        if (!b->Down())
+            continue;
+        SCOPED_TRACE(b->objectName().toStdString());
+        ++lit;
+        const QRect at(b->mapTo(dialog, QPoint(0, 0)), b->size());
+        EXPECT_GE(TextContrast(drawn, at.adjusted(0, 6, 0, -6), 6), 3.0);
+    }
+    EXPECT_GT(lit, 0) << "no lit button";
 }
 
 } // namespace

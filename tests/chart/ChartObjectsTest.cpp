@@ -3,6 +3,7 @@
 // OPC manager without its library.
 #include "ChartFixture.h"
 #include "ErrorOf.h"
+#include "FakeOPCLibrary.h"
 #include "chart/view/XYPlot.h"
 #include "support/RecordingCanvas.h"
 
@@ -687,6 +688,7 @@ TEST_F(ChartObjects, OPCManagerKeepsGroupsWithoutTheLibrary)
     m.GroupClear();
     EXPECT_EQ(m.GroupCount(), 0);
 
+    const chart::test::OPCBindingInstalled installed;
     TcXYPlot chart;
     TcXYPlotChannel* c = chart.GetChannel(0);
     EXPECT_EQ(c->OPCComputerName(), QStringLiteral("Local"));
@@ -695,7 +697,8 @@ TEST_F(ChartObjects, OPCManagerKeepsGroupsWithoutTheLibrary)
     c->SetOPCItemName(QStringLiteral("Tag"));
     c->OPCActivate();
     EXPECT_FALSE(c->OPCActive());
-    EXPECT_EQ(c->OPCManager().GroupCount(), 1);
+    ASSERT_NE(OPCGroups(*c), nullptr);
+    EXPECT_EQ(OPCGroups(*c)->GroupCount(), 1);
     c->AddXY(1, 2);
     EXPECT_EQ(c->Count(), 1);
 }

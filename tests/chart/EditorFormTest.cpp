@@ -15,6 +15,7 @@
 #include "runtime/Timer.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -340,6 +341,49 @@ TEST_F(EditorForm, ListsAndLabelsOfferPdfWhereTheWindowsMetafileWas)
         texts << b->text();
     for (const QString& t : texts)
         EXPECT_FALSE(t.contains(QStringLiteral("meta"), Qt::CaseInsensitive)) << t.toStdString();
+}
+
+TEST_F(EditorForm, TheLegendsWrapPageGroupsItsCountsAndSpacingsInsideColAndRow)
+{
+    Form* f = Open();
+    // The captions of the group boxes around a control, innermost first.
+    auto groups = [](const QWidget* w) {
+        QStringList titles;
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* box = qobject_cast<const QGroupBox*>(p))
+                titles << box->title();
+        return titles;
+    };
+    auto caption = [&](const QWidget* w) {
+        if (auto* b = dynamic_cast<const TcComponentEditorCheckBox*>(w))
+            return b->Caption();
+        const QString name = w->objectName();
+        auto* label = f->findChild<QLabel*>(name.left(name.lastIndexOf(QStringLiteral("Edit"))) + "Label");
+        return label ? label->text() : QStringLiteral("<no label>");
+    };
+    struct Case {
+        const char* control;
+        const char* caption;
+        QStringList groups;
+    };
+    for (const char* way : {"Col", "Row"}) {
+        const QString w = QString::fromLatin1(way);
+        const Case cases[] = {
+            {"DesiredCountEdit", "Desired Count", {w}},
+            {"AutoCountEnabledCheckBox", "Enabled", {QStringLiteral("Auto Count"), w}},
+            {"AutoCountMaxEdit", "Max", {QStringLiteral("Auto Count"), w}},
+            {"SpacingAutoCheckBox", "Auto", {QStringLiteral("Spacing"), w}},
+            {"SpacingMinEdit", "Min", {QStringLiteral("Spacing"), w}},
+        };
+        for (const Case& c : cases) {
+            const QString name = QStringLiteral("LegendWrap") + w + QString::fromLatin1(c.control);
+            SCOPED_TRACE(name.toStdString());
+            auto* control = dynamic_cast<QWidget*>(f->Control(name));
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(caption(control), QString::fromLatin1(c.caption));
+            EXPECT_EQ(groups(control).mid(0, c.groups.size()), c.groups);
+        }
+    }
 }
 
 TEST_F(EditorForm, EmptyListsGreyOutTheirPageAndAddRemoveKeepTheSelection)

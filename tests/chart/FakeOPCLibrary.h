@@ -1,8 +1,10 @@
 // An OPC library in process, for tests and the gallery: it hands out signal and group handles,
 // keeps what the binding sent, and delivers values and group updates on the caller's thread when
-// the test asks. Installed for its lifetime.
+// the test asks. Installed for its lifetime. OPCBindingInstalled puts the binding's makers into the
+// controls' and channels' seams for its lifetime.
 #pragma once
 
+#include "chart/io/OPCBinding.h"
 #include "chart/io/OPCLibrary.h"
 
 #include <QStringList>
@@ -13,6 +15,15 @@
 
 namespace chart::test
 {
+
+class OPCBindingInstalled
+{
+  public:
+    OPCBindingInstalled() { InstallOPCBinding(); }
+    ~OPCBindingInstalled() { UninstallOPCBinding(); }
+    OPCBindingInstalled(const OPCBindingInstalled&) = delete;
+    OPCBindingInstalled& operator=(const OPCBindingInstalled&) = delete;
+};
 
 class FakeOPCLibrary : public TcOPCLibrary
 {

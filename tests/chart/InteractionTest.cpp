@@ -203,6 +203,14 @@ TEST_F(Interaction, ArrowKeysGoToTheSelectedObjectsAndAnXYChannelNeverReportsThe
     const double before = cursor->Pointer1Position();
     Key(Qt::Key_Right);
     EXPECT_GT(cursor->Pointer1Position(), before);
+    // An XY chart does not snap: with snapping ticked the keys still move the pointer by pixels.
+    cursor->SetSnapToDataPoint(true);
+    const double unsnapped = cursor->Pointer1Position();
+    Key(Qt::Key_Right);
+    EXPECT_GT(cursor->Pointer1Position(), unsnapped);
+    Key(Qt::Key_End);
+    EXPECT_EQ(cursor->Pointer1Position(), 100);
+    cursor->SetSnapToDataPoint(false);
     // A key the cursor does not use still brings a hint placed off the view back onto it.
     cursor->SetHintPosition(150);
     Key(Qt::Key_A);

@@ -201,6 +201,8 @@ TEST_F(Marks, BandEdgeIsDraggedOnlyInSelectModeAndReportsOldAndNew)
     EXPECT_EQ(e->Values[1], limit->Line1Position()) << "the new value";
     EXPECT_NE(e->Values[0], e->Values[1]) << "the old value";
     EXPECT_EQ(e->Index, 0);
+    // One click for one press, though the selected limit hears the release twice (as the pressed
+    // object and as a selected one).
     EXPECT_EQ(Count(TcPlotEventKind::Click, limit), 1) << "released on the line where it was dropped";
 
     // A dragged line stays on its axis, and an edge off the axis cannot be grabbed.

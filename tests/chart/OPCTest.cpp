@@ -8,8 +8,7 @@
 #include "FakeOPCLibrary.h"
 #include "chart/component/CheckBox.h"
 #include "chart/core/PropertyStream.h"
-#include "chart/io/OPCItem.h"
-#include "chart/io/OPCManager.h"
+#include "chart/io/OPCBinding.h"
 #include "chart/view/StripChart.h"
 #include "chart/view/XYPlot.h"
 
@@ -20,6 +19,7 @@
 
 using namespace chart;
 using chart::test::FakeOPCLibrary;
+using chart::test::OPCBindingInstalled;
 
 namespace
 {
@@ -28,13 +28,14 @@ class OPCBinding : public ::testing::Test
 {
   protected:
     OPCBinding() { charttest::EnsureApp(); }
+    OPCBindingInstalled Installed;
     FakeOPCLibrary Library;
 };
 
 // An item of a check box bound to Property, named enough to connect.
 TcOPCItem& OpcBoundItem(TcCheckBox& box, const QString& Property, const QString& Item = QStringLiteral("Tag"))
 {
-    TcOPCItem& item = box.OPCItems().Item(box.OPCAddItem());
+    TcOPCItem& item = OPCItems(box).Item(OPCItems(box).Add());
     item.SetPropertyName(Property);
     item.SetServerName(QStringLiteral("Srv"));
     item.SetItemName(Item);
@@ -364,8 +365,8 @@ TEST_F(OPCBinding, GroupUpdatesFeedTheXYChannel)
     c->SetOPCScalar2(10);
     c->OPCActivate();
     EXPECT_TRUE(c->OPCActive());
-    ASSERT_EQ(c->OPCManager().GroupCount(), 1);
-    const int group = c->OPCManager().GetGroup(0).Handle;
+    ASSERT_EQ(OPCGroups(*c)->GroupCount(), 1);
+    const int group = OPCGroups(*c)->GetGroup(0).Handle;
     const int before = c->Count();
 
     ASSERT_TRUE(Library.UpdateGroup(group, {{QStringLiteral("X"), 1.5}, {QStringLiteral("Y"), 2}}));
@@ -469,9 +470,9 @@ TEST_F(OPCBinding, StripChannelPairsInAGroupAndSuspendsWhatFeedsIt)
     TcPlot chart;
     TcPlotChannel* c = StripOPCChannel(chart, iopcxvsOPCItem, QStringLiteral("Y"));
     c->SetAllowOutOfOrderXValues(false);
-    ASSERT_EQ(c->OPCManager().GroupCount(), 1);
-    const int group = c->OPCManager().GetGroup(0).Handle;
-    EXPECT_EQ(c->OPCGroupName(), c->OPCManager().GetGroup(0).Name);
+    ASSERT_EQ(OPCGroups(*c)->GroupCount(), 1);
+    const int group = OPCGroups(*c)->GetGroup(0).Handle;
+    EXPECT_EQ(c->OPCGroupName(), OPCGroups(*c)->GetGroup(0).Name);
     c->SetOPCScalar2(10);
     const int before = c->Count();
     for (double x : {1.0, 2.0, 1.5})
@@ -501,7 +502,7 @@ TEST_F(OPCBinding, StripChannelPairsInAGroupAndSuspendsWhatFeedsIt)
     Library.Calls.clear();
     c->OPCActivateSuspend();
     EXPECT_EQ(std::count(Library.Calls.begin(), Library.Calls.end(), "SignalSuspend"), 0);
-    EXPECT_EQ(c->OPCManager().GroupCount(), 0);
+    EXPECT_EQ(OPCGroups(*c)->GroupCount(), 0);
     EXPECT_TRUE(Library.Groups.empty());
     const int v = Library.SignalOf(QStringLiteral("V"));
     EXPECT_FALSE(Library.Deliver(v, 1, 0xC0, 10));
@@ -514,7 +515,7 @@ TEST_F(OPCBinding, StripChannelPairsInAGroupAndSuspendsWhatFeedsIt)
     c->SetOPCServerName(QString());
     c->SetOPCGroupName(QStringLiteral("Line"));
     c->OPCActivate();
-    EXPECT_EQ(c->OPCManager().GroupCount(), 0);
+    EXPECT_EQ(OPCGroups(*c)->GroupCount(), 0);
     for (const char* item : {"V", "Y"}) {
         const int h = Library.SignalOf(QString::fromLatin1(item));
         ASSERT_NE(h, 0) << item;
@@ -542,14 +543,14 @@ TEST_F(OPCBinding, ItemsAndGroupsStreamAndReconnect)
     OpcBoundItem(target, QStringLiteral("Checked"), QStringLiteral("Old"));
     TcReader r(w.Data());
     ReadObjectProperties(r, target);
-    ASSERT_EQ(target.OPCItemCount(), 2);
-    const TcOPCItem& back = target.OPCItems().Item(0);
+    ASSERT_EQ(OPCItems(target).Count(), 2);
+    const TcOPCItem& back = OPCItems(target).Item(0);
     EXPECT_EQ(back.ItemName(), QStringLiteral("Valve"));
     EXPECT_EQ(back.Scalar(), 2.5);
     EXPECT_EQ(back.UpdateRate(), 250);
     EXPECT_FALSE(back.AutoConnect());
     EXPECT_FALSE(back.GetActive());
-    EXPECT_TRUE(target.OPCItems().Item(1).GetActive()) << "an auto-connect item connects when loaded";
+    EXPECT_TRUE(OPCItems(target).Item(1).GetActive()) << "an auto-connect item connects when loaded";
 
     TcOPCManager groups;
     groups.GroupAdd(QStringLiteral("A"), QStringLiteral("Local"), QStringLiteral("S1"), 100);
@@ -581,6 +582,86 @@ TEST_F(OPCBinding, ItemsAndGroupsStreamAndReconnect)
     ReadObjectProperties(oddReader, read);
     EXPECT_EQ(read.GroupCount(), 0);
     EXPECT_NO_THROW(oddReader.ReadListEnd());
+}
+
+TEST_F(OPCBinding, ChannelSettingsReachItsConnectedItems)
+{
+    TcXYPlot chart;
+    TcXYPlotChannel* c = chart.GetChannel(0);
+    c->SetOPCServerName(QStringLiteral("Srv"));
+    c->SetOPCItemName(QStringLiteral("X"));
+    c->SetOPCItem2Name(QStringLiteral("Y"));
+    c->OPCActivate();
+    ASSERT_NE(Library.SignalOf(QStringLiteral("X")), 0);
+
+    // A renamed item reconnects under its new name; the other keeps its signal.
+    const int y = Library.SignalOf(QStringLiteral("Y"));
+    c->SetOPCItemName(QStringLiteral("X2"));
+    EXPECT_EQ(Library.SignalOf(QStringLiteral("X")), 0);
+    EXPECT_NE(Library.SignalOf(QStringLiteral("X2")), 0);
+    c->SetOPCItem2Name(QStringLiteral("Y2"));
+    EXPECT_FALSE(Library.Signals.contains(y));
+    EXPECT_NE(Library.SignalOf(QStringLiteral("Y2")), 0);
+    c->SetOPCUpdateRate(250);
+    EXPECT_EQ(Library.Signals.at(Library.SignalOf(QStringLiteral("X2"))).UpdateRate, 250);
+
+    // The scaling of each item applies to the next update.
+    c->SetOPCScalar(2);
+    c->SetOPCOffset2(1);
+    const int group = OPCGroups(*c)->GetGroup(0).Handle;
+    const int before = c->Count();
+    ASSERT_TRUE(Library.UpdateGroup(group, {{QStringLiteral("X2"), 1.5}, {QStringLiteral("Y2"), 2}}));
+    ASSERT_EQ(c->Count(), before + 1);
+    EXPECT_DOUBLE_EQ(c->GetPointX(before), 3);
+    EXPECT_DOUBLE_EQ(c->GetPointY(before), 3);
+
+    // A setter the library refuses passes its failure on.
+    Library.NextError = QStringLiteral("Server not reachable");
+    EXPECT_EQ(charttest::ErrorOf([&] { c->SetOPCServerName(QStringLiteral("Gone")); }),
+              QStringLiteral("Server not reachable"));
+}
+
+// Without the binding installed a control passes over the items its stream brings and a channel
+// only keeps its settings; the stream reads on.
+TEST(OPCWithoutBinding, ControlsAndChannelsKeepNoBinding)
+{
+    charttest::EnsureApp();
+    FakeOPCLibrary library;
+    TcCheckBox source;
+    OpcBoundItem(source, QStringLiteral("Checked"));
+    source.SetChecked(true);
+    TcWriter w;
+    WriteObjectProperties(w, source);
+    w.WriteListEnd();
+    TcCheckBox target;
+    TcReader r(w.Data());
+    ASSERT_NO_THROW(ReadObjectProperties(r, target));
+    EXPECT_NO_THROW(r.ReadListEnd());
+    EXPECT_TRUE(target.Checked()) << "the properties after the items are read";
+    EXPECT_EQ(target.Binding(), nullptr);
+
+    // Installed, a stream without items attaches nothing.
+    {
+        OPCBindingInstalled installed;
+        TcCheckBox plain;
+        TcWriter pw;
+        WriteObjectProperties(pw, plain);
+        pw.WriteListEnd();
+        TcCheckBox read;
+        TcReader pr(pw.Data());
+        ReadObjectProperties(pr, read);
+        EXPECT_EQ(read.Binding(), nullptr);
+    }
+
+    TcXYPlot chart;
+    TcXYPlotChannel* c = chart.GetChannel(0);
+    c->SetOPCServerName(QStringLiteral("Srv"));
+    c->SetOPCItemName(QStringLiteral("X"));
+    c->OPCActivate();
+    EXPECT_FALSE(c->HasOPCBinding());
+    EXPECT_FALSE(c->OPCActive());
+    EXPECT_TRUE(library.Signals.empty());
+    EXPECT_EQ(c->OPCServerName(), QStringLiteral("Srv"));
 }
 
 TEST_F(OPCBinding, ExplorerIsOneWindowListingTheConnections)

@@ -3,6 +3,7 @@
 // arrays, channel transfers, and logging of rows and points with its refusals.
 #include "ChartFixture.h"
 #include "ErrorOf.h"
+#include "FakeOPCLibrary.h"
 #include "chart/component/CheckBox.h"
 #include "chart/component/RadioGroup.h"
 #include "chart/core/ChartFiles.h"
@@ -673,6 +674,7 @@ TEST_F(PlotFiles, PropertyStreamRebuildsEveryObjectWithItsName)
 // stream (the items are a defined property of the chart) and, for the settings, the property file.
 TEST_F(PlotFiles, StripChartSettingsAndOPCItemsRoundTrip)
 {
+    const chart::test::OPCBindingInstalled installed;
     TcPlot source;
     TcPlotChannel* ch = source.GetChannel(0);
     ch->SetBarEnabled(true);
@@ -685,7 +687,7 @@ TEST_F(PlotFiles, StripChartSettingsAndOPCItemsRoundTrip)
     ch->SetFastDrawEnabled(false);
     ch->SetInterpolationStyle(ipistCubicSpline);
     ch->SetClipToAxes(true);
-    TcOPCItem& item = source.OPCItems().Item(source.OPCAddItem());
+    TcOPCItem& item = OPCItems(source).Item(OPCItems(source).Add());
     item.SetPropertyName(QStringLiteral("TitleText"));
     item.SetItemName(QStringLiteral("Line.Speed"));
     item.SetAutoConnect(false);
@@ -704,9 +706,9 @@ TEST_F(PlotFiles, StripChartSettingsAndOPCItemsRoundTrip)
         EXPECT_TRUE(c->ClipToAxes());
         if (!withItems)
             return;
-        ASSERT_EQ(target.OPCItemCount(), 1);
-        EXPECT_EQ(target.OPCItems().Item(0).PropertyName(), QStringLiteral("TitleText"));
-        EXPECT_EQ(target.OPCItems().Item(0).ItemName(), QStringLiteral("Line.Speed"));
+        ASSERT_EQ(OPCItems(target).Count(), 1);
+        EXPECT_EQ(OPCItems(target).Item(0).PropertyName(), QStringLiteral("TitleText"));
+        EXPECT_EQ(OPCItems(target).Item(0).ItemName(), QStringLiteral("Line.Speed"));
     };
     {
         SCOPED_TRACE("property stream");

@@ -259,6 +259,26 @@ TEST_F(Html, PicturesFromTheContainer)
     g.reset();
     painter->end();
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::blue));
+
+    // The picture under the point is drawn from its ALT source, read upper-cased as every attribute of
+    // the tag but SRC is.
+    struct Asking : TGDIPPictureContainer {
+        mutable QStringList asked;
+        TFxGDIPPicture* FindPicture(const QString& name) const override
+        {
+            asked.append(name);
+            return TGDIPPictureContainer::FindPicture(name);
+        }
+    } asking;
+    asking.SetItems(pictures.Items());
+    Reset();
+    THTMLDrawParams under;
+    under.PictureContainer = &asking;
+    under.X = 5;
+    under.Y = 5;
+    DrawHTMLText(g.get(), font, QStringLiteral("<IMG src=\"logo\" alt=\"Logo-Hover\">"),
+                 fw::TRect{0, 0, 300, 200}, under, r);
+    EXPECT_EQ(asking.asked, (QStringList{QStringLiteral("logo"), QStringLiteral("LOGO-HOVER")}));
 }
 
 TEST_F(Html, ParagraphAlignmentAndBackgrounds)

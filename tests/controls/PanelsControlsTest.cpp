@@ -822,8 +822,6 @@ TEST_F(Labels, AngleRotationAndZeroRadiusCurve)
     EXPECT_FALSE(img.isNull());
 }
 
-// Curved text: each character stands with its baseline centre on the point of the arc, so an "I" at the
-// top of the arc (Angle 0) ends on the row above y = cy - (ry - h), centred on cx.
 TEST_F(Labels, CondensedCaptionEndsOrKeepsItsLastPart)
 {
     QFont f(QStringLiteral("Arial"));
@@ -881,6 +879,8 @@ TEST_F(Labels, CondensedCaptionEndsOrKeepsItsLastPart)
     }
 }
 
+// Curved text: each character stands with its baseline centre on the point of the arc, so an "I" at the
+// top of the arc (Angle 0) ends on the row above y = cy - (ry - h), centred on cx.
 TEST_F(Labels, CurvedCharacterSitsOnItsBaselinePoint)
 {
     struct Case {

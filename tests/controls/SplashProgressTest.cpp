@@ -109,10 +109,21 @@ TEST(SplashProgress, PositionClampsAndEasesOnTheTimer)
     timers.Fake.Advance(10000);
     EXPECT_DOUBLE_EQ(bar.Position(), 50);
     bar.SetMaximum(100);
-    // Switching the animation off takes the target at once.
+    // Switching the animation off keeps the position it has: the target at once before any tick, the
+    // eased one after ticks.
     bar.SetPosition(20);
     bar.SetProgressAnimation(false);
     EXPECT_DOUBLE_EQ(bar.Position(), 20);
+    bar.SetProgressAnimation(true);
+    bar.SetPosition(35);
+    timers.Fake.Advance(10);
+    const double partway = bar.Position();
+    EXPECT_DOUBLE_EQ(partway, 21);
+    bar.SetProgressAnimation(false);
+    EXPECT_DOUBLE_EQ(bar.Position(), partway);
+    EXPECT_FALSE(bar.AnimationInProgress());
+    timers.Fake.Advance(100);
+    EXPECT_DOUBLE_EQ(bar.Position(), partway);
     // Moving the bounds pulls the position along.
     bar.SetMaximum(10);
     EXPECT_DOUBLE_EQ(bar.Position(), 10);

@@ -352,10 +352,22 @@ TEST_F(Window, ChangedContentRepaintsTheShownSplash)
         bool repaints;
     };
     const Case cases[] = {
-        {"an item added", [&] { s.Items().Add(); }, true},
+        // Free items and list items: only a collection left empty, Refresh and an update's end repaint.
+        {"an item added", [&] { s.Items().Add(); }, false},
         {"an item's text alone", [&] { item->Text = QStringLiteral("x"); }, false},
         {"the items refreshed", [&] { s.Items().Refresh(); }, true},
-        {"a list item deleted", [&] { s.ListItems().Delete(0); }, true},
+        {"a list item added", [&] { s.ListItems().Add(); }, false},
+        {"a list item deleted, one left", [&] { s.ListItems().Delete(0); }, false},
+        {"the last list item deleted", [&] { s.ListItems().Delete(0); }, true},
+        {"items added inside an update",
+         [&] {
+             s.Items().BeginUpdate();
+             s.Items().Add();
+         },
+         false},
+        {"the items' update ended", [&] { s.Items().EndUpdate(); }, true},
+        {"the items cleared", [&] { s.Items().Clear(); }, true},
+        // Top-layer boxes: every change.
         {"a top-layer box moved", [&] { top->SetLeft(40); }, true},
         {"a top-layer box set as it is", [&] { top->SetLeft(40); }, false},
         {"a top-layer text", [&] { top->HTMLText().SetText(QStringLiteral("<B>Ready</B>")); }, true},
@@ -468,6 +480,34 @@ TEST(SplashLayout, WindowRegionRoundsTheCornersOfItsType)
         EXPECT_NE(r.contains(QPoint(1, 58)), row.bl);
         EXPECT_TRUE(r.contains(QPoint(50, 30)));
         EXPECT_TRUE(r.contains(QPoint(10, 1)) || row.tl); // the straight edges reach the corners
+    }
+}
+
+// The shown window takes the region of its fill's rounding: an opaque window, and a translucent one
+// where a compositor blends windows.
+TEST_F(Window, ShownWindowTakesTheRoundingRegion)
+{
+    for (bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent);
+        compositor = translucent;
+        TFxSmoothSplashScreen s;
+        s.DisplayStyle = dsNormal;
+        s.Width = 100;
+        s.Height = 60;
+        s.Fill().SetColor(fw::clSilver);
+        s.Fill().SetColorTo(fw::clGray);
+        s.Fill().SetOpacity(translucent ? 200 : 255);
+        s.Fill().SetRounding(10);
+        s.Fill().SetRoundingType(rtTop);
+        s.Show();
+        ASSERT_TRUE(s.Showing());
+        const QRegion mask = s.SplashWindow()->mask();
+        EXPECT_FALSE(mask.contains(QPoint(1, 1)));
+        EXPECT_FALSE(mask.contains(QPoint(98, 1)));
+        EXPECT_TRUE(mask.contains(QPoint(1, 58)));
+        EXPECT_TRUE(mask.contains(QPoint(98, 58)));
+        EXPECT_TRUE(mask.contains(QPoint(50, 30)));
+        s.Hide();
     }
 }
 

@@ -151,7 +151,7 @@ void CondensedLabels(QWidget* host)
         l->SetCondenseCaption(row.cc);
         l->SetBounds(10, y, 160, 18);
         l->SetBorderOuter(fsFlat);
-        l->Font().SetColor(clWhite);
+        l->SetTextMargin(2);
         y += 26;
     }
 }

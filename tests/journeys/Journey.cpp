@@ -157,6 +157,16 @@ void Journey::GoOffline()
 
 void Journey::ConnectByTyping()
 {
+    SetDeviceAddress();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000))
+        << "Set started no attempt, or the scan found no device at " << DeviceAddress;
+    ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
+}
+
+void Journey::SetDeviceAddress()
+{
     QWidget* scan = TopLevel(Text("SID_CONNECT"));
     ASSERT_NE(scan, nullptr);
     QWidget* set = ControlCaptioned(Text("SID_SET"), scan);
@@ -176,9 +186,6 @@ void Journey::ConnectByTyping()
     // Set starts the attempt that the scan's text announces: no other button is pressed.
     Click(ControlCaptioned(Text("SID_SET"), dialog));
     ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));
-    ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000))
-        << "Set started no attempt, or the scan found no device at " << DeviceAddress;
-    ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
 }
 
 std::vector<LCmd> Journey::DeviceFrames() const

@@ -77,6 +77,8 @@ class Journey : public ::testing::Test
     // From the start-up scan: the ID/IP setup, the device's address typed with its dots, Set (which
     // starts the attempt); returns when the full read is over.
     void ConnectByTyping();
+    // The same steps up to Set, without waiting for the attempt.
+    void SetDeviceAddress();
     // From the start-up scan: work without a device.
     void GoOffline();
 

@@ -1,8 +1,12 @@
 // Journeys by keyboard alone: a dialog opens with the focus on its first control, Tab moves it, Return
-// and Space press the focused button, F10 and the arrow keys walk the menu bar.
+// and Space press the focused button, the arrows move a radio choice, F10 and the arrow keys walk the
+// menu bar.
 #include "Journey.h"
 
+#include "app/main/MainControls.h"
+#include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
+#include "controls/panels/SkBmpButton.h"
 #include "framework/Control.h"
 
 #include <QAction>
@@ -71,6 +75,77 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     EXPECT_TRUE(Until([&] { return !FocusCaption().isEmpty(); }, 2000)) << "About opened with no focus";
     Me->Key("space");
     EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT"))) << "Space on the focused button left About open";
+}
+
+// The object name of the edit box that has the focus (its inner edit's owner), else of the focus.
+QString FocusBox()
+{
+    return Gui([] {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            return QString();
+        return f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName()
+                                                              : f->objectName();
+    });
+}
+
+// The channel names by keyboard alone: the list opens on the first name, a name is typed, Tab goes to
+// the next name and on to Set, and Return sets what was typed.
+TEST_F(Keyboard, ChannelNamesAreReachedByTab)
+{
+    StartEditor();
+    GoOffline();
+    const QString title = Text("SID_CH_NAME_LIST");
+    ClickMenuTitle(QString(title).remove(u'&'));
+    const XClient list = WaitWindow(title);
+    ASSERT_TRUE(list.id) << "the channel names did not open";
+    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == list.id; }));
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInA"; }, 2000))
+        << "the names opened with the focus on '" << FocusBox().toStdString() << "'";
+    Me->Key("a", {"Control_L"});
+    Me->Type("Sub Left");
+    Me->Key("Tab");
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInB"; }, 2000))
+        << "Tab went to '" << FocusBox().toStdString() << "'";
+    for (int i = 0; i < 12 && FocusCaption() != Text("SID_SET"); ++i) {
+        Me->Key("Tab");
+        Pump(40);
+    }
+    ASSERT_EQ(FocusCaption(), Text("SID_SET")) << "Tab never reached Set";
+    Me->Key("Return");
+    ASSERT_TRUE(WaitWindowGone(title)) << "Return on Set left the names open";
+    const auto name = Gui([&] {
+        const auto bytes = Main->Unit()->GetChannelName(0);
+        return std::string(bytes.begin(), bytes.end());
+    });
+    EXPECT_EQ(name, std::string("Sub Left", 8));
+}
+
+// The test signal by keyboard alone: the dialog opens on the checked radio, Down checks the next one
+// (the signal changes), Tab goes on to the frequency list, Shift+Tab comes back to the checked radio.
+TEST_F(Keyboard, RadioButtonsTakeTheArrows)
+{
+    StartEditor();
+    GoOffline();
+    const QString title = Text("SID_TEST_TITLE");
+    ClickMenuTitle(Text("SID_TEST_TONE").remove(u'&'));
+    const XClient tone = WaitWindow(title);
+    ASSERT_TRUE(tone.id) << "the test signal did not open";
+    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == tone.id; }));
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbAnalogIn"; }, 2000))
+        << "the test signal opened with the focus on '" << FocusBox().toStdString() << "'";
+    Me->Key("Down");
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }, 2000))
+        << "Down went to '" << FocusBox().toStdString() << "'";
+    EXPECT_TRUE(Until([&] { return int(Main->Unit()->GetWorkMode()) == 1; }, 2000)) << "Down chose no signal";
+    Me->Key("Tab");
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"cbSineFreq"; }, 2000))
+        << "Tab went to '" << FocusBox().toStdString() << "'";
+    Me->Key("Tab", {"Shift_L"});
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }, 2000))
+        << "Shift+Tab went to '" << FocusBox().toStdString() << "'";
+    Me->Key("Escape");
+    EXPECT_TRUE(WaitWindowGone(title));
 }
 
 struct Title {
@@ -151,4 +226,28 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
 }
 
 } // namespace
+
+// A page button reached by Tab and taken by Return shows its page, and the button bar shows that page's
+// button held down, as a click shows it.
+TEST_F(Keyboard, ReturnOnAPageButtonShowsItsPageHeldDown)
+{
+    StartEditor();
+    GoOffline();
+    const QString matrix = Gui([&] { return Main->Controls().pageButtons[app::kPageMatrix]->Caption(); });
+    for (int i = 0; i < 80 && FocusCaption() != matrix; ++i) {
+        Me->Key("Tab");
+        Pump(30);
+    }
+    ASSERT_EQ(FocusCaption(), matrix) << "Tab never reached the Matrix page's button";
+    Me->Key("Return");
+    EXPECT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == app::kPageMatrix; }); }))
+        << "Return on Matrix did not show its page";
+    EXPECT_TRUE(Until([&] {
+        return Gui([&] {
+            const auto& b = Main->Controls().pageButtons;
+            return b[app::kPageMatrix]->Down() && !b[app::kPageGain]->Down();
+        });
+    })) << "the button bar does not hold Matrix down";
+}
+
 } // namespace journeys

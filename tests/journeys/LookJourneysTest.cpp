@@ -1,8 +1,11 @@
 // Journeys of what a person sees: the window's client area to its last row, the serial command
-// reference under the wheel, About in Chinese.
+// reference under the wheel, About in Chinese, the read's progress against a slow device.
 #include "Journey.h"
 
+#include "app/dialogs/SmallDialogs.h"
 #include "app/main/TfmMain.h"
+#include "controls/smooth/ProgressBar.h"
+#include "proto/Commands.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -83,6 +86,52 @@ TEST_F(Look, AboutSpeaksChinese)
     EXPECT_EQ(ControlCaptioned(QStringLiteral("OK"), about), nullptr);
     Me->Key("Escape");
     EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT")));
+}
+
+// Where the progress dialog's bar shows on the screen (empty while no dialog shows it).
+QRect ProgressBarOnScreen()
+{
+    return Gui([]() -> QRect {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = dynamic_cast<app::TfmProcess*>(w);
+                p && p->isVisible() && p->ProgressBar->isVisible())
+                return QRect(p->ProgressBar->mapToGlobal(QPoint(0, 0)), p->ProgressBar->size());
+        return QRect();
+    });
+}
+
+// Lit (green) pixels of a grab of the bar.
+int LitPixels(const QImage& bar)
+{
+    int lit = 0;
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x) {
+            const QColor c(bar.pixel(x, y));
+            lit += c.green() > 150 && c.red() < 120 && c.blue() < 120;
+        }
+    return lit;
+}
+
+// Against a device that answers each request late, the full read's bar moves from its first replies
+// on: it shows progress before the editor asks for the first parameter block (a read asks for the
+// preset number and twenty names first).
+TEST_F(Look, ReadProgressMovesFromTheFirstReplies)
+{
+    StartDevice({"--delay", "120"});
+    StartEditor();
+    SetDeviceAddress();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return !ProgressBarOnScreen().isEmpty(); }, 10000))
+        << "no progress dialog showed";
+    auto moved = [&] {
+        const QRect bar = ProgressBarOnScreen();
+        return !bar.isEmpty() && LitPixels(Grab(bar)) > 0;
+    };
+    ASSERT_TRUE(Until([&] { return moved() || !FramesWithCode(proto::kReadBlock).empty(); }, 15000));
+    EXPECT_TRUE(FramesWithCode(proto::kReadBlock).empty())
+        << "the bar stayed empty until the blocks were asked for (names read: "
+        << FramesWithCode(proto::kReadName).size() << ")";
+    EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 20000)) << "the full read did not end";
 }
 
 } // namespace

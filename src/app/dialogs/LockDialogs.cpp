@@ -18,6 +18,7 @@ fx::TRoundEdit* PasswordEdit(QWidget* parent, bool hidden)
     e->SetName(QStringLiteral("edName"));
     e->SetBounds(90, 58, 140, 28);
     e->SetMaxLength(4);
+    e->SetTabStop(true);
     e->SetCharCase(fx::ecUpperCase);
     e->SetAlignment(fx::taCenter);
     if (hidden) {

@@ -21,6 +21,7 @@ fx::TRoundEdit* NameEdit(QWidget* parent, const QString& name, int x, int y, int
     e->SetName(name);
     e->SetBounds(x, y, w, 26);
     e->SetMaxLength(kChannelNameBytes);
+    e->SetTabStop(true); // as the platform's edits: Tab reaches every name
     e->Font().SetName(QStringLiteral("Tahoma"));
     e->Font().SetHeight(-13);
     return e;

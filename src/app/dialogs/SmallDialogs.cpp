@@ -234,7 +234,9 @@ TSkBmpButton* TDialogForm::Button(const QString& name, int x, int y, int w)
     b->Bitmaps().SetUp(SkinButtonFace(w, 28, TSkinState::Up));
     b->Bitmaps().SetDown(SkinButtonFace(w, 28, TSkinState::Down));
     b->Bitmaps().SetHot(SkinButtonFace(w, 28, TSkinState::Hot));
-    b->Bitmaps().SetStayDown(SkinButtonFace(w, 28, TSkinState::StayDown));
+    // Lit in an orange that the white caption reads on.
+    b->Bitmaps().SetStayDown(
+        SkinButtonFace(w, 28, TSkinState::StayDown, fw::clTeal, 0x707070, kSkinLitOrange));
     b->SetButtonSize(bszStretchToButton);
     b->Font().SetName(QStringLiteral("Tahoma"));
     b->Font().SetHeight(-12);

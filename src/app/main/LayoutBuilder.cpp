@@ -42,7 +42,7 @@ constexpr TColor kColumnColor = 0x7A7A7A;
 constexpr TColor kBorderColor = 0x505050;
 constexpr TColor kMeterPanelColor = 0x101010;
 constexpr TColor kPageStayDown = 0x004088; // deep orange under the lime caption of the shown page
-constexpr TColor kLitOrange = 0x0070C8;    // a lit button's orange, deep enough for its white caption
+constexpr TColor kLitOrange = sk::kSkinLitOrange;
 
 void UseFont(fw::TControl& c, const char* family, int px, TColor colour, bool bold = false)
 {
@@ -329,10 +329,14 @@ fw::TControl* BuildButton(QWidget* parent, const Item& item)
         b->SetColor(0x202020);
         b->SetLedWidth(9);
         b->SetLedHeight(9);
-        // An overlay button's caption takes the colour of the channel it shows.
+        // An overlay button's caption takes the colour of the channel it shows; a colour too dark to
+        // read on the face is lightened, and the channel's own colour frames the button instead.
         if (item.name.startsWith(u"vrbShow")) {
             const TColor c = ChannelColours[std::size_t(std::clamp(item.tag, 0, 16))];
-            b->Font().SetColor(c == fw::clBlue ? TColor(0xFF8040) : c);
+            const TColor text = fw::TintToContrast(c == fw::clBlue ? TColor(0xFF8040) : c, b->Color(), 3.2);
+            b->Font().SetColor(text);
+            if (text != c)
+                b->SetOutlineColor(c);
         }
         return b;
     }

@@ -232,6 +232,8 @@ void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
     oldButton->Font().SetColor(fw::clWhite);
     oldButton->update();
     button->Font().SetColor(fw::clLime);
+    // Return clicks without toggling: the page's button is held down here, as a mouse press holds it.
+    button->SetDown(true);
     button->update();
     c.paramBoxes[std::size_t(O)]->SetVisible(false);
     c.graphBoxes[std::size_t(O)]->SetVisible(false);

@@ -2,7 +2,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
+
+#include <algorithm>
+#include <vector>
 
 namespace app
 {
@@ -11,6 +15,27 @@ TRadioButton::TRadioButton(QWidget* parent) : TControl(parent)
 {
     SetColor(fw::clNone);
     setCursor(Qt::PointingHandCursor);
+    SetFocusable();
+}
+
+namespace
+{
+// The radio buttons of w's group (its parent's), in their creation order.
+std::vector<TRadioButton*> Group(QWidget* w)
+{
+    std::vector<TRadioButton*> out;
+    if (QWidget* parent = w->parentWidget())
+        for (auto* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (auto* r = dynamic_cast<TRadioButton*>(c))
+                out.push_back(r);
+    return out;
+}
+} // namespace
+
+// Only the checked button of a group takes the focus by Tab; a click focuses any.
+void TRadioButton::SetFocusable()
+{
+    setFocusPolicy(FChecked ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TRadioButton::SetChecked(bool value)
@@ -18,18 +43,57 @@ void TRadioButton::SetChecked(bool value)
     if (value == FChecked)
         return;
     FChecked = value;
+    SetFocusable();
     update();
     if (!value)
         return;
-    if (parentWidget())
-        for (auto* w : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (auto* sibling = dynamic_cast<TRadioButton*>(w);
-                sibling && sibling != this && sibling->FChecked) {
-                sibling->FChecked = false;
-                sibling->update();
-            }
+    for (TRadioButton* sibling : Group(this))
+        if (sibling != this && sibling->FChecked) {
+            sibling->FChecked = false;
+            sibling->SetFocusable();
+            sibling->update();
+        }
     if (OnClick)
         OnClick(this);
+}
+
+void TRadioButton::KeyDown(fw::Word& Key, fw::TShiftState Shift)
+{
+    QPointer<TRadioButton> guard(this);
+    TControl::KeyDown(Key, Shift);
+    if (!guard || !isEnabled())
+        return;
+    if (Key == fw::VK_SPACE) {
+        SetChecked(true);
+        return;
+    }
+    const int step = (Key == fw::VK_DOWN || Key == fw::VK_RIGHT) ? 1
+                     : (Key == fw::VK_UP || Key == fw::VK_LEFT)  ? -1
+                                                                 : 0;
+    if (step == 0)
+        return;
+    std::vector<TRadioButton*> group = Group(this);
+    std::erase_if(group,
+                  [this](TRadioButton* r) { return r != this && !(r->isVisible() && r->isEnabled()); });
+    const auto at = std::find(group.begin(), group.end(), this) - group.begin();
+    const auto n = std::ssize(group);
+    TRadioButton* next = group[std::size_t((at + step + n) % n)];
+    if (next == this)
+        return;
+    next->SetChecked(true);
+    next->setFocus(Qt::TabFocusReason);
+}
+
+void TRadioButton::DoEnter()
+{
+    update();
+    TControl::DoEnter();
+}
+
+void TRadioButton::DoExit()
+{
+    update();
+    TControl::DoExit();
 }
 
 void TRadioButton::MouseUp(fw::TMouseButton Button, fw::TShiftState, int X, int Y)
@@ -56,7 +120,16 @@ void TRadioButton::Paint(fw::TCanvas& Canvas)
     p.restore();
     Canvas.Font.Assign(Font());
     Canvas.Brush.Style = fw::bsClear;
-    Canvas.TextOut(d + 6, (Height() - Canvas.TextHeight(Caption())) / 2, Caption());
+    const int textY = (Height() - Canvas.TextHeight(Caption())) / 2;
+    Canvas.TextOut(d + 6, textY, Caption());
+    if (hasFocus()) { // the platform's dotted box around the caption
+        p.save();
+        p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(d + 4, std::max(0, textY - 1), Canvas.TextWidth(Caption()) + 3,
+                   std::min(Height() - 1, Canvas.TextHeight(Caption()) + 1));
+        p.restore();
+    }
 }
 
 TNameLabel::TNameLabel(QWidget* parent) : TControl(parent)

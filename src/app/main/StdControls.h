@@ -12,7 +12,9 @@ namespace app
 using fw::TColor;
 
 // Radio buttons under one parent are exclusive. SetChecked(true) from code runs the click handler as
-// a user click does when the button was not checked.
+// a user click does when the button was not checked. As the platform's radio buttons: the checked one
+// is its group's tab stop, the arrow keys move the check and the focus within the group, Space checks
+// the focused one.
 class TRadioButton : public fw::TControl
 {
   public:
@@ -23,8 +25,12 @@ class TRadioButton : public fw::TControl
   protected:
     void Paint(fw::TCanvas& Canvas) override;
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    void KeyDown(fw::Word& Key, fw::TShiftState Shift) override;
+    void DoEnter() override;
+    void DoExit() override;
 
   private:
+    void SetFocusable();
     bool FChecked = false;
 };
 

@@ -188,18 +188,30 @@ void PeqPage::Connect()
         c.bypass->OnClick = [this](fw::TControl* s) { vrbEqBypassInAClick(s); };
         c.showGain->OnClick = [this](fw::TControl* s) { rbShowGainInAClick(s); };
         c.showPhase->OnClick = [this](fw::TControl* s) { rbShowPhaseInAClick(s); };
-        // Crossovers.
-        for (bool hp : {true, false}) {
-            Cut& cut = c.cuts[hp ? 0 : 1];
-            cut.fader->OnChange = [this, hp](fw::TControl* s) { CutFaderChange(s, hp); };
-            cut.slope->OnChange = [this, hp](fw::TControl* s) { CutSlopeChange(s, hp); };
-            // The wheel never changes a slope.
-            cut.slope->OnMouseWheel = [](fw::TControl*, fw::TShiftState, int, fw::TPoint, bool& handled) {
-                handled = true;
-            };
-            cut.bypass->OnClick = [this, hp](fw::TControl* s) { CutSlopeChange(s, hp); };
-        }
+        ConnectCuts(c);
     }
+    ConnectGraphs();
+    // Start-up state: the Gain page shows input A and output 1.
+    FGainOverlays[0]->SetActive(true);
+    FGainOverlays[3]->SetActive(true);
+}
+
+void PeqPage::ConnectCuts(Channel& c)
+{
+    for (bool hp : {true, false}) {
+        Cut& cut = c.cuts[hp ? 0 : 1];
+        cut.fader->OnChange = [this, hp](fw::TControl* s) { CutFaderChange(s, hp); };
+        cut.slope->OnChange = [this, hp](fw::TControl* s) { CutSlopeChange(s, hp); };
+        // The wheel never changes a slope.
+        cut.slope->OnMouseWheel = [](fw::TControl*, fw::TShiftState, int, fw::TPoint, bool& handled) {
+            handled = true;
+        };
+        cut.bypass->OnClick = [this, hp](fw::TControl* s) { CutSlopeChange(s, hp); };
+    }
+}
+
+void PeqPage::ConnectGraphs()
+{
     // Graph mouse, on the Gain page's graphs too.
     for (int g = 0; g <= kGainOutGraph; ++g) {
         LMyFFTDrawHpLp6dB* graph = Graph(g);
@@ -224,9 +236,6 @@ void PeqPage::Connect()
         const int g = k < 3 ? kGainInGraph : kGainOutGraph;
         FGainOverlays[std::size_t(k)]->OnClick = [this, g](fw::TControl* s) { vrbShowOverlayClick(s, g); };
     }
-    // Start-up state: the Gain page shows input A and output 1.
-    FGainOverlays[0]->SetActive(true);
-    FGainOverlays[3]->SetActive(true);
 }
 
 PeqPage::Channel* PeqPage::Of(const fw::TControl* sender)

@@ -149,6 +149,8 @@ class PeqPage : public TPage
         std::array<Cut, 2> cuts{};
         std::array<sk::TLedPowerButton*, 9> overlays{}; // vrbShow<k>: the other channels of the kind
     };
+    void ConnectCuts(Channel& c);
+    void ConnectGraphs();
     Channel* Of(const fw::TControl* sender);
     sk::TSkBmpButton* BandButton(int ch, int band);
     graph::LMyFFTDrawHpLp6dB* Graph(int g);

@@ -562,15 +562,6 @@ bool TcPlotChannel::iHitTest(const TcPlotMouseData& M)
 
 // OPC.
 
-void TcPlotChannel::OPCNewData(const TcOPCItem& Item, int Index)
-{
-    // Item 1 only feeds a pair, through the group's update.
-    bool number = false;
-    const double value = Item.Data().toDouble(&number);
-    if (Index == 0 && number)
-        OPCItemNewData(value, Item.TimeStamp());
-}
-
 void TcPlotChannel::OPCItemNewData(double Value, double TimeStamp)
 {
     // Stamped values keep the X order like any other entry: one out of order is dropped (the

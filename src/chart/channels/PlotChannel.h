@@ -129,8 +129,8 @@ class TcPlotChannel : public TcPlotChannelOPC
         DoChange();
     }
 
-    QString OPCGroupName() const { return OPCItem(0).GroupName(); }
-    void SetOPCGroupName(const QString& v) { MutableOPCItem(0).SetGroupName(v); }
+    QString OPCGroupName() const { return FFeedSettings.GroupName; }
+    void SetOPCGroupName(const QString& v) { SetFeedSetting(FFeedSettings.GroupName, v); }
     TcOPCXValueSourceStyle OPCXValueSource() const { return FOPCXValueSource; }
     void SetOPCXValueSource(TcOPCXValueSourceStyle v) { FOPCXValueSource = v; }
     const TPropertyTable& PropertyTable() const override;
@@ -212,7 +212,8 @@ class TcPlotChannel : public TcPlotChannelOPC
     bool OPCPaired() const override { return FOPCXValueSource == iopcxvsOPCItem; }
     // Without a server the pair joins the group named by OPCGroupName.
     bool OPCOwnGroup() const override { return !OPCServerName().trimmed().isEmpty(); }
-    void OPCNewData(const TcOPCItem& Item, int Index) override;
+    // Item 0's number, placed by OPCXValueSource.
+    void FeedValue(double Value, double TimeStamp) override { OPCItemNewData(Value, TimeStamp); }
 
     std::vector<TcPlotPixelPoint> FPixelList;
     int FPixelListStart = 0, FPixelListStop = 0;

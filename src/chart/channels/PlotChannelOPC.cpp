@@ -3,6 +3,8 @@
 #include "chart/component/Component.h"
 #include "chart/core/ChartError.h"
 
+#include <utility>
+
 namespace chart
 {
 
@@ -13,8 +15,22 @@ TcPlotChannelOPC::TcPlotChannelOPC(TcPlotOwner* AOwner, const TcPlotHandlers& ha
 
 TcPlotChannelOPC::~TcPlotChannelOPC()
 {
-    if (FOPC)
-        FOPC->Items.Clear();
+    FFeed.reset();
+}
+
+namespace
+{
+TcChannelFeedSource* gFeedSource = nullptr;
+} // namespace
+
+TcChannelFeedSource* SetChannelFeedSource(TcChannelFeedSource* Source)
+{
+    return std::exchange(gFeedSource, Source);
+}
+
+TcChannelFeedSource* ChannelFeedSource()
+{
+    return gFeedSource;
 }
 
 void TcPlotChannelOPC::DeclareOPCProperties(TPropertyTable& t)
@@ -32,29 +48,7 @@ void TcPlotChannelOPC::DeclareOPCProperties(TPropertyTable& t)
     t.Boolean("OPCAutoConnect", &C::OPCAutoConnect, &C::SetOPCAutoConnect, true);
 }
 
-TcPlotChannelOPC::TcOPCBinding& TcPlotChannelOPC::Binding()
-{
-    if (!FOPC) {
-        FOPC = std::make_unique<TcOPCBinding>();
-        TcOPCItemManager& items = FOPC->Items;
-        items.OnGetDesigning = [this] { return Designing(); };
-        items.OnNewData = [this](TcOPCItem* Item) { OPCNewData(*Item, FOPC->Items.FindIndex(Item)); };
-        items.Add();
-        items.Add();
-        items.Item(0).SetPropertyName(QStringLiteral("Data"));
-        items.Item(1).SetPropertyName(QStringLiteral("Data"));
-        FOPC->Manager.OnAfterGroupUpdate = [this](TcOPCManager*, const QString&) { OPCPairUpdated(); };
-    }
-    return *FOPC;
-}
-
-const TcOPCItem& TcPlotChannelOPC::OPCItem(int Index) const
-{
-    static const TcOPCItem defaults;
-    return FOPC ? FOPC->Items.Item(Index) : defaults;
-}
-
-bool TcPlotChannelOPC::Designing() const
+bool TcPlotChannelOPC::FeedDesigning() const
 {
     auto* c = dynamic_cast<TcComponent*>(FOwner);
     return c && c->IsDesigning();
@@ -72,67 +66,39 @@ void TcPlotChannelOPC::OPCActivateSuspend()
 
 void TcPlotChannelOPC::ActivateItems(bool Suspended)
 {
-    if (Designing())
+    if (FeedDesigning())
         return;
-    TcOPCBinding& b = Binding();
-    TcOPCItem& first = b.Items.Item(0);
-    TcOPCItem& second = b.Items.Item(1);
-    first.Deactivate();
-    second.Deactivate();
-    // A group left from an earlier pair would take the suspension meant for item 0.
-    b.Manager.GroupClear();
-    // Suspended signals are made so: no value arrives before the suspension.
-    if (OPCPaired() && OPCOwnGroup()) {
-        const QString group = QString::asprintf("%p", static_cast<const void*>(this));
-        b.Manager.GroupAdd(group, first.ComputerName(), first.ServerName(), first.UpdateRate());
-        first.SetGroupName(group);
-        if (Suspended)
-            b.Manager.GetGroup(0).Suspend();
+    if (!FFeed) {
+        TcChannelFeedSource* source = ChannelFeedSource();
+        if (!source)
+            return;
+        FFeed = source->MakeFeed(*this);
     }
-    if (Suspended && b.Manager.GroupCount() == 0)
-        first.ActivateSuspend();
-    else
-        first.Activate();
-    if (OPCPaired()) {
-        second.SetGroupName(first.GroupName());
-        second.Activate();
-    }
+    FFeed->Activate(OPCPaired(), OPCOwnGroup(), Suspended);
 }
 
 void TcPlotChannelOPC::OPCDeactivate()
 {
-    if (!FOPC)
-        return;
-    FOPC->Items.Item(0).Deactivate();
-    FOPC->Items.Item(1).Deactivate();
+    if (FFeed)
+        FFeed->Deactivate();
 }
 
 void TcPlotChannelOPC::OPCUpdateSuspend()
 {
-    if (!FOPC)
-        return;
-    if (FOPC->Manager.GroupCount() > 0)
-        FOPC->Manager.GetGroup(0).Suspend();
-    else
-        FOPC->Items.Item(0).UpdateSuspend();
+    if (FFeed)
+        FFeed->UpdateSuspend();
 }
 
 void TcPlotChannelOPC::OPCUpdateResume()
 {
-    if (!FOPC)
-        return;
-    if (FOPC->Manager.GroupCount() > 0)
-        FOPC->Manager.GetGroup(0).Resume();
-    else
-        FOPC->Items.Item(0).UpdateResume();
+    if (FFeed)
+        FFeed->UpdateResume();
 }
 
-void TcPlotChannelOPC::OPCNewData(const TcOPCItem&, int) {}
-
-void TcPlotChannelOPC::OPCPairUpdated()
+void TcPlotChannelOPC::FeedPair(double X, double Y)
 {
     try {
-        AddXY(FOPC->Items.Item(0).Data().toDouble(), FOPC->Items.Item(1).Data().toDouble());
+        AddXY(X, Y);
     } catch (const EChartError&) {
         // A pair against the channel's X order is dropped.
     }
@@ -141,8 +107,9 @@ void TcPlotChannelOPC::OPCPairUpdated()
 void TcPlotChannelOPC::DoInsert()
 {
     TcPlotChannelCustom::DoInsert();
-    // Without the library an activation could reach no server; a channel fed by code keeps no binding.
-    if (OPCAutoConnect() && !TcOPCDLL::OPCDLLMissing())
+    // Without a reachable server an activation could connect nothing; a channel fed by code keeps no feed.
+    const TcChannelFeedSource* source = ChannelFeedSource();
+    if (OPCAutoConnect() && source && source->Available())
         OPCActivate();
 }
 

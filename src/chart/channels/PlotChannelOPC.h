@@ -1,53 +1,53 @@
 // TcPlotChannelOPC: the base of the channels two OPC items can feed (the XY chart's and the strip
-// chart's). Item 0 names the computer, server and update rate and gives X (or the value), item 1
-// gives Y; both bind "Data". Fed as a pair, the two items share a private group whose updates add
-// one point each. The items and the group are made on first use: a channel fed only by code never
-// has them. UI thread only.
+// chart's). The channel holds the published settings of the feed (ChannelFeed.h); the feed itself is
+// made by the installed feed source on the first activation, so a channel fed only by code never
+// has one. Fed as a pair, the two items share a private group whose updates add one point each.
+// UI thread only.
 #pragma once
 
+#include "chart/channels/ChannelFeed.h"
 #include "chart/channels/PlotChannelCustom.h"
-#include "chart/io/OPCItem.h"
-#include "chart/io/OPCManager.h"
+#include "framework/Property.h"
 
 #include <memory>
 
 namespace chart
 {
 
-class TcPlotChannelOPC : public TcPlotChannelCustom
+class TcPlotChannelOPC : public TcPlotChannelCustom, private TcChannelFeedTarget
 {
   public:
     TcPlotChannelOPC(TcPlotOwner* AOwner, const TcPlotHandlers& handlers);
     ~TcPlotChannelOPC() override;
 
-    QString OPCComputerName() const { return OPCItem(0).ComputerName(); }
-    void SetOPCComputerName(const QString& v) { Binding().Items.Item(0).SetComputerName(v); }
-    QString OPCServerName() const { return OPCItem(0).ServerName(); }
-    void SetOPCServerName(const QString& v) { Binding().Items.Item(0).SetServerName(v); }
-    QString OPCItemName() const { return OPCItem(0).ItemName(); }
-    void SetOPCItemName(const QString& v) { Binding().Items.Item(0).SetItemName(v); }
-    QString OPCItem2Name() const { return OPCItem(1).ItemName(); }
-    void SetOPCItem2Name(const QString& v) { Binding().Items.Item(1).SetItemName(v); }
-    int OPCUpdateRate() const { return OPCItem(0).UpdateRate(); }
-    void SetOPCUpdateRate(int v) { Binding().Items.Item(0).SetUpdateRate(v); }
-    double OPCScalar() const { return OPCItem(0).Scalar(); }
-    void SetOPCScalar(double v) { Binding().Items.Item(0).SetScalar(v); }
-    double OPCOffset() const { return OPCItem(0).Offset(); }
-    void SetOPCOffset(double v) { Binding().Items.Item(0).SetOffset(v); }
-    double OPCScalar2() const { return OPCItem(1).Scalar(); }
-    void SetOPCScalar2(double v) { Binding().Items.Item(1).SetScalar(v); }
-    double OPCOffset2() const { return OPCItem(1).Offset(); }
-    void SetOPCOffset2(double v) { Binding().Items.Item(1).SetOffset(v); }
-    bool OPCAutoConnect() const { return OPCItem(0).AutoConnect(); }
-    void SetOPCAutoConnect(bool v) { Binding().Items.Item(0).SetAutoConnect(v); }
-    bool OPCActive() const { return FOPC && FOPC->Items.Item(0).GetActive(); }
-    bool OPCQualityGood() const { return FOPC && FOPC->Items.Item(0).GetQualityGood(); }
-    TcOPCManager& OPCManager() { return Binding().Manager; }
-    TcOPCItemManager& OPCItems() { return Binding().Items; }
-    bool HasOPCBinding() const { return FOPC != nullptr; }
+    QString OPCComputerName() const { return FFeedSettings.ComputerName; }
+    void SetOPCComputerName(const QString& v) { SetFeedSetting(FFeedSettings.ComputerName, v); }
+    QString OPCServerName() const { return FFeedSettings.ServerName; }
+    void SetOPCServerName(const QString& v) { SetFeedSetting(FFeedSettings.ServerName, v); }
+    QString OPCItemName() const { return FFeedSettings.ItemName; }
+    void SetOPCItemName(const QString& v) { SetFeedSetting(FFeedSettings.ItemName, v); }
+    QString OPCItem2Name() const { return FFeedSettings.Item2Name; }
+    void SetOPCItem2Name(const QString& v) { SetFeedSetting(FFeedSettings.Item2Name, v); }
+    int OPCUpdateRate() const { return FFeedSettings.UpdateRate; }
+    void SetOPCUpdateRate(int v) { SetFeedSetting(FFeedSettings.UpdateRate, v); }
+    double OPCScalar() const { return FFeedSettings.Scalar; }
+    void SetOPCScalar(double v) { SetFeedSetting(FFeedSettings.Scalar, v); }
+    double OPCOffset() const { return FFeedSettings.Offset; }
+    void SetOPCOffset(double v) { SetFeedSetting(FFeedSettings.Offset, v); }
+    double OPCScalar2() const { return FFeedSettings.Scalar2; }
+    void SetOPCScalar2(double v) { SetFeedSetting(FFeedSettings.Scalar2, v); }
+    double OPCOffset2() const { return FFeedSettings.Offset2; }
+    void SetOPCOffset2(double v) { SetFeedSetting(FFeedSettings.Offset2, v); }
+    bool OPCAutoConnect() const { return FFeedSettings.AutoConnect; }
+    void SetOPCAutoConnect(bool v) { SetFeedSetting(FFeedSettings.AutoConnect, v); }
+    bool OPCActive() const { return FFeed && FFeed->Active(); }
+    bool OPCQualityGood() const { return FFeed && FFeed->QualityGood(); }
+    bool HasOPCBinding() const { return FFeed != nullptr; }
+    // The attached feed; nullptr until an activation made one.
+    TcChannelFeed* OPCFeed() const { return FFeed.get(); }
 
     // Reconnects: both items of a pair join the channel's own group (see OPCOwnGroup), a single
-    // item 0 connects alone. Nothing while the chart is designed.
+    // item 0 connects alone. Nothing while the chart is designed or without a feed source.
     void OPCActivate();
     void OPCActivateSuspend();
     void OPCDeactivate();
@@ -55,35 +55,33 @@ class TcPlotChannelOPC : public TcPlotChannelCustom
     void OPCUpdateSuspend();
     void OPCUpdateResume();
 
-    // Connects when item 0 connects automatically and the library is there.
+    // Connects when item 0 connects automatically and the feed source can reach a server.
     void DoInsert() override;
 
   protected:
     // The published OPC properties, from OPCComputerName to OPCAutoConnect.
     static void DeclareOPCProperties(TPropertyTable& t);
-    // Item 0 or 1, or an item with the defaults while there is none.
-    const TcOPCItem& OPCItem(int Index) const;
-    TcOPCItem& MutableOPCItem(int Index) { return Binding().Items.Item(Index); }
     // Whether both items feed the channel as a pair; otherwise item 0 alone.
     virtual bool OPCPaired() const { return true; }
     // Whether a pair gets a group of the channel's own; otherwise both items take item 0's group.
     virtual bool OPCOwnGroup() const { return true; }
-    // New data of one item (item 0 or 1).
-    virtual void OPCNewData(const TcOPCItem& Item, int Index);
+    // Stores a changed setting and passes it to the feed.
+    template <class T> void SetFeedSetting(T& Field, const T& Value)
+    {
+        if (fw::StoreProperty(Field, Value) && FFeed)
+            FFeed->SettingsChanged();
+    }
+    // A number item 0 delivered alone (the XY channel takes pairs only).
+    void FeedValue(double, double) override {}
+    TcChannelFeedSettings FFeedSettings;
 
   private:
     // Connects item 0 (and item 1 of a pair), suspended from the start when asked.
     void ActivateItems(bool Suspended);
-    // A group update of the pair: X from item 0, Y from item 1.
-    void OPCPairUpdated();
-    bool Designing() const;
-    struct TcOPCBinding {
-        // The manager is declared after the item list so that it goes after the items.
-        TcOPCItemManager Items;
-        TcOPCManager Manager;
-    };
-    TcOPCBinding& Binding();
-    std::unique_ptr<TcOPCBinding> FOPC;
+    TcChannelFeedSettings& FeedSettings() override { return FFeedSettings; }
+    bool FeedDesigning() const override;
+    void FeedPair(double X, double Y) override;
+    std::unique_ptr<TcChannelFeed> FFeed;
 };
 
 } // namespace chart

@@ -1,6 +1,7 @@
 #include "chart/component/Component.h"
 
 #include "chart/component/ChartDraw.h"
+#include "chart/core/PropertyStream.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -404,34 +405,71 @@ void TcComponent::focusOutEvent(QFocusEvent* e)
 
 // TcVCLComponent.
 
+namespace
+{
+TcControlBindingMaker& BindingMaker()
+{
+    static TcControlBindingMaker maker;
+    return maker;
+}
+} // namespace
+
+void SetControlBindingMaker(TcControlBindingMaker Maker)
+{
+    BindingMaker() = std::move(Maker);
+}
+
 TcVCLComponent::TcVCLComponent(QWidget* parent) : TcComponent(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    FOPCItemManager.OnGetDesigning = [this] { return IsDesigning(); };
-    FOPCItemManager.OnGetType = [this](const QString& Path) { return GetPropertyTypeKind(Path); };
-    FOPCItemManager.OnNewData = [this](TcOPCItem* Item) { OPCNewData(Item); };
 }
 
 TcVCLComponent::~TcVCLComponent()
 {
     FDestroying = true;
     TimerStop();
-    FOPCItemManager.Clear();
+    FBinding.reset();
 }
 
-void TcVCLComponent::OPCNewData(TcOPCItem* Item)
+void TcVCLComponent::AttachBinding(std::unique_ptr<TcControlBinding> Binding)
 {
-    if (Item->PropertyName().isEmpty())
+    FBinding = std::move(Binding);
+}
+
+void TcVCLComponent::DefineProperties(TcFiler& Filer)
+{
+    Filer.DefineProperty(
+        QString::fromLatin1(ControlBindingData), [this](TcReader& r) { ReadBinding(r); },
+        [this](TcWriter& w) { FBinding->WriteData(w); }, FBinding && !FBinding->Empty());
+}
+
+void TcVCLComponent::ReadBinding(TcReader& Reader)
+{
+    if (!FBinding && BindingMaker()) {
+        std::unique_ptr<TcControlBinding> binding = BindingMaker()(*this);
+        binding->ReadData(Reader);
+        if (!binding->Empty())
+            FBinding = std::move(binding);
+    } else if (FBinding) {
+        FBinding->ReadData(Reader);
+    } else {
+        Reader.SkipCollection();
+    }
+}
+
+void TcVCLComponent::OPCNewData(int Index, const QString& PropertyName, const QVariant& Data,
+                                bool QualityGood)
+{
+    if (PropertyName.isEmpty())
         return;
-    const int index = FOPCItemManager.FindIndex(Item);
-    QVariant data = Item->Data();
+    QVariant data = Data;
     if (OnBeforeNewOPCData)
-        OnBeforeNewOPCData(this, index, data);
+        OnBeforeNewOPCData(this, Index, data);
     FOPCIncomingActive = true;
     try {
         QString error;
-        if (Item->GetQualityGood() && !OPCNewDataSpecial(Item->PropertyName(), data) &&
-            !SetPropertyByPath(*this, QString(), data.toString(), Item->PropertyName(), &error))
+        if (QualityGood && !OPCNewDataSpecial(PropertyName, data) &&
+            !SetPropertyByPath(*this, QString(), data.toString(), PropertyName, &error))
             LogChartError(QStringLiteral("OPC new data"), error);
     } catch (...) {
         FOPCIncomingActive = false;
@@ -439,7 +477,7 @@ void TcVCLComponent::OPCNewData(TcOPCItem* Item)
     }
     FOPCIncomingActive = false;
     if (OnNewOPCData)
-        OnNewOPCData(this, index);
+        OnNewOPCData(this, Index);
 }
 
 bool TcVCLComponent::OPCOutputData(const QString& PropertyName, const QVariant& Value)
@@ -448,15 +486,7 @@ bool TcVCLComponent::OPCOutputData(const QString& PropertyName, const QVariant& 
         FOPCIncomingActive = false;
         return false;
     }
-    bool sent = false;
-    for (int i = 0; i < FOPCItemManager.Count(); ++i) {
-        TcOPCItem& item = FOPCItemManager.Item(i);
-        if (item.GetActive() && item.PropertyName().compare(PropertyName, Qt::CaseInsensitive) == 0) {
-            item.SetData(Value);
-            sent = true;
-        }
-    }
-    return sent;
+    return FBinding && FBinding->OutputData(PropertyName, Value);
 }
 
 void TcVCLComponent::Lock()

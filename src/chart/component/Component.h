@@ -4,14 +4,14 @@
 // optional frame-rate limit on a monotonic clock (pending requests are completed by the shared
 // repaint timer, TcUpdateObject), draws background and border, and forwards input to the i...
 // hooks without letting an exception out. TcVCLComponent adds the data lock, bounds handling,
-// no background erase, focus, keys, wheel, a private timer and the OPC items bound to its
-// properties. UI thread only, except Lock/Unlock.
+// no background erase, focus, keys, wheel, a private timer and the outside binding of its
+// properties (ControlBinding.h). UI thread only, except Lock/Unlock.
 #pragma once
 
+#include "chart/component/ControlBinding.h"
 #include "chart/core/ChartError.h"
 #include "chart/core/ColorSchemes.h"
 #include "chart/core/PropertyText.h"
-#include "chart/io/OPCItem.h"
 #include "framework/Control.h"
 #include "runtime/Timer.h"
 
@@ -165,7 +165,7 @@ class TcComponent : public fw::TControl, public TcPersistent
 
     virtual void DrawBackGround(TCanvas& Canvas, TColor Color);
     virtual void DrawBorder(TCanvas& Canvas);
-    // Sends a changed property value to the OPC items bound to it; true when one got it.
+    // Sends a changed property value to what binds it; true when something got it.
     virtual bool OPCOutputData(const QString&, const QVariant&) { return false; }
 
     virtual void iSetFocus();
@@ -280,15 +280,17 @@ class TcVCLComponent : public TcComponent
     // its property or the indexes name no scheme, nothing at all (false with the reason).
     bool ApplyScheme(int CategoryIndex, int SchemeIndex, QString* Error = nullptr);
 
-    // OPC items binding published properties of this control by path: a good incoming value is
-    // set by path (OnBeforeNewOPCData may change it first); a property changed that way is not
-    // sent back. Streamed as "OPCItems".
-    TcOPCItemManager& OPCItems() { return FOPCItemManager; }
-    int OPCAddItem() { return FOPCItemManager.Add(); }
-    int OPCItemCount() const { return FOPCItemManager.Count(); }
-    void OPCDeleteItem(int Index) { FOPCItemManager.Delete(Index); }
-    void OPCRemoveAllItems() { FOPCItemManager.Clear(); }
-    void DefineProperties(TcFiler& Filer) override { FOPCItemManager.DefineItems(Filer); }
+    // The outside binding of published properties by path (the OPC items, attached from io/); the
+    // binding a stream brings is made by the installed maker. Streamed as "OPCItems" (without a
+    // maker, the items a stream brings are passed over).
+    TcControlBinding* Binding() const { return FBinding.get(); }
+    // Replaces the attached binding (nullptr: none).
+    void AttachBinding(std::unique_ptr<TcControlBinding> Binding);
+    void DefineProperties(TcFiler& Filer) override;
+    // A bound value arrived for the property at that path (Index: its place in the binding): a good
+    // one is set by path (OnBeforeNewOPCData may change it first) and not sent back; a value the
+    // property cannot take is logged. Then OnNewOPCData.
+    void OPCNewData(int Index, const QString& PropertyName, const QVariant& Data, bool QualityGood);
     std::function<void(TcVCLComponent* Sender, int Index, QVariant& Data)> OnBeforeNewOPCData;
     std::function<void(TcVCLComponent* Sender, int Index)> OnNewOPCData;
 
@@ -302,8 +304,8 @@ class TcVCLComponent : public TcComponent
   private:
     void TimerTick();
     void CaptureParentBackground();
-    void OPCNewData(TcOPCItem* Item);
-    TcOPCItemManager FOPCItemManager{this};
+    void ReadBinding(TcReader& Reader);
+    std::unique_ptr<TcControlBinding> FBinding;
     bool FOPCIncomingActive = false;
     bool FTransparent = false;
     bool FNeedsTransparentCapture = false;

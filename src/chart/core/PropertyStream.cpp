@@ -203,6 +203,24 @@ void TcReader::SkipValue()
     }
 }
 
+void TcReader::SkipCollection()
+{
+    if (NextValue() != TcValueType::List) {
+        SkipValue();
+        return;
+    }
+    ReadListBegin();
+    while (!EndOfList()) {
+        ReadListBegin();
+        while (!EndOfList()) {
+            ReadPropName();
+            SkipValue();
+        }
+        ReadListEnd();
+    }
+    ReadListEnd();
+}
+
 void TcReader::DefineProperty(const QString& Name, const std::function<void(TcReader&)>& ReadData,
                               const std::function<void(TcWriter&)>&, bool)
 {

@@ -69,6 +69,9 @@ class TcReader : public TcFiler
     QByteArray ReadBinary();
     // Passes over one value of any type.
     void SkipValue();
+    // Passes over a collection, a list of objects each written as a list of its properties (any
+    // other value is passed over as one value).
+    void SkipCollection();
     bool AtEnd() const { return FPos >= FData.size(); }
     void DefineProperty(const QString& Name, const std::function<void(TcReader&)>& ReadData,
                         const std::function<void(TcWriter&)>& WriteData, bool HasData) override;

@@ -572,16 +572,20 @@ TcEditorPageTable MakeLegendPage()
     b.Sub(QStringLiteral("Wrap"))
         .Group(QStringLiteral("Col"))
         .Edit("WrapColDesiredCount", "Desired Count")
-        .Check("WrapColAutoCountEnabled", "Auto Count Enabled")
-        .Edit("WrapColAutoCountMax", "Auto Count Max")
-        .Check("WrapColSpacingAuto", "Spacing Auto")
-        .Edit("WrapColSpacingMin", "Spacing Min")
+        .Group(QStringLiteral("Col|Auto Count"))
+        .Check("WrapColAutoCountEnabled", "Enabled")
+        .Edit("WrapColAutoCountMax", "Max")
+        .Group(QStringLiteral("Col|Spacing"))
+        .Check("WrapColSpacingAuto", "Auto")
+        .Edit("WrapColSpacingMin", "Min")
         .Group(QStringLiteral("Row"))
         .Edit("WrapRowDesiredCount", "Desired Count")
-        .Check("WrapRowAutoCountEnabled", "Auto Count Enabled")
-        .Edit("WrapRowAutoCountMax", "Auto Count Max")
-        .Check("WrapRowSpacingAuto", "Spacing Auto")
-        .Edit("WrapRowSpacingMin", "Spacing Min");
+        .Group(QStringLiteral("Row|Auto Count"))
+        .Check("WrapRowAutoCountEnabled", "Enabled")
+        .Edit("WrapRowAutoCountMax", "Max")
+        .Group(QStringLiteral("Row|Spacing"))
+        .Check("WrapRowSpacingAuto", "Auto")
+        .Edit("WrapRowSpacingMin", "Min");
     return b.Done();
 }
 

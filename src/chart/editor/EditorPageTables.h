@@ -43,7 +43,7 @@ enum class TcEditorConverter { None, Interval, DateTime };
 
 struct TcEditorField {
     QString SubPage;  // "General"; an inner page follows after '|': "Labels|Cursor"
-    QString Group;    // group box caption, empty for none
+    QString Group;    // group box caption, empty for none; a group inside it follows after '|': "Col|Spacing"
     QString Property; // the object's property name
     TcEditorFieldKind Kind = TcEditorFieldKind::Edit;
     QString Control; // the control's component name

@@ -236,7 +236,14 @@ class TFieldGrid
         // A group taller than a column lays its rows out in two halves of GroupHalf rows.
         int GroupHalf = 0;
         int GroupIndex = 0;
+        // The group box inside the group ("Outer|Inner") the last field went into.
+        QString Inner;
+        QGridLayout* InnerGrid = nullptr;
     };
+    static QString OuterGroup(const QString& g) { return g.section(QLatin1Char('|'), 0, 0); }
+    static QString InnerGroup(const QString& g) { return g.section(QLatin1Char('|'), 1); }
+    // A group box captioned Title at the next row of Grid, across its caption and control columns.
+    static QGridLayout* NewGroupBox(QWidget* Parent, QGridLayout* Grid, const QString& Title);
     QWidget* PageFor(const QString& path);
     QWidget* InnerPage(const QString& path, int bar);
     QHBoxLayout* ColumnsFor(QWidget* page);
@@ -324,7 +331,8 @@ void TFieldGrid::NewColumn(QWidget* page)
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     ColumnsFor(page)->addLayout(grid);
-    ColumnOf[page] = Column{grid, 0, QString(), nullptr};
+    ColumnOf[page] = Column{};
+    ColumnOf[page].Grid = grid;
 }
 
 void TFieldGrid::Reserve(const std::vector<TcEditorField>& fields, std::size_t i, QWidget* page)
@@ -332,13 +340,23 @@ void TFieldGrid::Reserve(const std::vector<TcEditorField>& fields, std::size_t i
     const TcEditorField& f = fields[i];
     // A group is kept whole in one column: its caption and all its rows.
     int need = RowsOf(f);
+    bool nested = false;
     if (!f.Group.isEmpty()) {
         need = 1;
+        const QString outer = OuterGroup(f.Group);
         for (std::size_t k = i;
-             k < fields.size() && fields[k].Group == f.Group && fields[k].SubPage == f.SubPage; ++k)
+             k < fields.size() && OuterGroup(fields[k].Group) == outer && fields[k].SubPage == f.SubPage;
+             ++k) {
             need += RowsOf(fields[k]);
+            // An inner group's caption takes a row.
+            const QString inner = InnerGroup(fields[k].Group);
+            if (!inner.isEmpty() && (k == i || fields[k - 1].Group != fields[k].Group)) {
+                ++need;
+                nested = true;
+            }
+        }
     }
-    const int half = need - 1 > kRowsPerColumn ? need / 2 : 0;
+    const int half = !nested && need - 1 > kRowsPerColumn ? need / 2 : 0;
     if (half)
         need = half + 1;
     if (!ColumnOf.count(page) || (ColumnOf[page].Used > 0 && ColumnOf[page].Used + need > kRowsPerColumn))
@@ -352,26 +370,42 @@ TFieldGrid::TCell TFieldGrid::Place(const std::vector<TcEditorField>& fields, st
 {
     const TcEditorField& f = fields[i];
     QWidget* page = PageFor(f.SubPage);
-    const bool inGroup = !f.Group.isEmpty() && ColumnOf.count(page) && ColumnOf[page].Group == f.Group;
+    const QString outer = OuterGroup(f.Group), inner = InnerGroup(f.Group);
+    const bool inGroup = !f.Group.isEmpty() && ColumnOf.count(page) && ColumnOf[page].Group == outer;
     if (!inGroup)
         Reserve(fields, i, page);
     Column& col = ColumnOf[page];
     if (f.Group.isEmpty()) {
         col.Group.clear();
-        col.GroupGrid = nullptr;
+        col.GroupGrid = col.InnerGrid = nullptr;
         return {col.Grid, page, page};
     }
-    if (col.Group != f.Group || !col.GroupGrid) {
-        auto* box = new TcComponentEditorGroupBox(page);
-        box->setTitle(f.Group);
-        col.GroupGrid = new QGridLayout(box);
-        col.GroupGrid->setContentsMargins(6, 2, 6, 4);
-        col.GroupGrid->setHorizontalSpacing(4);
-        col.GroupGrid->setVerticalSpacing(2);
-        col.Group = f.Group;
-        col.Grid->addWidget(box, col.Grid->rowCount(), 0, 1, 2);
+    if (col.Group != outer || !col.GroupGrid) {
+        col.GroupGrid = NewGroupBox(page, col.Grid, outer);
+        col.Group = outer;
+        col.InnerGrid = nullptr;
     }
-    return {col.GroupGrid, col.GroupGrid->parentWidget(), page};
+    if (inner.isEmpty()) {
+        col.InnerGrid = nullptr;
+        return {col.GroupGrid, col.GroupGrid->parentWidget(), page};
+    }
+    if (col.Inner != inner || !col.InnerGrid) {
+        col.InnerGrid = NewGroupBox(col.GroupGrid->parentWidget(), col.GroupGrid, inner);
+        col.Inner = inner;
+    }
+    return {col.InnerGrid, col.InnerGrid->parentWidget(), page};
+}
+
+QGridLayout* TFieldGrid::NewGroupBox(QWidget* Parent, QGridLayout* Grid, const QString& Title)
+{
+    auto* box = new TcComponentEditorGroupBox(Parent);
+    box->setTitle(Title);
+    auto* inside = new QGridLayout(box);
+    inside->setContentsMargins(6, 2, 6, 4);
+    inside->setHorizontalSpacing(4);
+    inside->setVerticalSpacing(2);
+    Grid->addWidget(box, Grid->rowCount(), 0, 1, 2);
+    return inside;
 }
 
 QLabel* TFieldGrid::Add(const TcEditorField& f, const TCell& cell, QWidget* control, QWidget* extra,

@@ -318,13 +318,6 @@ int TcOPCItemManager::FindIndex(const TcOPCItem* Item) const
     return -1;
 }
 
-void TcOPCItemManager::DefineItems(TcFiler& Filer)
-{
-    Filer.DefineProperty(
-        QStringLiteral("OPCItems"), [this](TcReader& r) { ReadItems(r); },
-        [this](TcWriter& w) { WriteItems(w); }, Count() > 0);
-}
-
 void TcOPCItemManager::WriteItems(TcWriter& Writer)
 {
     Writer.WriteListBegin();

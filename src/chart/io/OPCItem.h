@@ -128,16 +128,15 @@ class TcOPCItemManager
     bool GetIsDesigning() const { return OnGetDesigning && OnGetDesigning(); }
     TcComponent* Owner() const { return FOwner; }
 
-    // The owner's stream property "OPCItems": written when there are items; reading replaces them.
-    void DefineItems(TcFiler& Filer);
+    // The items as a collection (the owner's stream property "OPCItems"); reading replaces them.
+    void WriteItems(TcWriter& Writer);
+    void ReadItems(TcReader& Reader);
 
     std::function<bool()> OnGetDesigning;
     std::function<void(TcOPCItem* Item)> OnNewData;
     std::function<TcTypeKind(const QString& PropertyName)> OnGetType;
 
   private:
-    void WriteItems(TcWriter& Writer);
-    void ReadItems(TcReader& Reader);
     std::vector<std::unique_ptr<TcOPCItem>> FList;
     TcComponent* FOwner;
 };

@@ -12,6 +12,9 @@ namespace sk
 
 enum class TSkinState { Up, Down, StayDown, Hot, Disabled };
 
+// A lit button's orange, deep enough for a white caption (3:1 and more).
+constexpr fw::TColor kSkinLitOrange = 0x0070C8;
+
 // A face of w x h on the key colour; the face colour follows the state.
 QImage SkinButtonFace(int w, int h, TSkinState state, fw::TColor key = fw::clTeal, fw::TColor face = 0x707070,
                       fw::TColor lit = 0x30C0FF);

@@ -835,7 +835,7 @@ TRenderer::TPictureRef TRenderer::FindPicture(const QString& tag, const QString&
     TPictureRef r;
     r.Src = Attribute(tag, QStringLiteral("SRC")).value_or(QString());
     if (S.ImageCount == HoverPicture)
-        if (const auto alt = Attribute(tag, QStringLiteral("ALT")))
+        if (const auto alt = Attribute(up, QStringLiteral("ALT"))) // read upper-cased, as WIDTH is
             r.Src = *alt;
     const QString& src = r.Src;
     const int askW = std::max(0, Number(Attribute(up, QStringLiteral("WIDTH"))).value_or(0));

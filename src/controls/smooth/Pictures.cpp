@@ -113,13 +113,13 @@ imghdr::Bytes Span(const QByteArray& b)
     return {reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())};
 }
 
-// The last pictures read on this thread, with their size and, once drawn, their pixels: a window loads
-// the same few skin pictures into many controls, and each would otherwise decode them again.
+// The last pictures read on this thread, with their size and, once read or drawn, their pixels: a window
+// loads the same few skin pictures into many controls, and each would otherwise decode them again.
 struct RecentDecodes {
     struct Entry {
         QByteArray bytes;
         QSize size;
-        QImage image; // null until a picture of these bytes is drawn
+        QImage image; // null until these bytes are read or drawn
     };
     std::array<Entry, 8> entries;
     std::size_t next = 0;
@@ -176,7 +176,11 @@ bool TPictureBytes::Probe(const QByteArray& bytes, QSize& size, QString* error)
         return false;
     }
     size = image.size();
-    Recent().Add(bytes, size);
+    RecentDecodes::Entry& entry = Recent().Add(bytes, size);
+    // Pixels a draw would decode alike are kept, so that the first draw decodes nothing (a colour
+    // table is completed when drawn: those pixels wait for the draw).
+    if (image.colorCount() == 0)
+        entry.image = image;
     return true;
 }
 

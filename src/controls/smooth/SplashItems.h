@@ -236,10 +236,11 @@ class TFxSplashTopLayerItem : public TCollectionItem
     int FWidth = 100, FHeight = 100;
 };
 
-// A collection of one item kind: owns its items, indexed from 0. Adding, deleting and clearing items,
-// the end of an update and Refresh raise OnChange (not inside BeginUpdate/EndUpdate); an item with a
-// Notify hook raises it through the collection when it changes.
-template <class Item> class TItemCollection
+// A collection of one item kind: owns its items, indexed from 0. The end of an update and Refresh raise
+// OnChange (not inside BeginUpdate/EndUpdate); an item with a Notify hook raises it through the
+// collection when it changes. Adding, deleting and clearing items raise it too, or, with `EmptiedOnly`,
+// only when they leave the collection empty.
+template <class Item, bool EmptiedOnly = false> class TItemCollection
 {
   public:
     Item* Add()
@@ -248,7 +249,7 @@ template <class Item> class TItemCollection
         Item* item = FItems.back().get();
         if constexpr (requires { item->Notify; })
             item->Notify = [this] { Changed(); };
-        Changed();
+        ItemsChanged();
         return item;
     }
     void Delete(int index)
@@ -256,12 +257,12 @@ template <class Item> class TItemCollection
         if (index < 0 || index >= Count())
             return;
         FItems.erase(FItems.begin() + index);
-        Changed();
+        ItemsChanged();
     }
     void Clear()
     {
         FItems.clear();
-        Changed();
+        ItemsChanged();
     }
     int Count() const { return int(FItems.size()); }
     Item* Items(int index) const
@@ -279,6 +280,11 @@ template <class Item> class TItemCollection
     std::function<void()> OnChange;
 
   private:
+    void ItemsChanged()
+    {
+        if (!EmptiedOnly || FItems.empty())
+            Changed();
+    }
     void Changed()
     {
         if (FUpdateCount == 0 && OnChange)
@@ -288,8 +294,9 @@ template <class Item> class TItemCollection
     int FUpdateCount = 0;
 };
 
-using TSplashItems = TItemCollection<TSplashItem>;
-using TSplashListItems = TItemCollection<TSplashListItem>;
+// Free items and list items: adding one repaints nothing until Refresh or the end of an update.
+using TSplashItems = TItemCollection<TSplashItem, true>;
+using TSplashListItems = TItemCollection<TSplashListItem, true>;
 using TFxSplashTopLayerItems = TItemCollection<TFxSplashTopLayerItem>;
 
 // Draws (or only measures) one text with a brush of the gradient type; returns its width and height

@@ -377,7 +377,7 @@ void TFxSplashProgressBar::SetProgressAnimation(bool v)
     FProgressAnimation = v;
     update();
     if (!v)
-        SetPosition(FPositionTo);
+        SetPosition(FPosition); // the eased position stays where the timer left it
 }
 
 bool TFxSplashProgressBar::AnimationInProgress() const
