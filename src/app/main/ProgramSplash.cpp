@@ -12,13 +12,13 @@ namespace app
 
 namespace
 {
-// The background, drawn when the program was built: both splash screens share its bytes (and its pixels,
-// decoded once).
+// The background, drawn when the program was built: both splash screens share its pixels, which are
+// drawn as they are (its PNG bytes are written only if asked for).
 const fx::TFxGDIPPicture& Background()
 {
     static const std::unique_ptr<fx::TFxGDIPPicture> picture = [] {
         auto p = std::make_unique<fx::TFxGDIPPicture>();
-        p->LoadFromStream(SplashPicturePng());
+        p->AssignBitmap(SplashPicturePixels());
         return p;
     }();
     return *picture;

@@ -1,8 +1,7 @@
 // morvex-splash-picture OUT.cpp: draws the splash background and writes it as a C++ source holding its
-// PNG bytes (app::SplashPicturePng). Run by the build.
+// ARGB32 pixels (app::SplashPicturePixels). Run by the build.
 #include "app/main/SplashPicture.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <cstdio>
 
@@ -12,22 +11,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: morvex-splash-picture OUT.cpp\n");
         return 2;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!app::SplashPicture().convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG", 0)) {
-        std::fprintf(stderr, "morvex-splash-picture: the picture cannot be encoded as PNG\n");
-        return 1;
+    const QImage picture = app::SplashPicture().convertToFormat(QImage::Format_ARGB32);
+    QByteArray out =
+        "// Written by morvex-splash-picture when the program was built.\n"
+        "#include \"app/main/SplashPicture.h\"\n\n#include <cstdint>\n\nnamespace app\n{\nnamespace\n{\n"
+        "const std::uint32_t kPixels[] = {";
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x, ++n) {
+            out += n % 10 == 0 ? "\n    " : " ";
+            out += "0x" + QByteArray::number(line[x], 16) + "u,";
+        }
     }
-    QByteArray out = "// Written by morvex-splash-picture when the program was built.\n"
-                     "#include \"app/main/SplashPicture.h\"\n\nnamespace app\n{\nnamespace\n{\n"
-                     "const unsigned char kPng[] = {";
-    for (qsizetype i = 0; i < png.size(); ++i) {
-        out += i % 24 == 0 ? "\n    " : " ";
-        out += QByteArray::number(static_cast<unsigned char>(png[i])) + ',';
-    }
-    out += "\n};\n} // namespace\n\nQByteArray SplashPicturePng()\n{\n"
-           "    return QByteArray::fromRawData(reinterpret_cast<const char*>(kPng), sizeof kPng);\n}\n\n"
+    out += "\n};\n} // namespace\n\nQImage SplashPicturePixels()\n{\n"
+           "    return QImage(reinterpret_cast<const uchar*>(kPixels), " +
+           QByteArray::number(picture.width()) + ", " + QByteArray::number(picture.height()) +
+           ", QImage::Format_ARGB32);\n}\n\n"
            "} // namespace app\n";
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.flush()) {
