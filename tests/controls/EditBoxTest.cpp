@@ -558,6 +558,7 @@ void ConfigureLazyEdit(TRoundEdit& e, const LazyEditCase& c, int y)
     e.SetText(QString::fromUtf8(c.text));
     e.SetEnabled(c.enabled);
     e.SetReadOnly(c.readOnly);
+    e.SetTabStop(false); // the shown window gives no box its first focus (which makes the edit)
 }
 
 } // namespace
@@ -693,6 +694,7 @@ TEST(LazyRoundEdit, APressThatMakesTheEditIsTheEdits)
         edit->SetBounds(4, 4, 80, 24);
         edit->SetText(QStringLiteral("12"));
         edit->SetEnabled(c.enabled);
+        edit->SetTabStop(false); // the shown window gives it no first focus: only the press may
         std::vector<std::string> log;
         edit->OnMouseDown = [&](fw::TControl* s, fw::TMouseButton, fw::TShiftState, int, int) {
             log.push_back(s == edit ? "mousedown" : "mousedown wrong sender");

@@ -7,6 +7,7 @@
 #include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
+#include "controls/smooth/RoundEdit.h"
 #include "framework/Control.h"
 
 #include <QAction>
@@ -248,6 +249,26 @@ TEST_F(Keyboard, ReturnOnAPageButtonShowsItsPageHeldDown)
             return b[app::kPageMatrix]->Down() && !b[app::kPageGain]->Down();
         });
     })) << "the button bar does not hold Matrix down";
+}
+
+// The main window's edit boxes are tab stops, as the platform's edits are: Tab reaches one on the
+// page shown, and what is typed there goes into it.
+TEST_F(Keyboard, TabReachesTheEditBoxesOfThePage)
+{
+    StartEditor();
+    GoOffline();
+    auto focusedEdit = [&] {
+        return Gui([&] {
+            QWidget* f = QApplication::focusWidget();
+            auto* box = f ? dynamic_cast<fx::TRoundEdit*>(f->parentWidget()) : nullptr;
+            return box && box->isVisible() && box->window() == Main.get() ? box : nullptr;
+        });
+    };
+    for (int i = 0; i < 120 && !focusedEdit(); ++i) {
+        Me->Key("Tab");
+        Pump(20);
+    }
+    ASSERT_NE(focusedEdit(), nullptr) << "Tab never reached an edit box of the page";
 }
 
 } // namespace journeys

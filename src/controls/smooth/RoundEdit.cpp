@@ -617,6 +617,7 @@ TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent)
     ApplyColor();
     // A drag over the box makes the edit, which then takes the drop as it would have.
     setAcceptDrops(true);
+    UpdateFocusPolicy();
 }
 
 TEmptyEdit* TRoundEdit::InnerEdit() const

@@ -260,7 +260,7 @@ class TRoundEdit : public TRoundControlPanel
     int FMaxLength = kNoMaxLength;
     bool FReadOnly = false;
     bool FEditEnabled = true;
-    bool FTabStop = false;
+    bool FTabStop = true; // as the platform's edits
     bool FForwardMouse = false;
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSelect = true;
