@@ -135,8 +135,16 @@ TcPlotConfig ParsePlotConfig(QStringList Lines)
         type.compare(QLatin1String("Plot Config"), Qt::CaseInsensitive) != 0)
         throw EChartError(QStringLiteral("Incompatible Plot Configuration File Type"));
     std::array<int, pckKindCount> counts{};
-    for (int k = 0; k < pckKindCount; ++k)
+    int total = 0;
+    for (int k = 0; k < pckKindCount; ++k) {
         counts[std::size_t(k)] = TakeCount(PlotConfigKindWord(k) + QStringLiteral("Count"), Lines);
+        total += counts[std::size_t(k)];
+    }
+    // Each object added looks through those there are: the sum is bounded as each count is.
+    if (total > MaxFileObjectCount)
+        throw EChartError(QStringLiteral("%1 objects are more than a file may hold (%2)")
+                              .arg(total)
+                              .arg(MaxFileObjectCount));
     TcPlotConfig config;
     config.DataViewZHorz = TakeInt(QStringLiteral("DataViewZHorz"), Lines);
     config.DataViewZVert = TakeInt(QStringLiteral("DataViewZVert"), Lines);
