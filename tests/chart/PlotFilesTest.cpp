@@ -189,9 +189,8 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
         {"crafted count", "File Type = Plot Config\r\nChannelCount = 100000000\r\n",
          "Error Loading Properties - ChannelCount 100000000 is out of range (0 to 1000)"},
         {"counts that add up past the bound",
-         "File Type = Plot Config\r\nChannelCount = 1000\r\nXAxisCount = 1000\r\nYAxisCount = 1000\r\n"
-         "LegendCount = 1000\r\nLimitCount = 1000\r\n",
-         "Error Loading Properties - 5000 objects are more than a file may hold (1000)"},
+         "File Type = Plot Config\r\nChannelCount = 600\r\nXAxisCount = 1\r\nLegendCount = 400\r\n",
+         "Error Loading Properties - 1001 objects are more than a file may hold (1000)"},
         // Counts, lengths, widths and precisions that drive loops have closed ranges; an integer past
         // int is refused rather than wrapped; a float must be finite.
         {"minor ticks at the end of int",
