@@ -189,6 +189,9 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
          "Error Loading Properties - 'wide' is not a valid floating point value"},
         {"crafted count", "File Type = Plot Config\r\nChannelCount = 100000000\r\n",
          "Error Loading Properties - ChannelCount 100000000 is out of range (0 to 1000)"},
+        {"counts that add up past the bound",
+         "File Type = Plot Config\r\nChannelCount = 600\r\nXAxisCount = 1\r\nLegendCount = 400\r\n",
+         "Error Loading Properties - 1001 objects are more than a file may hold (1000)"},
         // Counts, lengths, widths and precisions that drive loops have closed ranges; an integer past
         // int is refused rather than wrapped; a float must be finite.
         {"minor ticks at the end of int",
@@ -203,6 +206,10 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
         {"trace width past int",
          "File Type = Plot Config\r\nChannelCount = 1\r\nChannel0.TraceLineWidth = 2147483648\r\n",
          "Error Loading Properties - '2147483648' is out of range for TraceLineWidth"},
+        {"data view band past int", "File Type = Plot Config\r\nDataViewZVert = 2147483648\r\n",
+         "Error Loading Properties - '2147483648' is out of range for DataViewZVert"},
+        {"data view band below int", "File Type = Plot Config\r\nDataViewZHorz = -2147483649\r\n",
+         "Error Loading Properties - '-2147483649' is out of range for DataViewZHorz"},
         {"font height",
          "File Type = Plot Config\r\nXAxisCount = 1\r\nXAxis0.LabelsFont.Height = 2147483647\r\n",
          "Error Loading Properties - '2147483647' is out of range for Height"},

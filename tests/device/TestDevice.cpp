@@ -307,9 +307,12 @@ void TestDevice::Serve(int fd)
     std::vector<uint8_t> buffer(4096);
     size_t floodLeft = 0;
     bool floodStarted = false;
+    // A pty has no connect: the editor opens its end and discards what was written before. The link
+    // starts with the editor's first bytes there.
+    bool heard = FSlaveFd < 0;
     for (;;) {
         const DeviceFaults faults = Faults();
-        if (faults.Flood && !floodStarted && count >= faults.FloodFrom) {
+        if (faults.Flood && !floodStarted && heard && count >= faults.FloodFrom) {
             floodStarted = true;
             floodLeft = faults.FloodBytes > 0 ? faults.FloodBytes : SIZE_MAX;
         } else if (!faults.Flood) {
@@ -333,6 +336,7 @@ void TestDevice::Serve(int fd)
         if (got <= 0) {
             break;
         }
+        heard = true;
         std::vector<BSTM> frames;
         if (packets) {
             // Report id first; the padding after the frame is skipped by the reader.

@@ -1017,6 +1017,9 @@ TEST(LNetProc, TwoRepliesInOneReadNeverSkipAQueuedFrame)
         t.Receive(ack.data(), static_cast<int>(ack.size()));
     }
     owner.WaitForWrites(gains.size(), 1000);
+    // The owner hears of the last reply before the worker marks the queue idle, however late the
+    // worker runs; then a frame the spare reply let out would show among the writes.
+    SleepUntil([&] { return owner.Frames >= static_cast<int>(gains.size()) + 1 && !t.Busy(); }, 5000);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(owner.Writes(), gains);
     EXPECT_FALSE(t.Busy()); // the last reply emptied the queue; the spare one let nothing out

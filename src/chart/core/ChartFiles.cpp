@@ -12,6 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,6 +106,21 @@ int TakeCount(const QString& Key, QStringList& Lines)
     return int(n);
 }
 
+namespace
+{
+// An int past its type is refused, never wrapped.
+std::optional<int> TakeInt(const QString& Key, QStringList& Lines)
+{
+    QString value;
+    if (!FindAndRemoveKey(Key, value, Lines))
+        return std::nullopt;
+    const long long n = TextToInteger(value);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw EChartError(QStringLiteral("'%1' is out of range for %2").arg(value, Key));
+    return int(n);
+}
+} // namespace
+
 QString PlotConfigKindWord(int Kind)
 {
     static const char* const words[pckKindCount] = {"Channel", "XAxis", "YAxis",    "ToolBar",    "Legend",
@@ -118,14 +135,19 @@ TcPlotConfig ParsePlotConfig(QStringList Lines)
         type.compare(QLatin1String("Plot Config"), Qt::CaseInsensitive) != 0)
         throw EChartError(QStringLiteral("Incompatible Plot Configuration File Type"));
     std::array<int, pckKindCount> counts{};
-    for (int k = 0; k < pckKindCount; ++k)
+    int total = 0;
+    for (int k = 0; k < pckKindCount; ++k) {
         counts[std::size_t(k)] = TakeCount(PlotConfigKindWord(k) + QStringLiteral("Count"), Lines);
+        total += counts[std::size_t(k)];
+    }
+    // Each object added looks through those there are: the sum is bounded as each count is.
+    if (total > MaxFileObjectCount)
+        throw EChartError(QStringLiteral("%1 objects are more than a file may hold (%2)")
+                              .arg(total)
+                              .arg(MaxFileObjectCount));
     TcPlotConfig config;
-    QString z;
-    if (FindAndRemoveKey(QStringLiteral("DataViewZHorz"), z, Lines))
-        config.DataViewZHorz = int(TextToInteger(z));
-    if (FindAndRemoveKey(QStringLiteral("DataViewZVert"), z, Lines))
-        config.DataViewZVert = int(TextToInteger(z));
+    config.DataViewZHorz = TakeInt(QStringLiteral("DataViewZHorz"), Lines);
+    config.DataViewZVert = TakeInt(QStringLiteral("DataViewZVert"), Lines);
     for (int k = 0; k < pckKindCount; ++k)
         for (int i = 0; i < counts[std::size_t(k)]; ++i)
             config.Sections[std::size_t(k)].push_back(

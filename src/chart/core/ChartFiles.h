@@ -16,7 +16,8 @@
 namespace chart
 {
 
-// The largest chart file read, and the most objects of one kind a file may ask for.
+// The largest chart file read, and the most objects a property file may ask for, of one kind and of
+// all kinds together.
 constexpr std::size_t MaxChartFileSize = 64 * 1024 * 1024;
 constexpr int MaxFileObjectCount = 1000;
 

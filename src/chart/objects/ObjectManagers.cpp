@@ -1,5 +1,7 @@
 #include "chart/objects/ObjectManagers.h"
 
+#include <QStringView>
+
 #include <memory>
 
 namespace chart
@@ -64,9 +66,9 @@ void TcPlotObjectManagerCustom::InsertObject(TcPlotObject* AObject)
 namespace
 {
 // Decimal digits after optional leading blanks, nothing else.
-bool NameNumber(const QString& rest, long long& n)
+bool NameNumber(QStringView rest, long long& n)
 {
-    int i = 0;
+    qsizetype i = 0;
     while (i < rest.size() && rest[i] == QLatin1Char(' '))
         ++i;
     if (i == rest.size())
@@ -91,7 +93,7 @@ QString TcPlotObjectManagerCustom::GetNextName() const
         if (!o->Name().startsWith(base, Qt::CaseInsensitive))
             continue;
         long long n;
-        if (NameNumber(o->Name().mid(base.size()), n) && n > highest)
+        if (NameNumber(QStringView(o->Name()).mid(base.size()), n) && n > highest)
             highest = n;
     }
     return base + QLatin1Char(' ') + QString::number(highest + 1);

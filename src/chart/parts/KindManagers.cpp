@@ -58,8 +58,10 @@ TColor TcPlotChannelManager::GetNextChannelColor() const
     for (const TcPlotObject* o : FList) {
         const TColor c = static_cast<const TcPlotChannelCustom*>(o)->Color();
         for (int i = 0; i < 30; ++i)
-            if (ChannelPalette[i] == c)
-                ++counts[i];
+            if (ChannelPalette[i] == c) {
+                ++counts[i]; // the palette's colours differ
+                break;
+            }
     }
     const int smallest = *std::min_element(std::begin(counts), std::end(counts));
     for (int i = 0; i < 30; ++i)
