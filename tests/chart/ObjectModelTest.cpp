@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -459,6 +460,14 @@ TEST_F(ObjectModel, LayoutBands)
     EXPECT_EQ(a->ZOrder(), 2);
     EXPECT_EQ(k.Master().LayoutManager()->DataViewHorz()->ZOrder(),
               placeholder > 1 ? placeholder + 1 : placeholder);
+
+    // Band orders at the end of int (as a file may give them) stay there instead of wrapping.
+    b->SetZOrder(std::numeric_limits<int>::max());
+    k.Master().LayoutManager()->InsertZOrder(a, std::numeric_limits<int>::max(), iidBelow);
+    EXPECT_EQ(b->ZOrder(), std::numeric_limits<int>::max());
+    k.Master().LayoutManager()->InsertZOrder(a, std::numeric_limits<int>::max(), iidAbove);
+    EXPECT_EQ(a->ZOrder(), std::numeric_limits<int>::max());
+    EXPECT_EQ(b->ZOrder(), std::numeric_limits<int>::max());
 
     // Axes swap sides with XYAxesReverse.
     m.SetXYAxesReverse(true);

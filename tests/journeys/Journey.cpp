@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -180,9 +181,23 @@ void Journey::SetDeviceAddress()
     QWidget* first = Gui([&] { return dialog->findChild<QWidget*>(QStringLiteral("edIp1")); });
     ASSERT_NE(first, nullptr);
     Click(first);
-    Pump(50);
+    // Typed only once the box has the keys, and Set only once the boxes hold what was typed: a loaded
+    // machine may take longer than a fixed pause for either.
+    ASSERT_TRUE(Until([&] { return Gui([&] { return QApplication::focusWidget() == first; }); }, 3000))
+        << "the first address box did not take the focus";
     Me->Type(DeviceAddress);
-    Pump(50);
+    const QStringList octets = QString::fromStdString(DeviceAddress).split(u'.');
+    auto typed = [&] {
+        return Gui([&] {
+            for (int i = 0; i < octets.size(); ++i) {
+                auto* e = dialog->findChild<QLineEdit*>(QStringLiteral("edIp%1").arg(i + 1));
+                if (!e || e->text() != octets[i])
+                    return false;
+            }
+            return true;
+        });
+    };
+    ASSERT_TRUE(Until(typed, 3000)) << "the address boxes do not hold " << DeviceAddress;
     // Set starts the attempt that the scan's text announces: no other button is pressed.
     Click(ControlCaptioned(Text("SID_SET"), dialog));
     ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));

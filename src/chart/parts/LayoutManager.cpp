@@ -3,6 +3,8 @@
 
 #include "chart/axes/PlotAxis.h"
 
+#include <limits>
+
 namespace chart
 {
 
@@ -121,10 +123,13 @@ void TcPlotLayoutManager::InsertZOrder(TcPlotLayoutObject* NewObject, int Value,
     for (TcPlotLayoutObject* o : others) {
         if (dynamic_cast<TcPlotDataView*>(o))
             continue;
-        if (Direction == iidAbove ? o->ZOrder() > Value : o->ZOrder() >= Value)
+        // A band order read from a file may sit at the end of int: it stays there, never wraps.
+        if ((Direction == iidAbove ? o->ZOrder() > Value : o->ZOrder() >= Value) &&
+            o->ZOrder() < std::numeric_limits<int>::max())
             o->SetZOrder(o->ZOrder() + 1);
     }
-    NewObject->SetZOrder(Direction == iidAbove ? Value + 1 : Value);
+    NewObject->SetZOrder(Direction == iidAbove && Value < std::numeric_limits<int>::max() ? Value + 1
+                                                                                          : Value);
     RebuildSideLists();
 }
 
