@@ -98,14 +98,6 @@ class PeqPageAlone : public testapp::PageAlone<PeqPage>
         return int(std::count_if(Sent().begin(), Sent().end(),
                                  [&](const testapp::SentFrame& s) { return s.code == code; }));
     }
-    std::vector<testapp::SentFrame> Of(int code)
-    {
-        std::vector<testapp::SentFrame> out;
-        for (const testapp::SentFrame& s : Sent())
-            if (s.code == code)
-                out.push_back(s);
-        return out;
-    }
     // Widget point of marker p at level `db` on channel ch's graph, moved by (dx, ddb).
     QPoint MarkerPoint(int ch, int p, double db, int dx = 0)
     {

@@ -63,14 +63,6 @@ class StripPageAlone : public testapp::PageAlone<StripPage>
     {
         return Get<fx::TRoundEdit>(prefix + ChannelTitle(ch));
     }
-    std::vector<testapp::SentFrame> Of(int code)
-    {
-        std::vector<testapp::SentFrame> out;
-        for (const testapp::SentFrame& s : Sent())
-            if (s.code == code)
-                out.push_back(s);
-        return out;
-    }
 
     // The timers run on the fake clock from before the pages are built until after they go.
     fw::FakeTimerScope clock;

@@ -122,6 +122,15 @@ template <class P> class PageAlone : public ::testing::Test
     }
     LUnitControl& Unit() { return context->unit; }
     std::vector<SentFrame>& Sent() { return context->sink.sent; }
+    // The frames sent with one command code, in order.
+    std::vector<SentFrame> Of(int code)
+    {
+        std::vector<SentFrame> out;
+        for (const SentFrame& s : Sent())
+            if (s.code == code)
+                out.push_back(s);
+        return out;
+    }
 
     std::unique_ptr<fw::TForm> form;
     fw::TControl* client = nullptr;
