@@ -9,6 +9,7 @@
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "framework/Control.h"
+#include "model/LUnitControl.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "Journey.h"
 
 #include "app/dialogs/SmallDialogs.h"
+#include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "controls/smooth/ProgressBar.h"
 #include "proto/Commands.h"
