@@ -292,7 +292,7 @@ TEST_F(DialogsAsUser, ReturnAndEscapeInEveryDialog)
             d->Close();
         }
         // Every dialog with an OK or Set button takes it as the default.
-        for (auto* btn : d->findChildren<sk::TSkBmpButton*>()) {
+        for (auto* btn : testapp::ChildrenOf<sk::TSkBmpButton>(d)) {
             const QString n = btn->Name();
             if (n == u"btnOK" || n == u"bnSet") {
                 EXPECT_EQ(d->DefaultButton(), btn) << name.toStdString();
@@ -348,7 +348,7 @@ TEST_F(DialogsAsUser, DialogTextsFitTheirDialogs)
                     rig->Main->LookupText(QStringLiteral("SID_INFO_CON_FIRST")));
             d->Show();
             std::vector<std::pair<QString, QRect>> texts;
-            for (auto* l : d->findChildren<sk::TSkLabel*>()) {
+            for (auto* l : testapp::ChildrenOf<sk::TSkLabel>(d)) {
                 if (!l->isVisible() || l->Caption().isEmpty())
                     continue;
                 const QFont f = l->Font().ToQFont();

@@ -294,7 +294,7 @@ TEST_F(PageLook, OverlayCaptionsReachThreeToOne)
         Open(QString::fromLatin1(page));
         const QImage drawn = w->grab().toImage();
         int seen = 0;
-        for (auto* b : w->findChildren<sk::TLedPowerButton*>()) {
+        for (auto* b : testapp::ChildrenOf<sk::TLedPowerButton>(w)) {
             if (!b->objectName().startsWith(u"vrbShow") || !b->isVisibleTo(w) || !b->isVisible())
                 continue;
             SCOPED_TRACE(b->objectName().toStdString());
@@ -322,7 +322,7 @@ TEST_F(PageLook, LinkSelectionLitCaptionsReachThreeToOne)
     dialog->resize(dialog->size()); // laid out as shown
     const QImage drawn = dialog->grab().toImage();
     int lit = 0;
-    for (auto* b : dialog->findChildren<sk::TSkBmpButton*>()) {
+    for (auto* b : testapp::ChildrenOf<sk::TSkBmpButton>(dialog)) {
         if (!b->Down())
             continue;
         SCOPED_TRACE(b->objectName().toStdString());

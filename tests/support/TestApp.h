@@ -89,6 +89,8 @@ inline bool WaitInEventLoop(const std::function<bool()>& pred, int timeoutMs)
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <vector>
+
 namespace testapp
 {
 
@@ -99,6 +101,17 @@ inline void EnsureApp()
 }
 
 // A mouse event at (x, y) with `button` changing and `held` down after it.
+// The widgets below w of class T. Our controls carry no meta-object of their own, so findChildren<T*>
+// would hand back every widget: the class is told by dynamic_cast.
+template <class T> std::vector<T*> ChildrenOf(const QWidget* w)
+{
+    std::vector<T*> out;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(c))
+            out.push_back(t);
+    return out;
+}
+
 inline void Mouse(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held)
 {
     const QPointF local(x, y);
