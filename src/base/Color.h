@@ -71,26 +71,25 @@ inline double Contrast(TColor a, TColor b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The colour mixed toward white on a dark back (black on a light one) in the least of sixteen steps
+// Black or white, whichever reads better on an RGB colour (at least 4.5:1 on any colour).
+inline TColor ReadableTextOn(TColor back)
+{
+    return Contrast(back, clBlack) >= Contrast(back, clWhite) ? clBlack : clWhite;
+}
+
+// The colour mixed toward the readable one of black and white on back, in the least of sixteen steps
 // that make it read at `ratio` against back; the colour itself where it already does.
 inline TColor TintToContrast(TColor c, TColor back, double ratio)
 {
-    const bool dark = Contrast(back, clWhite) >= Contrast(back, clBlack);
-    const int to = dark ? 255 : 0;
+    const TColor toward = ReadableTextOn(back);
+    const int to = GetRValue(toward);
     for (int step = 0; step <= 16; ++step) {
         auto mix = [&](int v) { return v + (to - v) * step / 16; };
         const TColor m = RGB(mix(GetRValue(c)), mix(GetGValue(c)), mix(GetBValue(c)));
         if (Contrast(m, back) >= ratio)
             return m;
     }
-    return dark ? clWhite : clBlack;
-}
-
-// Black or white, whichever reads better on an RGB colour (at least 4.5:1 on any colour).
-inline TColor ReadableTextOn(TColor back)
-{
-    const double l = Luminance(back);
-    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? clBlack : clWhite;
+    return toward;
 }
 
 } // namespace fw

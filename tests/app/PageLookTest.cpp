@@ -197,9 +197,7 @@ TEST_F(PageLook, MatrixBlockNamesFitTheirFrames)
 // WCAG contrast of two screen colours.
 double Contrast(QRgb a, QRgb b)
 {
-    const double la = fw::Luminance(fw::RGB(qRed(a), qGreen(a), qBlue(a)));
-    const double lb = fw::Luminance(fw::RGB(qRed(b), qGreen(b), qBlue(b)));
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return fw::Contrast(fw::RGB(qRed(a), qGreen(a), qBlue(a)), fw::RGB(qRed(b), qGreen(b), qBlue(b)));
 }
 
 // How well the text drawn in `area` of a screen grab reads: per pixel row, the background is the

@@ -333,7 +333,7 @@ fw::TControl* BuildButton(QWidget* parent, const Item& item)
         // read on the face is lightened, and the channel's own colour frames the button instead.
         if (item.name.startsWith(u"vrbShow")) {
             const TColor c = ChannelColours[std::size_t(std::clamp(item.tag, 0, 16))];
-            const TColor text = fw::TintToContrast(c == fw::clBlue ? TColor(0xFF8040) : c, b->Color(), 3.2);
+            const TColor text = fw::TintToContrast(c, b->Color(), 3.2);
             b->Font().SetColor(text);
             if (text != c)
                 b->SetOutlineColor(c);
