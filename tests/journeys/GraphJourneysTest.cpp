@@ -179,7 +179,15 @@ TEST_F(Graphs, TransferChartAxesTakeNoPointerWheelOrKeys)
     const QRect view = Gui([&] { return chart->GetDataView(0)->DrawRect().ToQRect(); });
     // The Y axis's labels as drawn: the yellow left of the data view.
     const QRect labels(area.topLeft(), QSize(view.left(), area.height()));
-    const QImage before = Grab(labels);
+    // The page's first paints settled: the same picture twice in a row (a loaded machine paints late).
+    QImage before = Grab(labels);
+    for (int i = 0; i < 20; ++i) {
+        Pump(100);
+        const QImage again = Grab(labels);
+        if (again == before)
+            break;
+        before = again;
+    }
     std::vector<QPoint> yellow;
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x) {
