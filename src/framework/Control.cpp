@@ -487,25 +487,34 @@ void TForm::NoteComponent(QObject* component)
         it->second = component;
 }
 
+bool TForm::Holds(const QPointer<QObject>& p, const QString& name) const
+{
+    if (!p)
+        return false;
+    // Names are mostly asked for as they were given: the exact match spares the case folding.
+    if (const QString held = p->objectName(); held != name && held.compare(name, Qt::CaseInsensitive) != 0)
+        return false;
+    for (QObject* o = p->parent(); o; o = o->parent())
+        if (o == this)
+            return true;
+    return false;
+}
+
+QObject* TForm::FindNamed(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    auto it = FNames.find(NameKey(name));
+    return it != FNames.end() && Holds(it->second, name) ? it->second.data() : nullptr;
+}
+
 QObject* TForm::FindComponent(const QString& name)
 {
     if (name.isEmpty())
         return nullptr;
     const QString key = NameKey(name);
-    auto valid = [&](const QPointer<QObject>& p) {
-        if (!p)
-            return false;
-        // Names are mostly asked for as they were given: the exact match spares the case folding.
-        if (const QString held = p->objectName();
-            held != name && held.compare(name, Qt::CaseInsensitive) != 0)
-            return false;
-        for (QObject* o = p->parent(); o; o = o->parent())
-            if (o == this)
-                return true;
-        return false;
-    };
     auto it = FNames.find(key);
-    if (it != FNames.end() && valid(it->second))
+    if (it != FNames.end() && Holds(it->second, name))
         return it->second;
     // A miss walks the tree for this one name instead of rebuilding the whole map: forms look up
     // names that do not exist (yet) often, and rebuilding means thousands of inserts each time.

@@ -198,10 +198,13 @@ class TForm : public TControl
     // nullptr when no control of that name lives on the form.
     QObject* FindComponent(const QString& name);
     template <class T> T* Find(const QString& name) { return dynamic_cast<T*>(FindComponent(name)); }
+    // As FindComponent, among the controls named through SetName alone: a miss walks no tree.
+    QObject* FindNamed(const QString& name);
     // Remembers a named control of this form; the first of a name stays found, as in the tree walk.
     void NoteComponent(QObject* component);
 
   private:
+    bool Holds(const QPointer<QObject>& p, const QString& name) const;
     std::unordered_map<QString, QPointer<QObject>> FNames;
 };
 

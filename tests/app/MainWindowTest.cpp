@@ -28,7 +28,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -58,6 +61,8 @@ class MainWindowCreation : public ::testing::Test
     }
     void TearDown() override
     {
+        if (!w)
+            return;
         w->Session().OnSend = nullptr;
         w->SetExitConfirmed(true);
     }
@@ -133,6 +138,67 @@ TEST_F(MainWindowCreation, StateAfterCreation)
 
 // The layout's splash shows once the window is made and goes when the window first shows; the old
 // one never shows.
+// The window opens with the start page's controls alone; the others come after its first frame, which
+// is the frame the whole window paints.
+TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
+{
+    fw::TForm& form = *w;
+    EXPECT_FALSE(w->PagesBuilt());
+    EXPECT_NE(form.FindComponent(QStringLiteral("isGainBackupInA")), nullptr);
+    EXPECT_EQ(form.FindComponent(QStringLiteral("rzgParamInA")), nullptr);
+    w->show();
+    const QImage first = w->grab().toImage();
+    EXPECT_FALSE(w->PagesBuilt()) << "built before the first frame";
+    QApplication::processEvents();
+    ASSERT_TRUE(w->PagesBuilt()) << "not built after the first frame";
+    EXPECT_NE(form.FindComponent(QStringLiteral("rzgParamInA")), nullptr);
+    EXPECT_TRUE(sent.empty()) << "building the pages sent " << sent.size() << " commands";
+    const QImage whole = w->grab().toImage();
+    ASSERT_EQ(first.size(), whole.size());
+    int differ = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            differ += first.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels the built pages changed";
+    if (differ) {
+        first.save(QStringLiteral("/tmp/first.png"));
+        whole.save(QStringLiteral("/tmp/whole.png"));
+    }
+    // Every page of the built window stands where its button shows it.
+    for (int page = 0; page < kPageCount; ++page) {
+        w->rzbMenuInAClick(w->Controls().pageButtons[std::size_t(page)]);
+        EXPECT_TRUE(w->Controls().paramBoxes[std::size_t(w->CurrentPage())]->isVisible()) << page;
+    }
+}
+
+// Input never reaches a window whose pages are not built, and the window's own roads to its controls
+// build them first.
+TEST_F(MainWindowCreation, InputAndLookUpsBuildThePagesFirst)
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    EXPECT_FALSE(w->PagesBuilt());
+    EXPECT_NE(Get<fx::TRoundEdit>("cvdEqFreqOut6"), nullptr);
+    EXPECT_TRUE(w->PagesBuilt());
+    w.reset();
+    for (QEvent* e : std::initializer_list<QEvent*>{&key, &press, &wheel}) {
+        auto other = std::make_unique<TfmMain>();
+        EXPECT_FALSE(other->PagesBuilt());
+        QApplication::sendEvent(other.get(), e);
+        EXPECT_TRUE(other->PagesBuilt()) << int(e->type());
+        other->SetExitConfirmed(true);
+    }
+}
+
+// A window closed before its pages were built goes cleanly.
+TEST_F(MainWindowCreation, ClosesWithItsPagesNeverBuilt)
+{
+    EXPECT_FALSE(w->PagesBuilt()); // the fixture closes it
+}
+
 TEST_F(MainWindowCreation, SplashShowsUntilTheWindowDoes)
 {
     const auto splashes = [] {

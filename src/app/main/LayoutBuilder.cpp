@@ -20,6 +20,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -429,15 +430,41 @@ void TLayoutBuilder::BuildPage(int page)
         BuildItem(item);
 }
 
-void TLayoutBuilder::BuildAll()
+void TLayoutBuilder::BuildFrameAnd(const std::vector<int>& pages)
 {
     BuildFrame();
-    for (int page = 0; page < kPageCount; ++page)
+    for (int page : pages)
         BuildPage(page);
     // The preset bar lies over the foot of the page container.
     if (FPresetBar)
         FPresetBar->raise();
     DrawSkins();
+}
+
+void TLayoutBuilder::BuildLater(const std::vector<int>& pages)
+{
+    const QList<QWidget*> before = FClient.findChildren<QWidget*>();
+    const QSet<QWidget*> old(before.begin(), before.end());
+    for (int page : pages)
+        BuildPage(page);
+    // Every page's boxes in the order of the pages, as if all were built in one pass.
+    for (int page = 0; page < kPageCount; ++page) {
+        const std::vector<Item> table = PageTable(page);
+        QSet<QString> names;
+        for (const Item& item : table)
+            names.insert(item.name);
+        for (const Item& item : table)
+            if (!names.contains(item.parent))
+                if (auto* w = dynamic_cast<QWidget*>(FForm.FindComponent(item.name)))
+                    w->raise();
+    }
+    if (auto* bar = FPresetBar ? FPresetBar : FForm.Find<fw::TControl>(QStringLiteral("rzgPreset")))
+        bar->raise();
+    QList<QWidget*> made;
+    for (QWidget* w : FClient.findChildren<QWidget*>())
+        if (!old.contains(w))
+            made.append(w);
+    DrawSkins(made);
 }
 
 fw::TControl* TLayoutBuilder::BuildItem(const Item& item)
@@ -507,6 +534,11 @@ fw::TControl* TLayoutBuilder::BuildItem(const Item& item)
 // controls; creation's last step copies them to the other controls.
 void TLayoutBuilder::DrawSkins()
 {
+    DrawSkins(FClient.findChildren<QWidget*>());
+}
+
+void TLayoutBuilder::DrawSkins(const QList<QWidget*>& widgets)
+{
     // Buttons of one size and colour share their faces (most of the window's buttons come in rows).
     std::map<std::tuple<int, int, int, fw::TColor, fw::TColor>, QImage> made;
     auto face = [&made](int w, int h, TSkinState state, fw::TColor colour, fw::TColor lit) {
@@ -525,7 +557,7 @@ void TLayoutBuilder::DrawSkins()
         b->Bitmaps().SetHot(face(w, h, TSkinState::Hot, colour, lit));
         b->Bitmaps().SetDisabled(face(w, h, TSkinState::Disabled, colour, lit));
     };
-    for (auto* w : FClient.findChildren<QWidget*>()) {
+    for (QWidget* w : widgets) {
         auto* b = dynamic_cast<TSkBmpButton*>(w);
         if (!b)
             continue;
@@ -547,7 +579,7 @@ void TLayoutBuilder::DrawSkins()
         else
             faces(b, 0x5A5A5A, kLitOrange);
     }
-    for (auto* w : FClient.findChildren<QWidget*>())
+    for (QWidget* w : widgets)
         if (auto* f = dynamic_cast<TFxTrackBar*>(w))
             skin::LoadFaderThumbs(f->Thumb());
     const QImage marker = DelayMarker();
@@ -560,7 +592,7 @@ void TLayoutBuilder::DrawSkins()
                                        {"imRightUpBase", 1077, 0},
                                        {"imLeftDownBase", 0, 256},
                                        {"imRightDownBase", 1077, 256}};
-    for (auto* w : FClient.findChildren<QWidget*>()) {
+    for (QWidget* w : widgets) {
         auto* im = dynamic_cast<TImage*>(w);
         if (!im)
             continue;

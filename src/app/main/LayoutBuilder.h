@@ -1,9 +1,13 @@
 // TLayoutBuilder: builds the controls of the layout tables onto a form, with their looks: the frame,
 // any page, and the skin pictures drawn onto what was built. The main window builds everything with
-// it; a test builds one page on a bare form. UI thread only.
+// it (the start's pages first, the others after the first frame); a test builds one page on a bare form. UI
+// thread only.
 #pragma once
 
 #include "framework/Control.h"
+
+#include <QList>
+#include <vector>
 
 class QWidget;
 
@@ -22,10 +26,15 @@ class TLayoutBuilder
     void BuildFrame();
     // One page's graph and parameter boxes with their controls (after the frame).
     void BuildPage(int page);
-    // The frame and the 16 pages, the preset bar over the pages' foot, then the skins.
-    void BuildAll();
-    // Button faces, fader thumbs, delay markers and the frame plate of what was built under the client.
+    // The frame and the given pages, the preset bar over the pages' foot, then the skins.
+    void BuildFrameAnd(const std::vector<int>& pages);
+    // Further pages, after BuildFrameAnd: every page's boxes are then stacked as BuildAll stacks them,
+    // and what was built now gets its skins.
+    void BuildLater(const std::vector<int>& pages);
+    // Button faces, fader thumbs, delay markers and the frame plate of what was built under the client
+    // (or of the given widgets).
     void DrawSkins();
+    void DrawSkins(const QList<QWidget*>& widgets);
     // One row; nullptr when its parent is missing.
     fw::TControl* BuildItem(const Item& item);
 

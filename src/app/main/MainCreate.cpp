@@ -11,6 +11,7 @@
 #include "app/pages/DynamicsPage.h"
 #include "app/pages/GeqPage.h"
 #include "app/pages/MatrixPage.h"
+#include "app/pages/Page.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
 
@@ -31,11 +32,13 @@
 #include "model/LUnitControl.h"
 #include "session/LLinkSession.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -49,6 +52,8 @@ namespace
 {
 
 constexpr TColor kFormColor = 0x202020;
+// The page the window opens on: the only one built before the first frame.
+constexpr int kStartPage = kPageGain;
 
 // The window as its session view's host.
 class TWindowSessionViewHost final : public TSessionViewHost
@@ -73,6 +78,48 @@ class TWindowSessionViewHost final : public TSessionViewHost
 
   private:
     TfmMain& FMain;
+};
+
+// Builds the window's other pages once its first frame is painted (after that frame's painting pass),
+// or before any input reaches the program, whichever comes first.
+class TFirstFrameWatch final : public QObject
+{
+  public:
+    explicit TFirstFrameWatch(TfmMain& main) : FMain(main) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Paint:
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == &FMain && !FPainted) {
+                FPainted = true;
+                QTimer::singleShot(0, &FMain, [main = &FMain] { main->EnsurePages(); });
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            FMain.EnsurePages();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    TfmMain& FMain;
+    bool FPainted = false;
 };
 
 } // namespace
@@ -100,15 +147,51 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     FViewHost = std::make_unique<TWindowSessionViewHost>(*this);
     FView = std::make_unique<TMainSessionView>(*FViewHost);
     FClient->resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
-    TLayoutBuilder(*this, *FClient).BuildAll();
+    TLayoutBuilder(*this, *FClient).BuildFrameAnd({kStartPage});
     BuildMenu();
     // The frame pictures were made after the menu bar at the same place: it goes back on top.
     FMenuBar->raise();
+    MakePages();
     BindPages();
     ConnectHandlers();
     CreateSplashScreens();
     resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     FormCreate();
+    FConstructing = false;
+    FFirstFrameWatch = std::make_unique<TFirstFrameWatch>(*this);
+}
+
+void TfmMain::EnsurePages() const
+{
+    if (FPagesBuilt || FConstructing)
+        return;
+    const_cast<TfmMain*>(this)->BuildDeferredPages();
+}
+
+void TfmMain::BuildDeferredPages()
+{
+    FPagesBuilt = true;
+    // Off the event filter first: building sends events of its own.
+    if (QObject* watch = FFirstFrameWatch.release()) {
+        qApp->removeEventFilter(watch);
+        watch->deleteLater();
+    }
+    std::vector<int> later;
+    for (int page = 0; page < kPageCount; ++page)
+        if (page != kStartPage)
+            later.push_back(page);
+    TLayoutBuilder(*this, *FClient).BuildLater(later);
+    FMenuBar->raise();
+    const std::array<graph::LMyFFTDrawHpLp6dB*, TMainControls::kGraphCount> graphs = FControls->graphs;
+    BindPages();
+    ConnectPageHandlers();
+    FormResize();
+    for (std::size_t i = 0; i < FPlots.size(); ++i)
+        if (FControls->graphs[i] != graphs[i]) {
+            FPlots[i] = std::make_unique<Plot>(FControls->graphs[i]);
+            FPlots[i]->SetPhaseMode(false);
+        }
+    ShowCreatedState();
 }
 
 void TfmMain::CreateSplashScreens()
@@ -160,18 +243,14 @@ void TfmMain::FormCreate()
     FLink->ShowDeviceId(1);
     FCurrentPage = kPageGain;
     const TMainControls& c = *FControls;
-    c.graphBoxes[0]->SetVisible(true);
-    c.paramBoxes[kPageGain]->SetVisible(true);
     c.pageButtons[kPageGain]->SetDown(true);
     c.pageButtons[kPageGain]->Font().SetColor(fw::clLime);
     c.presetBar->SetTop(626);
     FExtraHeight = 0;
-
     for (std::size_t i = 0; i < FPlots.size(); ++i) {
         FPlots[i] = std::make_unique<Plot>(c.graphs[i]);
         FPlots[i]->SetPhaseMode(false);
     }
-
     FLanguage = QStringLiteral("English");
     SetCodePage(CodePage::Windows1252);
     if (auto* m = MenuItem(QStringLiteral("ChineseSimplified")))
@@ -180,27 +259,32 @@ void TfmMain::FormCreate()
         m->setChecked(false);
     if (auto* m = MenuItem(QStringLiteral("English")))
         m->setChecked(true);
-    ApplyLanguage();
-
-    InitChartPoints();
-
     FSession = std::make_unique<LLinkSession>(*FView);
     FUnit = &FSession->Unit;
+    // The connect timer starts with the link (next step of the editor); offline nothing opens.
+    if (auto* m = MenuItem(QStringLiteral("NetworkSetup")))
+        m->setVisible(true);
+    ShowCreatedState();
+}
+
+void TfmMain::ShowCreatedState()
+{
+    const TMainControls& c = *FControls;
+    c.graphBoxes[0]->SetVisible(true);
+    c.paramBoxes[kPageGain]->SetVisible(true);
+    ApplyLanguage();
+    InitChartPoints();
     FCreating = true;
     FPeqPage->DeselectPeqBands();
     ShowAllParams(FUnit);
     FCreating = false;
-
     c.graphBoxes[kPageGain]->raise();
     c.paramBoxes[kPageGain]->raise();
-    // The connect timer starts with the link (next step of the editor); offline nothing opens.
     FPeqPage->RefreshGainPageOverlays();
     FPlots[9]->DrawSectionCurve(0, ChannelColours[0]);
     FPlots[10]->DrawSectionCurve(3, ChannelColours[3]);
     for (int i = 0; i < 3; ++i)
         FPlots[std::size_t(11 + i)]->DrawSectionCurve(33, ChannelColours[std::size_t(i)]);
-    if (auto* m = MenuItem(QStringLiteral("NetworkSetup")))
-        m->setVisible(true);
     CopySkinPictures();
 }
 

@@ -36,6 +36,7 @@ void TfmMain::ConnectDeviceDialogHandlers()
 
 TDeviceDialogs* TfmMain::DeviceDialogs()
 {
+    EnsurePages();
     if (!FDeviceDialogs) {
         FDeviceDialogs = std::make_shared<TDeviceDialogs>(
             this, *FSession, *FUnit, *FMatrixPage,
@@ -48,6 +49,7 @@ TDeviceDialogs* TfmMain::DeviceDialogs()
 
 TfmLinkSel* TfmMain::LinkDialog()
 {
+    EnsurePages();
     if (FDeviceDialogs)
         return FDeviceDialogs->fmLinkSel.get();
     if (!FLinkDialog)
@@ -62,11 +64,13 @@ int TfmMain::LinkWord(int ch) const
 
 void TfmMain::ShowLeader(int ch, bool leads)
 {
+    EnsurePages();
     FPeqPage->UpdateLinkedOverlayButtons(ch, leads);
 }
 
 void TfmMain::ShowGainPage()
 {
+    EnsurePages();
     if (auto* gain = Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuGain"))) {
         gain->SetDown(true);
         rzbMenuInAClick(gain);
@@ -75,6 +79,7 @@ void TfmMain::ShowGainPage()
 
 void TfmMain::OpenChannelNameDialog(int ch, const QString& text)
 {
+    EnsurePages();
     if (ch < 0 || ch >= kChannelCount)
         return;
     TfmChannelName& d = *DeviceDialogs()->fmChannelName;
@@ -85,6 +90,7 @@ void TfmMain::OpenChannelNameDialog(int ch, const QString& text)
 
 void TfmMain::ResyncAllParams()
 {
+    EnsurePages();
     LSyncMachine& m = FSession->Machine;
     m.ResyncAllParams();
     if (m.Connected())
@@ -93,6 +99,7 @@ void TfmMain::ResyncAllParams()
 
 bool TfmMain::ApplyLinkWords(const std::array<uint16_t, 9>& words)
 {
+    EnsurePages();
     LSyncMachine& m = FSession->Machine;
     const bool changed =
         m.ApplyLinkWords(words, [this](int leader, int member) { SetChannelMenuCaption(leader, member); });
@@ -104,6 +111,7 @@ bool TfmMain::ApplyLinkWords(const std::array<uint16_t, 9>& words)
 
 void TfmMain::SetChannelMenuCaption(int a, int b)
 {
+    EnsurePages();
     if (a < 0 || b < 0 || a >= kChannelCount || b >= kChannelCount)
         return;
     const bool input = b < kInputCount;

@@ -62,6 +62,7 @@ std::string ChooseSaveName(TfmMain* main, const QString& filter, const QString& 
 
 void TfmMain::SaveClick()
 {
+    EnsurePages();
     const std::string path =
         ChooseSaveName(this, kPresetFilter, QStringLiteral("Save"), NormalisePresetFileName);
     if (!path.empty()) {
@@ -74,6 +75,7 @@ void TfmMain::SaveClick()
 
 void TfmMain::OpenClick()
 {
+    EnsurePages();
     const std::string path = Choose(this, false, kPresetFilter, QStringLiteral("Open"));
     if (path.empty())
         return;
@@ -88,16 +90,19 @@ void TfmMain::OpenClick()
 
 void TfmMain::UploadClick()
 {
+    EnsurePages();
     FSession->Machine.StartUnitUpload();
 }
 
 void TfmMain::DownloadClick()
 {
+    EnsurePages();
     FSession->Machine.StartUnitDownload();
 }
 
 void TfmMain::FactoryDefaultClick()
 {
+    EnsurePages();
     // Offline the machine tells the user to connect first.
     if (FDialogs && FSession->Machine.CanFactoryReset())
         FDialogs->fmFactory->ShowModal();
@@ -105,6 +110,7 @@ void TfmMain::FactoryDefaultClick()
 
 void TfmMain::FactoryReset()
 {
+    EnsurePages();
     FSession->Machine.FactoryReset();
 }
 

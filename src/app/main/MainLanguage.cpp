@@ -22,6 +22,7 @@ QString TfmMain::LookupText(const QString& key) const
 
 void TfmMain::ApplyLanguage()
 {
+    EnsurePages();
     ApplyMenuLanguage();
     const TMainControls& c = *FControls;
     c.link->SetCaption(
@@ -78,6 +79,7 @@ void TfmMain::ApplyMenuLanguage()
 
 void TfmMain::LanguageClick(QAction* item)
 {
+    EnsurePages();
     if (!item)
         return;
     QString language;

@@ -207,6 +207,7 @@ void TfmMain::ConnectHandlers()
 
 void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
 {
+    EnsurePages();
     auto* button = dynamic_cast<sk::TSkBmpButton*>(Sender);
     if (!button)
         return;

@@ -90,9 +90,8 @@ TLinkDialogs::TLinkDialogs(TfmMain* main)
 {
 }
 
-void TfmMain::BindPages()
+void TfmMain::MakePages()
 {
-    FControls = std::make_unique<TMainControls>();
     FLinkHost = std::make_unique<TWindowLinkHost>(*this);
     FLink = std::make_unique<TLinkController>(*FLinkHost);
     FPageContext = std::make_unique<TWindowPageContext>(*this, *FRefresher);
@@ -104,7 +103,14 @@ void TfmMain::BindPages()
     FGeqPage = std::make_unique<GeqPage>(context);
     FMatrixPage = std::make_unique<MatrixPage>(context);
     FPeqPage = std::make_unique<PeqPage>(context);
-    TControlBinder binder(*this);
+}
+
+void TfmMain::BindPages()
+{
+    FControls = std::make_unique<TMainControls>();
+    if (!FPagesBuilt && !FStandIns)
+        FStandIns = std::make_unique<TStandIns>();
+    TControlBinder binder(*this, FPagesBuilt ? nullptr : FStandIns.get());
     FControls->Bind(binder);
     FLink->Bind(binder);
     for (TPage* page : std::initializer_list<TPage*>{FDelayPage.get(), FDynamicsPage.get(), FStripPage.get(),
@@ -123,6 +129,7 @@ bool TfmMain::Updating() const
 
 void TfmMain::ResetBands(int target)
 {
+    EnsurePages();
     if (target > 8)
         FGeqPage->ResetGeqBands(target);
     else
@@ -131,6 +138,7 @@ void TfmMain::ResetBands(int target)
 
 unsigned TfmMain::CurveDirty(int graph) const
 {
+    EnsurePages();
     return FPeqPage->CurveDirty(graph);
 }
 

@@ -36,6 +36,7 @@ namespace app
 
 void TfmMain::ShowAllParams(LUnitControl* unit)
 {
+    EnsurePages();
     if (!unit)
         return;
     FPeqPage->DeselectPeqBands();

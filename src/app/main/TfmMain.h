@@ -36,6 +36,7 @@ struct TMainControls;
 class TLinkController;
 class TLinkHost;
 class TPageContext;
+class TStandIns;
 class TViewRefresher;
 class TMainSessionView;
 class DelayPage;
@@ -51,6 +52,13 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
   public:
     explicit TfmMain(QWidget* parent = nullptr);
     ~TfmMain() override;
+
+    // The window is built with the start page's controls; the other pages' are built right after its
+    // first frame, on the first input, or when anything outside the window reaches for them (every
+    // accessor below does), whichever comes first. Each control then shows what it would have had it
+    // been built with the window.
+    void EnsurePages() const;
+    bool PagesBuilt() const { return FPagesBuilt; }
 
     // Creation sequence; the constructor runs it.
     void FormCreate();
@@ -90,13 +98,21 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     // The link session's view, the link and the window's own bound controls.
     TMainSessionView& View() const { return *FView; }
     TLinkController& Link() const override { return *FLink; }
-    const TMainControls& Controls() const { return *FControls; }
+    const TMainControls& Controls() const
+    {
+        EnsurePages();
+        return *FControls;
+    }
 
     LUnitControl* Unit() const override { return FUnit; }
     LLinkSession& Session() const { return *FSession; }
     // The session exists (from creation until the window goes).
     bool HasSession() const { return FSession != nullptr; }
-    Plot* Plots(int i) const { return FPlots[std::size_t(i)].get(); }
+    Plot* Plots(int i) const
+    {
+        EnsurePages();
+        return FPlots[std::size_t(i)].get();
+    }
     int CurrentPage() const { return FCurrentPage; }
     int ExtraHeight() const { return FExtraHeight; }
     int PresetNumber() const { return FPresetNumber; }
@@ -112,6 +128,12 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     bool AutoScroll() const { return FAutoScroll; }
 
     template <class T> T* Get(const QString& name) { return dynamic_cast<T*>(FindComponent(name)); }
+    QObject* FindComponent(const QString& name)
+    {
+        EnsurePages();
+        return TForm::FindComponent(name);
+    }
+    template <class T> T* Find(const QString& name) { return dynamic_cast<T*>(FindComponent(name)); }
 
     // The controls are being filled from the model: handlers store and send nothing.
     bool Updating() const override;
@@ -119,12 +141,36 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     TViewRefresher& Refresher() const { return *FRefresher; }
 
     // The pages (src/app/pages/).
-    DelayPage& Delay() const { return *FDelayPage; }
-    DynamicsPage& Dynamics() const { return *FDynamicsPage; }
-    StripPage& Strip() const { return *FStripPage; }
-    GeqPage& Geq() const { return *FGeqPage; }
-    MatrixPage& Matrix() const { return *FMatrixPage; }
-    PeqPage& Peq() const { return *FPeqPage; }
+    DelayPage& Delay() const
+    {
+        EnsurePages();
+        return *FDelayPage;
+    }
+    DynamicsPage& Dynamics() const
+    {
+        EnsurePages();
+        return *FDynamicsPage;
+    }
+    StripPage& Strip() const
+    {
+        EnsurePages();
+        return *FStripPage;
+    }
+    GeqPage& Geq() const
+    {
+        EnsurePages();
+        return *FGeqPage;
+    }
+    MatrixPage& Matrix() const
+    {
+        EnsurePages();
+        return *FMatrixPage;
+    }
+    PeqPage& Peq() const
+    {
+        EnsurePages();
+        return *FPeqPage;
+    }
 
     // ---- The File menu's files (MainFiles.cpp) ----
     void SaveClick();
@@ -170,11 +216,20 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     // Language (MainLanguage.cpp).
     void ApplyMenuLanguage();
 
+    // Makes the link and the pages, once.
+    void MakePages();
     // Binds the window's and every page's controls; a missing control stops creation with its name.
+    // While pages are not built, their controls are bound to stand-ins.
     void BindPages();
+    // The pages not built with the window, then their bindings, handlers, places and state.
+    void BuildDeferredPages();
+    // What the creation sequence shows on the controls, from the model; again once all are built.
+    void ShowCreatedState();
     std::unique_ptr<TViewRefresher> FRefresher; // before the pages and the view: they use it
     std::unique_ptr<TPageContext> FPageContext; // before the pages: they hold it
     std::unique_ptr<TMainControls> FControls;
+    std::unique_ptr<TStandIns> FStandIns;      // before the pages: bound to its controls until built
+    std::unique_ptr<QObject> FFirstFrameWatch; // builds the pages after the first frame or on input
     std::unique_ptr<fx::TFxSmoothSplashScreen> asScreen, asScreenOld;
     std::unique_ptr<TSessionViewHost> FViewHost; // before the view: it holds it
     std::unique_ptr<TMainSessionView> FView;     // before the session: it outlives it
@@ -196,6 +251,8 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     std::unique_ptr<TDialogs> FDialogs;
     QString FLanguage;
     bool FCreating = false;
+    bool FConstructing = true; // the constructor runs: the accessors build nothing
+    bool FPagesBuilt = false;
     bool FExitConfirmed = false;
     int FCurrentPage = 0;
     int FPresetNumber = 0;

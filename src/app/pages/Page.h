@@ -7,6 +7,10 @@
 #include "framework/Control.h"
 
 #include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <typeindex>
 
 // The pages' value rules (src/pages/) are the window's own vocabulary.
 namespace pages
@@ -18,15 +22,45 @@ namespace app
 
 using namespace pages;
 
+// Controls of the right type that stand for those not built yet: one hidden control per type, outside
+// the window, written to and never shown. The window's later pages are bound to them until built.
+class TStandIns
+{
+  public:
+    TStandIns() : FHolder(std::make_unique<QWidget>()) {}
+
+    template <class T> T* Get()
+    {
+        QWidget*& w = FMade[std::type_index(typeid(T))];
+        if (!w)
+            w = new T(FHolder.get());
+        return static_cast<T*>(w);
+    }
+
+  private:
+    std::unique_ptr<QWidget> FHolder; // never shown: its children make no window
+    std::map<std::type_index, QWidget*> FMade;
+};
+
 // Resolves controls by name. The first name that is missing (or of another type) is kept: the
-// window stops its creation there and reports that name.
+// window stops its creation there and reports that name. With stand-ins, a missing control is bound
+// to its type's stand-in instead and not reported.
 class TControlBinder
 {
   public:
-    explicit TControlBinder(fw::TForm& form) : FForm(form) {}
+    explicit TControlBinder(fw::TForm& form, TStandIns* standIns = nullptr) : FForm(form), FStandIns(standIns)
+    {
+    }
 
     template <class T> void Bind(T*& slot, const QString& name)
     {
+        if (FStandIns) {
+            // The controls built so far were all named through SetName.
+            slot = dynamic_cast<T*>(FForm.FindNamed(name));
+            if (!slot)
+                slot = FStandIns->Get<T>();
+            return;
+        }
         slot = FForm.Find<T>(name);
         if (!slot && FMissing.isEmpty())
             FMissing = name;
@@ -36,6 +70,7 @@ class TControlBinder
 
   private:
     fw::TForm& FForm;
+    TStandIns* FStandIns;
     QString FMissing;
 };
 

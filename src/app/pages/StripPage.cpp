@@ -222,18 +222,14 @@ void StripPage::ShowChannelStrip(int ch)
         return;
     const Strip& own = FChannels[std::size_t(ch)].strips[0];
     const Strip& copy = FChannels[std::size_t(ch)].strips[1];
-    own.gain->SetPosition(int(unit->GetGain(ch)) + own.gain->Min());
-    copy.gain->SetPosition(own.gain->Position());
-    const QString text = QString::fromStdString(FormatGainText(copy.gain->Position()));
-    own.gainEdit->SetText(text);
-    copy.gainEdit->SetText(text);
-    own.phase->SetDown(unit->GetPolarity(ch));
-    const QString caption = PhaseCaption(own.phase->Down());
-    own.phase->SetCaption(caption);
-    copy.phase->SetDown(own.phase->Down());
-    copy.phase->SetCaption(caption);
-    own.mute->SetDown(unit->GetMute(ch));
-    copy.mute->SetDown(own.mute->Down());
+    // Each strip from the model: the Gain page's strip shows before the channel pages are built.
+    for (const Strip* s : {&own, &copy}) {
+        s->gain->SetPosition(int(unit->GetGain(ch)) + s->gain->Min());
+        s->gainEdit->SetText(QString::fromStdString(FormatGainText(s->gain->Position())));
+        s->phase->SetDown(unit->GetPolarity(ch));
+        s->phase->SetCaption(PhaseCaption(s->phase->Down()));
+        s->mute->SetDown(unit->GetMute(ch));
+    }
 }
 
 // ---- levels ----
