@@ -1,25 +1,66 @@
-// bench-shell: the main window's creation to shown, the full refresh, one resize pass, full repaints
-// of the Gain page and of output 1's PEQ page, and page switches between two PEQ pages (offscreen).
+// bench-shell: the main window's creation to its first frame and to all its pages, the full refresh, one
+// resize pass, full repaints of the Gain page and of output 1's PEQ page, and page switches between two PEQ
+// pages (offscreen).
 #include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <functional>
+#include <utility>
 
 namespace
 {
 
-void CreationToShown(benchmark::State& state)
+// Calls `done` once the first painting pass of `w`'s window has ended.
+class FirstPaint : public QObject
+{
+  public:
+    FirstPaint(QWidget& w, std::function<void()> done) : FWindow(w), FDone(std::move(done))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Paint && w && w->window() == &FWindow && FDone) {
+            QTimer::singleShot(0, qApp, std::exchange(FDone, nullptr));
+        }
+        return false;
+    }
+
+  private:
+    QWidget& FWindow;
+    std::function<void()> FDone;
+};
+
+double ThreadCpuMs();
+
+// Thread CPU from the window's creation to the end of its first frame's painting pass (the other pages
+// are built after it), and to the end of the building of every page.
+void CreationToFirstFrame(benchmark::State& state, bool allPages)
 {
     for (auto _ : state) {
+        const double start = ThreadCpuMs();
+        double end = 0;
         app::TfmMain w;
+        FirstPaint paint(w, [&] { end = ThreadCpuMs(); });
         w.show();
-        QApplication::processEvents();
+        while (end == 0)
+            QApplication::processEvents();
+        if (allPages) {
+            w.EnsurePages();
+            end = ThreadCpuMs();
+        }
+        state.SetIterationTime((end - start) / 1e3);
+        w.EnsurePages();
     }
 }
-BENCHMARK(CreationToShown)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CreationToFirstFrame, FirstFrame, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CreationToFirstFrame, AllPages, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void FullRefresh(benchmark::State& state)
 {

@@ -157,13 +157,13 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     CreateSplashScreens();
     resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     FormCreate();
-    FConstructing = false;
+    FBuildOnDemand = true;
     FFirstFrameWatch = std::make_unique<TFirstFrameWatch>(*this);
 }
 
 void TfmMain::EnsurePages() const
 {
-    if (FPagesBuilt || FConstructing)
+    if (FPagesBuilt || !FBuildOnDemand)
         return;
     const_cast<TfmMain*>(this)->BuildDeferredPages();
 }
@@ -208,6 +208,7 @@ void TfmMain::CreateSplashScreens()
 
 TfmMain::~TfmMain()
 {
+    FBuildOnDemand = false;
     // Hidden while whole: the focused edit's exit handler runs now, not on a half-destroyed window.
     if (isVisible())
         hide();

@@ -251,7 +251,7 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     std::unique_ptr<TDialogs> FDialogs;
     QString FLanguage;
     bool FCreating = false;
-    bool FConstructing = true; // the constructor runs: the accessors build nothing
+    bool FBuildOnDemand = false; // off while the window is made and unmade: the accessors build nothing
     bool FPagesBuilt = false;
     bool FExitConfirmed = false;
     int FCurrentPage = 0;
