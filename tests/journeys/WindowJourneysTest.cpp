@@ -127,6 +127,8 @@ TEST_F(Start, SplashShowsBeforeTheMainWindow)
     EXPECT_FALSE(mainAlready);
     ASSERT_TRUE(
         Until([&] { return shown && Main->windowHandle() && Main->windowHandle()->isExposed(); }, 60000));
+    // The other pages follow the window's first frame with no input at all.
+    EXPECT_TRUE(Until([&] { return Gui([&] { return Main->PagesBuilt(); }); }, 10000));
     ASSERT_TRUE(WaitWindow(Text("SID_CONNECT")).id);
     ASSERT_TRUE(WaitWindowsSettled());
     for (const XClient& c : Me->Stacking())
