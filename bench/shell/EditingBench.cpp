@@ -99,6 +99,7 @@ void BandDragOnTheGraph(benchmark::State& state)
 {
     morvex_device::TestDevice device;
     app::TfmMain w;
+    w.EnsurePages(); // the whole window, as a user meets it
     w.CreateDialogs();
     w.show();
     if (!Connect(w, device)) {
@@ -149,6 +150,7 @@ BENCHMARK(BandDragOnTheGraph)->Unit(benchmark::kMillisecond);
 void GainDragOverSixLinkedOutputs(benchmark::State& state)
 {
     app::TfmMain w;
+    w.EnsurePages(); // the whole window, as a user meets it
     w.CreateDialogs();
     int frames = 0;
     w.Session().OnSend = [&](const LCmd&, bool) { ++frames; };

@@ -44,6 +44,8 @@ void PagesMemory(benchmark::State& state)
         w.CreateDialogs();
         w.show();
         QApplication::processEvents();
+        w.EnsurePages(); // at rest: every page built, none shown yet
+        QApplication::processEvents();
         const double rest = ResidentMb();
         sk::TSkBmpButton* first = nullptr;
         for (auto* b : PageButtons(w)) {
@@ -83,6 +85,7 @@ void ResizePasses(benchmark::State& state, QWidget& w)
 void EditorResizePass(benchmark::State& state)
 {
     app::TfmMain w;
+    w.EnsurePages(); // the whole window, as a user meets it
     w.CreateDialogs();
     ResizePasses(state, w);
 }

@@ -74,6 +74,7 @@ BENCHMARK(FullRefresh)->Unit(benchmark::kMillisecond);
 void ResizePass(benchmark::State& state)
 {
     app::TfmMain w;
+    w.EnsurePages(); // the whole window, as a user meets it
     w.show();
     bool big = false;
     for (auto _ : state) {
@@ -86,6 +87,7 @@ BENCHMARK(ResizePass)->Unit(benchmark::kMillisecond);
 void Repaint(benchmark::State& state, const char* button)
 {
     app::TfmMain w;
+    w.EnsurePages(); // the whole window, as a user meets it
     w.show();
     w.rzbMenuInAClick(w.Get<sk::TSkBmpButton>(QString::fromLatin1(button)));
     QApplication::processEvents();
@@ -107,6 +109,7 @@ double ThreadCpuMs()
 void PageSwitch(benchmark::State& state, const char* first, const char* second)
 {
     app::TfmMain w;
+    w.EnsurePages(); // the whole window, as a user meets it
     w.show();
     QApplication::processEvents();
     sk::TSkBmpButton* pages[] = {w.Get<sk::TSkBmpButton>(QString::fromLatin1(first)),
