@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -85,6 +86,40 @@ std::vector<unsigned long> WindowList(Display* d, Window w, const char* property
         XFree(data);
     }
     return out;
+}
+
+// Maps a small window and waits until the window manager lists it as a client; the window goes after.
+bool WmManages(Display* d)
+{
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    bool listed = false;
+    for (int i = 0; i < 1000 && !listed; ++i) {
+        const std::vector<unsigned long> clients =
+            WindowList(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW);
+        listed = std::find(clients.begin(), clients.end(), probe) != clients.end();
+        if (listed)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Mapped before the manager watched for maps: shown again, it asks the manager this time.
+        if (i % 20 == 19) {
+            XUnmapWindow(d, probe);
+            XMapWindow(d, probe);
+            XSync(d, False);
+        }
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    // Until the manager has dropped it, the probe would stand in the lists the journeys read.
+    for (int i = 0; i < 1000; ++i) {
+        const std::vector<unsigned long> clients =
+            WindowList(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW);
+        if (std::find(clients.begin(), clients.end(), probe) == clients.end())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return listed;
 }
 
 std::string Title(Display* d, Window w)
@@ -168,6 +203,10 @@ bool XServer::Start(int width, int height, std::string& error)
         if (!up)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // Claiming the root comes before managing windows: a window mapped in between stays unmanaged (and
+    // out of the client list) until it is mapped again. It manages once a window of ours is listed.
+    if (up)
+        up = WmManages(d);
     XCloseDisplay(d);
     if (!up) {
         error = "openbox did not start (is the openbox package installed?)";
