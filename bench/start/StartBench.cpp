@@ -1,12 +1,15 @@
 // bench-start: CPU time from exec to the first frame of the editor's main window against a plain Qt
 // window of 600 stock widgets, both started as programs in one run (offscreen; under an X server
-// when DISPLAY is set and QT_QPA_PLATFORM is not). Counters: cpu_ms per start, and the editor's ratio.
+// when DISPLAY is set and QT_QPA_PLATFORM is not). Counters: cpu_ms per start (mean), and in the
+// alternating run each program's median and the editor's ratio of the medians.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -43,10 +46,18 @@ void Start(benchmark::State& state, const char* which)
     state.counters["cpu_ms"] = total / double(state.iterations());
 }
 
-// Both programs alternately, so that the machine's state weighs on each alike.
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Both programs alternately, so that the machine's state weighs on each alike. Medians: a start now and
+// then takes twice its CPU (the machine's other work, page cache), which would sway a mean.
 void EditorAgainstPeer(benchmark::State& state)
 {
-    double editor = 0, peer = 0;
+    std::vector<double> editor, peer;
     for (auto _ : state) {
         const double e = RunOnce("editor");
         const double p = RunOnce("peer");
@@ -54,19 +65,20 @@ void EditorAgainstPeer(benchmark::State& state)
             state.SkipWithError("a child program failed");
             return;
         }
-        editor += e;
-        peer += p;
+        editor.push_back(e);
+        peer.push_back(p);
     }
-    state.counters["editor_cpu_ms"] = editor / double(state.iterations());
-    state.counters["peer_cpu_ms"] = peer / double(state.iterations());
-    state.counters["ratio"] = editor / peer;
+    const double e = Median(editor), p = Median(peer);
+    state.counters["editor_cpu_ms"] = e;
+    state.counters["peer_cpu_ms"] = p;
+    state.counters["ratio"] = p > 0 ? e / p : 0;
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(Start, Editor, "editor")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(Start, Peer600Widgets, "peer")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(EditorAgainstPeer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(EditorAgainstPeer)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv)
 {
