@@ -44,9 +44,11 @@ void PagesMemory(benchmark::State& state)
         w.CreateDialogs();
         w.show();
         QApplication::processEvents();
+        const double firstFrame = ResidentMb();
         w.EnsurePages(); // at rest: every page built, none shown yet
         QApplication::processEvents();
         const double rest = ResidentMb();
+        state.counters["first_frame_MB"] = firstFrame;
         sk::TSkBmpButton* first = nullptr;
         for (auto* b : PageButtons(w)) {
             if (!b)

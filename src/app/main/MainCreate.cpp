@@ -192,6 +192,8 @@ void TfmMain::BuildDeferredPages()
             FPlots[i]->SetPhaseMode(false);
         }
     ShowCreatedState();
+    // Nothing is bound to the stand-ins any more.
+    FStandIns.reset();
 }
 
 void TfmMain::CreateSplashScreens()
@@ -271,14 +273,16 @@ void TfmMain::FormCreate()
 void TfmMain::ShowCreatedState()
 {
     const TMainControls& c = *FControls;
-    c.graphBoxes[0]->SetVisible(true);
-    c.paramBoxes[kPageGain]->SetVisible(true);
     ApplyLanguage();
     InitChartPoints();
     FCreating = true;
     FPeqPage->DeselectPeqBands();
     ShowAllParams(FUnit);
     FCreating = false;
+    // Shown once filled: in a shown window a filled box would draw each change at once (input A's
+    // graph box lies under the Gain page's).
+    c.graphBoxes[0]->SetVisible(true);
+    c.paramBoxes[kPageGain]->SetVisible(true);
     c.graphBoxes[kPageGain]->raise();
     c.paramBoxes[kPageGain]->raise();
     FPeqPage->RefreshGainPageOverlays();
