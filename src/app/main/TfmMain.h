@@ -140,37 +140,13 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     // The one road from a change in the model to the controls.
     TViewRefresher& Refresher() const { return *FRefresher; }
 
-    // The pages (src/app/pages/).
-    DelayPage& Delay() const
-    {
-        EnsurePages();
-        return *FDelayPage;
-    }
-    DynamicsPage& Dynamics() const
-    {
-        EnsurePages();
-        return *FDynamicsPage;
-    }
-    StripPage& Strip() const
-    {
-        EnsurePages();
-        return *FStripPage;
-    }
-    GeqPage& Geq() const
-    {
-        EnsurePages();
-        return *FGeqPage;
-    }
-    MatrixPage& Matrix() const
-    {
-        EnsurePages();
-        return *FMatrixPage;
-    }
-    PeqPage& Peq() const
-    {
-        EnsurePages();
-        return *FPeqPage;
-    }
+    // The pages (src/app/pages/), built.
+    DelayPage& Delay() const { return Built(FDelayPage); }
+    DynamicsPage& Dynamics() const { return Built(FDynamicsPage); }
+    StripPage& Strip() const { return Built(FStripPage); }
+    GeqPage& Geq() const { return Built(FGeqPage); }
+    MatrixPage& Matrix() const { return Built(FMatrixPage); }
+    PeqPage& Peq() const { return Built(FPeqPage); }
 
     // ---- The File menu's files (MainFiles.cpp) ----
     void SaveClick();
@@ -216,6 +192,11 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     // Language (MainLanguage.cpp).
     void ApplyMenuLanguage();
 
+    template <class P> P& Built(const std::unique_ptr<P>& page) const
+    {
+        EnsurePages();
+        return *page;
+    }
     // Makes the link and the pages, once.
     void MakePages();
     // Binds the window's and every page's controls; a missing control stops creation with its name.
