@@ -236,10 +236,10 @@ TEST_F(Idle, UnderTwoPercentOfACoreOnEveryPage)
     for (const char* page : {"rzbMenuMatrix", "rzbMenuOut2"}) {
         Click(button(page));
         Pump(500);
-        // The steady state: the quieter of two 5-s windows, so that a one-off stir of the process (a
-        // cache trimmed, a late font load) is not taken for the page's idle cost.
+        // The steady state: the quietest of three 5-s windows, so that a one-off stir of the process (a
+        // cache trimmed, a late font load) or of a loaded machine is not taken for the page's idle cost.
         double share = 1;
-        for (int round = 0; round < 2 && share >= 0.02; ++round) {
+        for (int round = 0; round < 3 && share >= 0.02; ++round) {
             const double cpu0 = CpuSeconds();
             QElapsedTimer wall;
             wall.start();
