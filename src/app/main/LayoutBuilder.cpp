@@ -447,19 +447,6 @@ void TLayoutBuilder::BuildLater(const std::vector<int>& pages)
     const QSet<QWidget*> old(before.begin(), before.end());
     for (int page : pages)
         BuildPage(page);
-    // Every page's boxes in the order of the pages, as if all were built in one pass.
-    for (int page = 0; page < kPageCount; ++page) {
-        const std::vector<Item> table = PageTable(page);
-        QSet<QString> names;
-        for (const Item& item : table)
-            names.insert(item.name);
-        for (const Item& item : table)
-            if (!names.contains(item.parent))
-                if (auto* w = dynamic_cast<QWidget*>(FForm.FindComponent(item.name)))
-                    w->raise();
-    }
-    if (auto* bar = FPresetBar ? FPresetBar : FForm.Find<fw::TControl>(QStringLiteral("rzgPreset")))
-        bar->raise();
     QList<QWidget*> made;
     for (QWidget* w : FClient.findChildren<QWidget*>())
         if (!old.contains(w))

@@ -28,8 +28,8 @@ class TLayoutBuilder
     void BuildPage(int page);
     // The frame and the given pages, the preset bar over the pages' foot, then the skins.
     void BuildFrameAnd(const std::vector<int>& pages);
-    // Further pages, after BuildFrameAnd: every page's boxes are then stacked in the order of the pages,
-    // and what was built now gets its skins.
+    // Further pages, after BuildFrameAnd, with their skins. Their boxes lie over those built before:
+    // the caller stacks the pages.
     void BuildLater(const std::vector<int>& pages);
     // Button faces, fader thumbs, delay markers and the frame plate of what was built under the client
     // (or of the given widgets).

@@ -181,16 +181,17 @@ void TfmMain::BuildDeferredPages()
         if (page != kStartPage)
             later.push_back(page);
     TLayoutBuilder(*this, *FClient).BuildLater(later);
-    FMenuBar->raise();
-    const std::array<graph::LMyFFTDrawHpLp6dB*, TMainControls::kGraphCount> graphs = FControls->graphs;
     BindPages();
+    // The pages' boxes in page order, as if built in one pass, under the preset bar and the menu.
+    for (int page = 0; page < kPageCount; ++page) {
+        FControls->graphBoxes[std::size_t(page)]->raise();
+        FControls->paramBoxes[std::size_t(page)]->raise();
+    }
+    FControls->presetBar->raise();
+    FMenuBar->raise();
     ConnectPageHandlers();
     FormResize();
-    for (std::size_t i = 0; i < FPlots.size(); ++i)
-        if (FControls->graphs[i] != graphs[i]) {
-            FPlots[i] = std::make_unique<Plot>(FControls->graphs[i]);
-            FPlots[i]->SetPhaseMode(false);
-        }
+    MakePlots();
     ShowCreatedState();
     // Nothing is bound to the stand-ins any more.
     FStandIns.reset();
@@ -250,10 +251,7 @@ void TfmMain::FormCreate()
     c.pageButtons[kPageGain]->Font().SetColor(fw::clLime);
     c.presetBar->SetTop(626);
     FExtraHeight = 0;
-    for (std::size_t i = 0; i < FPlots.size(); ++i) {
-        FPlots[i] = std::make_unique<Plot>(c.graphs[i]);
-        FPlots[i]->SetPhaseMode(false);
-    }
+    MakePlots();
     FLanguage = QStringLiteral("English");
     SetCodePage(CodePage::Windows1252);
     if (auto* m = MenuItem(QStringLiteral("ChineseSimplified")))
@@ -268,6 +266,14 @@ void TfmMain::FormCreate()
     if (auto* m = MenuItem(QStringLiteral("NetworkSetup")))
         m->setVisible(true);
     ShowCreatedState();
+}
+
+void TfmMain::MakePlots()
+{
+    for (std::size_t i = 0; i < FPlots.size(); ++i) {
+        FPlots[i] = std::make_unique<Plot>(FControls->graphs[i]);
+        FPlots[i]->SetPhaseMode(false);
+    }
 }
 
 void TfmMain::ShowCreatedState()

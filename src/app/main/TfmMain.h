@@ -204,6 +204,8 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     void BindPages();
     // The pages not built with the window, then their bindings, handlers, places and state.
     void BuildDeferredPages();
+    // One response computation a graph, in magnitude mode; anew once every graph is built.
+    void MakePlots();
     // What the creation sequence shows on the controls, from the model; again once all are built.
     void ShowCreatedState();
     std::unique_ptr<TViewRefresher> FRefresher; // before the pages and the view: they use it
