@@ -48,14 +48,6 @@ class DelayPageAlone : public testapp::PageAlone<DelayPage>
             c.push_back(s.code);
         return c;
     }
-    // Types text into an edit and ends the entry with Enter (through the edit's key handling).
-    void Type(const char* edit, const QString& text)
-    {
-        auto* e = Get<fx::TRoundEdit>(edit);
-        ASSERT_NE(e, nullptr);
-        e->SetText(text);
-        testapp::Key(e->InnerEdit(), Qt::Key_Return);
-    }
 };
 
 TEST_F(DelayPageAlone, TypedDelayStoresSendsAndShowsTheLinkGroup)

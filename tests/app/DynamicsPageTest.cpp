@@ -92,12 +92,6 @@ class DynamicsPageAlone : public testapp::PageAlone<DynamicsPage>
         Unit().SetLink(leader, word);
         Sent().clear();
     }
-    void TypeInto(const QString& edit, const QString& text)
-    {
-        fx::TRoundEdit* e = Edit(edit);
-        e->SetText(text);
-        testapp::Key(e->InnerEdit(), Qt::Key_Return);
-    }
     void Tick(int ms = 1) { timers.Advance(ms); }
 
     static std::vector<uint8_t> Words(int channel, std::initializer_list<int> words)
@@ -394,7 +388,7 @@ TEST_F(DynamicsPageAlone, TypedEntries)
         SetUp();
         const QString edit = QLatin1String(c.edit), control = QLatin1String(c.control);
         if (c.enter) {
-            TypeInto(edit, c.text);
+            Type(edit, c.text);
         } else {
             Edit(edit)->SetText(c.text);
             Edit(edit)->OnExit(Edit(edit));
@@ -412,7 +406,7 @@ TEST_F(DynamicsPageAlone, TypedEntries)
 
 TEST_F(DynamicsPageAlone, TypedGateThresholdStoresTheFadersTop)
 {
-    TypeInto("cvdGateThresholdInA", "5");
+    Type("cvdGateThresholdInA", "5");
     EXPECT_EQ(Unit().GetGate(0).threshold, 180);
     EXPECT_EQ(Curve("ipGate"), GateCurve(0).points);
 }
@@ -420,7 +414,7 @@ TEST_F(DynamicsPageAlone, TypedGateThresholdStoresTheFadersTop)
 TEST_F(DynamicsPageAlone, TypedLimiterKneeRedrawsThatOutput)
 {
     page->DrawLimitCurve(5);
-    TypeInto("cvdLimitKneeOut1", "3");
+    Type("cvdLimitKneeOut1", "3");
     EXPECT_EQ(UpDown("udLimitKneeOut1")->Position(), 3);
     Tick();
     EXPECT_EQ(Curve("ipLimit"), LimitCurve(40, 3).points);
@@ -433,7 +427,7 @@ TEST_F(DynamicsPageAlone, FaderChangeAndTypedEntryShowTimesDifferently)
     EXPECT_EQ(TextOf("cvdCompAttackOut4"), "  5ms");
     Fader("isLimitAttackOut4")->SetPosition(4);
     EXPECT_EQ(TextOf("cvdLimitAttackOut4"), "  5ms");
-    TypeInto("cvdCompAttackOut4", "  5ms");
+    Type("cvdCompAttackOut4", "  5ms");
     EXPECT_EQ(TextOf("cvdCompAttackOut4"), "5ms");
     EXPECT_EQ(Sent().size(), 2u); // the typed entry named the value held
 }

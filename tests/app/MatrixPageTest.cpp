@@ -45,14 +45,6 @@ class MatrixPageAlone : public testapp::PageAlone<MatrixPage>
         });
     }
     QString CaptionOf(const char* name) { return Get<fw::TControl>(name)->Caption(); }
-    // Types text into an edit and ends the entry with Enter (through the edit's key handling).
-    void Type(const char* edit, const QString& text)
-    {
-        auto* e = Get<fx::TRoundEdit>(edit);
-        ASSERT_NE(e, nullptr);
-        e->SetText(text);
-        testapp::Key(e->InnerEdit(), Qt::Key_Return);
-    }
 };
 
 TEST_F(MatrixPageAlone, TypedMixLevel)

@@ -7,6 +7,7 @@
 #include "app/main/LayoutBuilder.h"
 #include "app/main/MainLayout.h"
 #include "app/pages/Page.h"
+#include "controls/smooth/RoundEdit.h"
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
@@ -114,6 +115,15 @@ template <class P> class PageAlone : public ::testing::Test
         return c;
     }
     template <class T> T* Get(const char* name) { return Get<T>(QString::fromLatin1(name)); }
+    // Types text into an edit and ends the entry with Enter (through the edit's key handling).
+    void Type(const QString& edit, const QString& text)
+    {
+        auto* e = Get<fx::TRoundEdit>(edit);
+        ASSERT_NE(e, nullptr);
+        e->SetText(text);
+        Key(e->InnerEdit(), Qt::Key_Return);
+    }
+    void Type(const char* edit, const QString& text) { Type(QString::fromLatin1(edit), text); }
     // As the refresher shows a change: the refresh state raised around the page's show.
     void Shown(const std::function<void()>& show)
     {
