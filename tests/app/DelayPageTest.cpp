@@ -1,7 +1,7 @@
 // The delay page built alone (its layout page on a bare form, bound to a recording context), driven
 // through its controls with the model's frames caught by a recording sink.
 #include "app/pages/DelayPage.h"
-#include "app/main/StdControls.h"
+#include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"

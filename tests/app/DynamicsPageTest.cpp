@@ -3,8 +3,8 @@
 // stores and frames, mirroring onto link groups, the deferred redraws, typed entries, presses and the
 // refresh.
 #include "app/pages/DynamicsPage.h"
-#include "app/main/StdControls.h"
-#include "app/main/TransferChartControl.h"
+#include "app/parts/StdControls.h"
+#include "app/parts/TransferChartControl.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"

@@ -7,11 +7,11 @@
 #include "app/main/MainSessionView.h"
 
 #include "app/dialogs/SmallDialogs.h"
-#include "app/main/MainLayout.h"
-#include "app/main/StdControls.h"
 #include "app/pages/DelayPage.h"
 #include "app/pages/GeqPage.h"
 #include "app/pages/MatrixPage.h"
+#include "app/parts/MainLayout.h"
+#include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"

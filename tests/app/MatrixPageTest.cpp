@@ -2,7 +2,7 @@
 // labels reach, on a bare form, bound to a recording context), driven through its controls with the
 // model's frames caught by a recording sink.
 #include "app/pages/MatrixPage.h"
-#include "app/main/StdControls.h"
+#include "app/parts/StdControls.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"

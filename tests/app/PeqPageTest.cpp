@@ -2,8 +2,8 @@
 // bound to a recording context) and driven through its controls, with the model's frames caught by a
 // recording sink and the curve timers on a fake clock: PEQ, crossovers and the graphs' mouse.
 #include "app/pages/PeqPage.h"
-#include "app/main/MainLayout.h"
-#include "app/main/StdControls.h"
+#include "app/parts/MainLayout.h"
+#include "app/parts/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"

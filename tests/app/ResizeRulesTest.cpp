@@ -1,5 +1,5 @@
 // The resize rules as a pure function of the outer window size.
-#include "app/main/ResizeRules.h"
+#include "app/parts/ResizeRules.h"
 
 #include <gtest/gtest.h>
 

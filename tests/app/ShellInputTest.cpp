@@ -3,10 +3,10 @@
 // selected page button, exit and idle paints.
 #include "app/dialogs/SmallDialogs.h"
 #include "app/main/LanguageTables.h"
-#include "app/main/MainLayout.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/MatrixPage.h"
+#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "eq/LProgressBar.h"

@@ -3,8 +3,8 @@
 #include "DrawnSpots.h"
 #include "Journey.h"
 
-#include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
+#include "app/parts/MainLayout.h"
 #include "chart/view/XYPlot.h"
 #include "controls/panels/SkComboBox.h"
 #include "curves/CurveColours.h"

@@ -4,8 +4,8 @@
 #include "Journey.h"
 
 #include "app/main/MainControls.h"
-#include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
+#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "framework/Control.h"

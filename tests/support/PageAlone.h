@@ -5,8 +5,8 @@
 
 #include "app/main/LanguageTables.h"
 #include "app/main/LayoutBuilder.h"
-#include "app/main/MainLayout.h"
 #include "app/pages/Page.h"
+#include "app/parts/MainLayout.h"
 #include "controls/smooth/RoundEdit.h"
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"

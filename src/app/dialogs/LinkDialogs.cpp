@@ -1,7 +1,7 @@
 #include "app/dialogs/LinkDialogs.h"
 
-#include "app/main/MainLayout.h"
 #include "app/pages/PeqPage.h"
+#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/NetworkSetupDialog.h"
 
 #include "app/main/LinkController.h"
-#include "app/main/StdControls.h"
+#include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "session/LLinkSession.h"

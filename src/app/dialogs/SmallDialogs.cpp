@@ -2,7 +2,7 @@
 #include "proto/Commands.h"
 
 #include "app/main/LinkController.h"
-#include "app/main/StdControls.h"
+#include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkButton.h"
 #include "controls/panels/SkComboBox.h"

@@ -2,7 +2,7 @@
 // found once right after they are built; the first one missing stops the window's creation.
 #pragma once
 
-#include "app/main/MainLayout.h"
+#include "app/parts/MainLayout.h"
 
 #include <QString>
 #include <array>

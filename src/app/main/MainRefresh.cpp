@@ -12,9 +12,9 @@
 #include "app/pages/StripPage.h"
 
 #include "app/dialogs/SmallDialogs.h"
-#include "app/main/MainLayout.h"
-#include "app/main/ResizeRules.h"
-#include "app/main/StdControls.h"
+#include "app/parts/MainLayout.h"
+#include "app/parts/ResizeRules.h"
+#include "app/parts/StdControls.h"
 #include "base/CodePage.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"

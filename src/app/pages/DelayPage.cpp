@@ -1,8 +1,8 @@
 #include "app/pages/DelayPage.h"
 
-#include "app/main/MainLayout.h"
-#include "app/main/ResizeRules.h"
-#include "app/main/StdControls.h"
+#include "app/parts/MainLayout.h"
+#include "app/parts/ResizeRules.h"
+#include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"

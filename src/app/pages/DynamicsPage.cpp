@@ -1,8 +1,8 @@
 #include "app/pages/DynamicsPage.h"
 
-#include "app/main/MainLayout.h"
-#include "app/main/StdControls.h"
-#include "app/main/TransferChartControl.h"
+#include "app/parts/MainLayout.h"
+#include "app/parts/StdControls.h"
+#include "app/parts/TransferChartControl.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"

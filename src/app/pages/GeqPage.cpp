@@ -1,6 +1,6 @@
 #include "app/pages/GeqPage.h"
 
-#include "app/main/MainLayout.h"
+#include "app/parts/MainLayout.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/TrackBar.h"

@@ -1,7 +1,7 @@
 #include "app/pages/PeqPage.h"
 
-#include "app/main/MainLayout.h"
-#include "app/main/StdControls.h"
+#include "app/parts/MainLayout.h"
+#include "app/parts/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"

@@ -1,8 +1,8 @@
 #include "app/pages/StripPage.h"
 
-#include "app/main/MainLayout.h"
-#include "app/main/StdControls.h"
 #include "app/pages/DynamicsPage.h"
+#include "app/parts/MainLayout.h"
+#include "app/parts/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"

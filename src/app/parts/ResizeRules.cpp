@@ -1,6 +1,6 @@
-#include "app/main/ResizeRules.h"
+#include "app/parts/ResizeRules.h"
 
-#include "app/main/MainLayout.h"
+#include "app/parts/MainLayout.h"
 
 namespace app
 {

@@ -1,4 +1,4 @@
-#include "app/main/TransferChartControl.h"
+#include "app/parts/TransferChartControl.h"
 
 #include "chart/view/TransferCharts.h"
 

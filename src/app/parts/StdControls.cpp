@@ -1,4 +1,4 @@
-#include "app/main/StdControls.h"
+#include "app/parts/StdControls.h"
 
 #include <QFontMetrics>
 #include <QPainter>
