@@ -1,6 +1,6 @@
 #include "app/dialogs/NetworkSetupDialog.h"
 
-#include "app/main/LinkController.h"
+#include "app/dialogs/LinkContext.h"
 #include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
@@ -67,7 +67,7 @@ sk::TSkLabel* GroupCaption(sk::TSkLabel* l)
 }
 } // namespace
 
-TfmNetworkSetup::TfmNetworkSetup(TDialogHost* host, TLinkController& link)
+TfmNetworkSetup::TfmNetworkSetup(TDialogHost* host, TLinkContext& link)
     : TDialogForm(host, 300, 230), FLink(link)
 {
     Background();
@@ -235,13 +235,13 @@ void TfmNetworkSetup::bnSetClick()
     bool changed = false, addressSet = false;
     const std::optional<int> id = Value(edId);
     if (!id || *id < kMinDeviceId || *id > kMaxDeviceId) {
-        FLink.Host().ShowInformation("SID_ID_NUMBER_ERROR");
+        FLink.ShowInformation("SID_ID_NUMBER_ERROR");
         edId->setText(QString::number(FLink.GetDeviceId()));
     } else {
         FLink.ApplyDeviceId(*id);
         changed = true;
     }
-    if (rbManualSetting->Checked() && !FLink.Host().Session().Machine.Connected()) {
+    if (rbManualSetting->Checked() && !FLink.DeviceConnected()) {
         std::array<int, 4> octets{};
         bool valid = true;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -256,8 +256,7 @@ void TfmNetworkSetup::bnSetClick()
             FLink.ApplyNetAddress(a);
             changed = addressSet = true;
         } else {
-            FLink.Host().ShowMessage(
-                QStringLiteral("Invalid IP address: every part needs a number from 0 to 255."));
+            FLink.ShowMessage(QStringLiteral("Invalid IP address: every part needs a number from 0 to 255."));
         }
     }
     if (changed) {
@@ -274,7 +273,7 @@ void TfmNetworkSetup::bnExitClick()
     Close();
 }
 
-TfmHidData::TfmHidData(TDialogHost* host, TLinkController& link) : TDialogForm(host, 520, 360), FLink(link)
+TfmHidData::TfmHidData(TDialogHost* host, TLinkContext& link) : TDialogForm(host, 520, 360), FLink(link)
 {
     setWindowTitle(QStringLiteral("Hid Data"));
     hbHidData = new QListWidget(this);
@@ -298,13 +297,13 @@ void TfmHidData::AddLine(const QString& line)
 
 void TfmHidData::showEvent(QShowEvent* e)
 {
-    FLink.Host().Session().Core.SetLogVisible(true);
+    FLink.SetTrafficLogVisible(true);
     TDialogForm::showEvent(e);
 }
 
 void TfmHidData::hideEvent(QHideEvent* e)
 {
-    FLink.Host().Session().Core.SetLogVisible(false);
+    FLink.SetTrafficLogVisible(false);
     TDialogForm::hideEvent(e);
 }
 

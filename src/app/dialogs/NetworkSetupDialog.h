@@ -15,7 +15,7 @@ class QListWidget;
 namespace app
 {
 
-class TLinkController;
+class TLinkContext;
 
 using proto::kMaxDeviceId;
 using proto::kMinDeviceId;
@@ -23,7 +23,7 @@ using proto::kMinDeviceId;
 class TfmNetworkSetup : public TDialogForm
 {
   public:
-    TfmNetworkSetup(TDialogHost* host, TLinkController& link);
+    TfmNetworkSetup(TDialogHost* host, TLinkContext& link);
 
     sk::TSkLabel *gbIpSetting, *gbIdSetting, *lbMessage;
     std::array<QLineEdit*, 4> edIp{};
@@ -49,7 +49,7 @@ class TfmNetworkSetup : public TDialogForm
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    TLinkController& FLink;
+    TLinkContext& FLink;
     void FocusOctet(int box, bool atEnd);
     int FAdvancedTo = -1; // the box a full box moved on to, until a key is typed there
 };
@@ -57,7 +57,7 @@ class TfmNetworkSetup : public TDialogForm
 class TfmHidData : public TDialogForm
 {
   public:
-    TfmHidData(TDialogHost* host, TLinkController& link);
+    TfmHidData(TDialogHost* host, TLinkContext& link);
     QListWidget* hbHidData;
     sk::TSkBmpButton* bnClear;
     // The lines kept: the oldest goes when a line comes beyond them.
@@ -66,7 +66,7 @@ class TfmHidData : public TDialogForm
     void AddLine(const QString& line);
 
   private:
-    TLinkController& FLink;
+    TLinkContext& FLink;
 
   protected:
     void showEvent(QShowEvent* e) override;

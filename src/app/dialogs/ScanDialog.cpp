@@ -1,6 +1,6 @@
 #include "app/dialogs/ScanDialog.h"
 
-#include "app/main/LinkController.h"
+#include "app/dialogs/LinkContext.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/ProgressBar.h"
@@ -35,7 +35,7 @@ std::string UsbOpenFailureText(const std::string& path, int error)
     return text;
 }
 
-TfmNetwork::TfmNetwork(TDialogHost* host, TLinkController& link) : TDialogForm(host, 360, 176), FLink(link)
+TfmNetwork::TfmNetwork(TDialogHost* host, TLinkContext& link) : TDialogForm(host, 360, 176), FLink(link)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     Background();
@@ -254,7 +254,7 @@ void TfmNetwork::ReportLinkBroken()
     // Nothing of an ended scan resumes by itself.
     StopAttemptTimers();
     tmLinkBroken.SetEnabled(true);
-    FLink.Host().CloseProcessDialog();
+    FLink.CloseProcessDialog();
 }
 
 void TfmNetwork::EndScan(const QString& text)

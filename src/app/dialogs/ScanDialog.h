@@ -14,12 +14,12 @@
 namespace app
 {
 
-class TLinkController;
+class TLinkContext;
 
 class TfmNetwork : public TDialogForm
 {
   public:
-    TfmNetwork(TDialogHost* host, TLinkController& link);
+    TfmNetwork(TDialogHost* host, TLinkContext& link);
 
     fx::TFxProgressBar* pbScan;
     sk::TSkLabel* lblScan;
@@ -59,7 +59,7 @@ class TfmNetwork : public TDialogForm
     void closeEvent(QCloseEvent* e) override;
 
   private:
-    TLinkController& FLink;
+    TLinkContext& FLink;
     void BuildPortList();
     void StartComAttempt();
     void StartAttempt(int watchdogMs, fw::TTimer& run);

@@ -1,7 +1,7 @@
 #include "app/dialogs/SmallDialogs.h"
 #include "proto/Commands.h"
 
-#include "app/main/LinkController.h"
+#include "app/dialogs/LinkContext.h"
 #include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkButton.h"
@@ -331,7 +331,7 @@ void TfmExit::btnOKClick()
 {
     FSending = true;
     FCancelSend = false;
-    FWindow->Link().DisconnectForExit(
+    FWindow->DeviceLink().DisconnectForExit(
         [this] {
             btnOK->SetEnabled(false);
             lbExit->SetCaption(Text("SID_EXIT_SENDING"));

@@ -34,14 +34,14 @@ namespace app
 
 class TRadioButton;
 class TImage;
-class TLinkController;
+class TLinkContext;
 
 // What the small dialogs do on the window besides showing over it.
 class TSmallDialogHost : public virtual TDialogHost
 {
   public:
     // The exit dialog disconnects through it.
-    virtual TLinkController& Link() const = 0;
+    virtual TLinkContext& DeviceLink() const = 0;
     // The test signal dialog stores into the unit while the controls are not being filled.
     virtual LUnitControl* Unit() const = 0;
     virtual bool Updating() const = 0;

@@ -393,6 +393,31 @@ void TLinkController::HidDataClick()
     LinkDialogs().fmHidData->Show();
 }
 
+bool TLinkController::DeviceConnected() const
+{
+    return FHost.Session().Machine.Connected();
+}
+
+void TLinkController::ShowInformation(const std::string& key)
+{
+    FHost.ShowInformation(key);
+}
+
+void TLinkController::ShowMessage(const QString& text)
+{
+    FHost.ShowMessage(text);
+}
+
+void TLinkController::CloseProcessDialog()
+{
+    FHost.CloseProcessDialog();
+}
+
+void TLinkController::SetTrafficLogVisible(bool visible)
+{
+    FHost.Session().Core.SetLogVisible(visible);
+}
+
 void TLinkController::DisconnectForExit(const std::function<void()>& sending,
                                         const std::function<bool()>& cancelled)
 {

@@ -1,8 +1,9 @@
 // The window's link: opening and closing links through the session, the link button and the Connect
 // menu, the HID controller's events, the device id and the socket's status texts, the ID/IP setup and
-// the traffic log. The window owns one; the scan dialog opens its attempts through it. UI thread only.
+// the traffic log. The window owns one; its dialogs reach it as their TLinkContext. UI thread only.
 #pragma once
 
+#include "app/dialogs/LinkContext.h"
 #include "app/pages/Page.h"
 #include "runtime/Timer.h"
 
@@ -72,12 +73,10 @@ class TLinkHost
     virtual std::unique_ptr<TLinkDialogs> MakeLinkDialogs() = 0;
 };
 
-class TLinkController
+class TLinkController : public TLinkContext
 {
   public:
     explicit TLinkController(TLinkHost& host);
-    // The window's side, for the link's dialogs.
-    TLinkHost& Host() const { return FHost; }
     ~TLinkController();
     TLinkController(const TLinkController&) = delete;
     TLinkController& operator=(const TLinkController&) = delete;
@@ -89,37 +88,43 @@ class TLinkController
     // connectNow, the start-connect timer that presses the link button once from the event loop.
     void StartLink(std::shared_ptr<platform::HidBackend> hid, bool connectNow);
     TLinkDialogs& LinkDialogs();
-    THxHidDeviceController* HidCtl() const { return FHidCtl.get(); }
+    THxHidDeviceController* HidCtl() const override { return FHidCtl.get(); }
 
-    // What the scan dialog asks and calls.
-    bool HasHidDevice() const;
-    bool HasNetAddress() const { return FNetAddress != 0; }
-    uint32_t GetNetAddress() const { return FNetAddress; }
+    // What the link's dialogs ask and call (TLinkContext).
+    bool HasHidDevice() const override;
+    bool HasNetAddress() const override { return FNetAddress != 0; }
+    uint32_t GetNetAddress() const override { return FNetAddress; }
     // Points the client socket at the address (first octet most significant) and connects it.
-    void ApplyNetAddress(uint32_t address);
+    void ApplyNetAddress(uint32_t address) override;
     void SetNetAddress(uint32_t address) { FNetAddress = address; }
-    void SetAutoNetSetting(int value) { FAutoNetSetting = value; }
-    void SetComPort(const std::string& path) { FComPort = path; }
+    void SetAutoNetSetting(int value) override { FAutoNetSetting = value; }
+    void SetComPort(const std::string& path) override { FComPort = path; }
     const std::string& ComPort() const { return FComPort; }
-    void OpenUsbLink();
-    void OpenNetLink();
-    void OpenComLink();
+    void OpenUsbLink() override;
+    void OpenNetLink() override;
+    void OpenComLink() override;
     // Closes whatever transport an attempt opened (the scan's own close between attempts).
-    void CloseAttempt();
+    void CloseAttempt() override;
     // Closes the link; the controls go offline when the latest attempt reached the device.
     void CloseLink();
-    void DiscoverNetDevice();
-    int GetDeviceId() const { return FDeviceId; }
+    void DiscoverNetDevice() override;
+    int GetDeviceId() const override { return FDeviceId; }
     // A device id the ID/IP setup applies (out of range: ignored); the session addresses it.
-    void ApplyDeviceId(int id);
+    void ApplyDeviceId(int id) override;
     // The id and its label only (creation's first id, before the session exists).
     void ShowDeviceId(int id);
     void rzbMenuLinkClick();
-    void NetworkSetupClick();
+    void NetworkSetupClick() override;
     // After the ID/IP setup set an address while offline: the scan starts (shown when it was not), as
     // its button would, so that the status's "Connecting IP:" is true and the scan shows the outcome.
-    void ConnectToSetAddress();
+    void ConnectToSetAddress() override;
     void HidDataClick();
+    // The window's side, as the link's dialogs reach it.
+    bool DeviceConnected() const override;
+    void ShowInformation(const std::string& key) override;
+    void ShowMessage(const QString& text) override;
+    void CloseProcessDialog() override;
+    void SetTrafficLogVisible(bool visible) override;
     // lbStatus: "Detect HID", "OffLine" or empty.
     QString StatusText() const;
 
@@ -128,7 +133,7 @@ class TLinkController
     void SetOnlineState(bool v) { FOnline = v; }
     // The link button and the Connect item; the interface label (a serial port by its name).
     void ShowOnline(const std::string& interfaceName);
-    void SetLinkControlsEnabled(bool enabled);
+    void SetLinkControlsEnabled(bool enabled) override;
     // The captions, title and controls offline; the HID controller looks for its device again.
     void ResetOffline();
     // The link was lost (not closed by the editor): the scan goes on with its next attempt, or
@@ -139,7 +144,8 @@ class TLinkController
 
     // Exit confirmed: the disconnect goes out behind the changes still queued (SendLastChanges), and
     // the window says what did not reach the device.
-    void DisconnectForExit(const std::function<void()>& sending, const std::function<bool()>& cancelled);
+    void DisconnectForExit(const std::function<void()>& sending,
+                           const std::function<bool()>& cancelled) override;
     // The disconnect queued behind the changes still waiting, which go out first: sending() runs when
     // some wait, and the wait takes the user's input (its dialog is modal) so that cancelled() can end
     // it. A wait cut short (a lost or silent link, or a cancel) closes the link; returns the count of

@@ -90,6 +90,11 @@ TLinkDialogs::TLinkDialogs(TfmMain* main)
 {
 }
 
+TLinkContext& TfmMain::DeviceLink() const
+{
+    return *FLink;
+}
+
 void TfmMain::MakePages()
 {
     FLinkHost = std::make_unique<TWindowLinkHost>(*this);

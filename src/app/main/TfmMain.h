@@ -97,7 +97,9 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
 
     // The link session's view, the link and the window's own bound controls.
     TMainSessionView& View() const { return *FView; }
-    TLinkController& Link() const override { return *FLink; }
+    TLinkController& Link() const { return *FLink; }
+    // The link as its dialogs see it.
+    TLinkContext& DeviceLink() const override;
     const TMainControls& Controls() const
     {
         EnsurePages();
