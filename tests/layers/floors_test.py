@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The chart floors check of scripts/layers over small trees: an arrow up fails, whichever file and
-floor it comes from; an arrow down passes."""
+"""The floors checks of scripts/layers (the chart's and the app's) over small trees: an arrow up fails,
+whichever file and floor it comes from; an arrow down passes."""
 import os
 import shutil
 import subprocess
@@ -9,7 +9,10 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LAYERS = os.path.join(ROOT, "scripts", "layers")
-FLOORS = ["core", "component", "objects", "axes", "channels", "parts", "view", "io", "editor"]
+FLOORS = {
+    "chart": ["core", "component", "objects", "axes", "channels", "parts", "view", "io", "editor"],
+    "app": ["parts", "pages", "dialogs", "main"],
+}
 
 
 def tree(files):
@@ -17,8 +20,9 @@ def tree(files):
     top = tempfile.mkdtemp()
     os.makedirs(os.path.join(top, "docs"))
     shutil.copy(os.path.join(ROOT, "docs", "CONVENTIONS.md"), os.path.join(top, "docs", "CONVENTIONS.md"))
-    for floor in FLOORS:
-        os.makedirs(os.path.join(top, "src", "chart", floor))
+    for folder, floors in FLOORS.items():
+        for floor in floors:
+            os.makedirs(os.path.join(top, "src", folder, floor))
     for path, text in files.items():
         with open(os.path.join(top, path), "w", encoding="utf-8") as f:
             f.write(text)
@@ -41,6 +45,19 @@ CASES = [
     ("one arrow up among arrows down", {"src/chart/channels/A.h": '#include "chart/core/B.h"\n#include "chart/io/C.h"\n'},
      1, "channels is below io"),
     ("no floor", {"src/chart/axes/A.cpp": '#include "chart/stray/B.h"\n'}, 1, "stray is no chart floor"),
+    ("a page on the parts", {"src/app/pages/A.cpp": '#include "app/parts/B.h"\n'}, 0, "every app include runs down"),
+    ("a dialog on pages and parts", {"src/app/dialogs/A.cpp": '#include "app/pages/B.h"\n#include "app/parts/C.h"\n'},
+     0, "every app include runs down"),
+    ("the window on every floor", {"src/app/main/A.h": '#include "app/dialogs/B.h"\n#include "app/parts/C.h"\n'}, 0,
+     "every app include runs down"),
+    ("the entry point above the floors", {"src/app/A.cpp": '#include "app/main/B.h"\n'}, 0,
+     "every app include runs down"),
+    ("a page up to the window", {"src/app/pages/A.cpp": '#include "app/main/B.h"\n'}, 1, "pages is below main"),
+    ("a dialog up to the window", {"src/app/dialogs/A.h": '#include "app/main/B.h"\n'}, 1, "dialogs is below main"),
+    ("a part up to a dialog", {"src/app/parts/A.h": '#include "app/dialogs/B.h"\n'}, 1, "parts is below dialogs"),
+    ("a page up to a dialog", {"src/app/pages/A.cpp": '#include "app/parts/B.h"\n#include "app/dialogs/C.h"\n'}, 1,
+     "pages is below dialogs"),
+    ("no app floor", {"src/app/pages/A.cpp": '#include "app/stray/B.h"\n'}, 1, "stray is no app floor"),
 ]
 
 failed = 0
