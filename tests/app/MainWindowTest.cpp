@@ -15,6 +15,7 @@
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/HTMLText.h"
 #include "controls/smooth/OfficeImage.h"
+#include "controls/smooth/ProgressBar.h"
 #include "controls/smooth/RTFLabel.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/SplashScreen.h"

@@ -19,7 +19,6 @@
 
 class QKeyEvent;
 class QListWidget;
-class QStyledItemDelegate;
 
 namespace sk
 {
@@ -254,7 +253,6 @@ class TSkComboBox : public fw::TControl
     int FDropDownWidth = 0, FDropDownCount = 8;
     bool FMouseOver = false, FFocused = false, FUpdatingColor = false;
     QListWidget* FList = nullptr;
-    QStyledItemDelegate* FItemDrawer = nullptr;
 };
 
 } // namespace sk

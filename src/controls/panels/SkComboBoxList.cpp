@@ -18,13 +18,17 @@ namespace
 constexpr int kSimpleEditHeight = 21;
 constexpr int kListRowHeight = 16;
 
-// Draws the list's rows through the box's item drawing, each ItemHeight high.
+// In the owner-drawn styles, draws the list's rows through the box's item drawing, each ItemHeight high.
 class TItemDrawer : public QStyledItemDelegate
 {
   public:
     TItemDrawer(TSkComboBox& box, QObject* parent) : QStyledItemDelegate(parent), FBox(box) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (!OwnerDrawn()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
         painter->save();
         TCanvas c(*painter);
         const QRect r = option.rect;
@@ -33,12 +37,18 @@ class TItemDrawer : public QStyledItemDelegate
                       selected ? odSelected | odFocused : 0);
         painter->restore();
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (!OwnerDrawn())
+            return QStyledItemDelegate::sizeHint(option, index);
         return {option.rect.width(), FBox.ItemHeight()};
     }
 
   private:
+    bool OwnerDrawn() const
+    {
+        return FBox.Style() == csOwnerDrawFixed || FBox.Style() == csOwnerDrawVariable;
+    }
     TSkComboBox& FBox;
 };
 } // namespace
@@ -90,7 +100,7 @@ QListWidget* TSkComboBox::MakeList(QWidget* parent)
     list->viewport()->installEventFilter(this);
     list->setFont(Font().ToQFont());
     list->setUniformItemSizes(true);
-    FItemDrawer = new TItemDrawer(*this, list);
+    list->setItemDelegate(new TItemDrawer(*this, list));
     QObject::connect(list, &QListWidget::itemClicked, list,
                      [this, list](QListWidgetItem* item) { SelectByUser(list->row(item)); });
     // Enter on the highlighted item chooses it too; a click that also activates has closed the list.
@@ -111,7 +121,6 @@ void TSkComboBox::DropList()
         FList = MakeList(nullptr);
     FList->clear();
     FList->addItems(FItems);
-    FList->setItemDelegate(OwnerDrawn() ? FItemDrawer : nullptr);
     FList->setCurrentRow(FItemIndex);
     const int rows = std::min(std::max(1, Count()), FDropDownCount);
     const int rowHeight = OwnerDrawn() ? FItemHeight : kListRowHeight;
@@ -160,10 +169,11 @@ bool TSkComboBox::ForwardListKey(QKeyEvent* e)
 {
     // Typed characters and their corrections belong to the box (search or edit part); the list keeps
     // its own moves and Enter.
-    const bool typed = !e->text().isEmpty() && (e->text()[0].unicode() >= 32 || e->key() == Qt::Key_Backspace);
-    const bool editing = EditStyle() && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right ||
-                                         e->key() == Qt::Key_Home || e->key() == Qt::Key_End ||
-                                         e->key() == Qt::Key_Delete);
+    const bool typed =
+        !e->text().isEmpty() && (e->text()[0].unicode() >= 32 || e->key() == Qt::Key_Backspace);
+    const bool editing =
+        EditStyle() && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || e->key() == Qt::Key_Home ||
+                        e->key() == Qt::Key_End || e->key() == Qt::Key_Delete);
     if (!typed && !editing)
         return false;
     QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
