@@ -47,7 +47,7 @@ void TSkComboBox::InsertObject(int index, const QString& s, void* data)
         FObjects.append(nullptr);
     FItems.insert(index, s);
     FObjects.insert(index, data);
-    if (index <= FValues.size())
+    if (index < FValues.size())
         FValues.insert(index, QString());
     if (FItemIndex >= index)
         ++FItemIndex;
@@ -219,7 +219,9 @@ void TSkComboBox::InsertItemValue(int index, const QString& item, const QString&
     index = std::clamp(index, 0, Count());
     while (FValues.size() < FItems.size())
         FValues.append(QString());
-    InsertObject(index, item, nullptr); // puts an empty value in its place
+    InsertObject(index, item, nullptr); // puts an empty value in its place, but at the end
+    if (FValues.size() < FItems.size())
+        FValues.append(QString());
     FValues[index] = value;
 }
 
@@ -380,7 +382,7 @@ void TSkComboBox::KeyPress(QChar& Key)
         return;
     }
     const bool printable = Key.unicode() >= 32;
-    if (FStyle == csDropDown && printable && FMaxLength > 0 && FEditText.size() >= FMaxLength &&
+    if (FStyle == csDropDown && printable && !FReadOnly && FMaxLength > 0 && FEditText.size() >= FMaxLength &&
         SelLength() == 0) {
         if (FBeepOnInvalidKey)
             Beep();
