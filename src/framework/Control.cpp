@@ -445,9 +445,25 @@ QHash<const QObject*, TForm*>& LiveForms()
 }
 } // namespace
 
+namespace
+{
+QPointer<TForm>& MainForm()
+{
+    static QPointer<TForm> form;
+    return form;
+}
+} // namespace
+
 TForm::TForm(QWidget* parent) : TControl(parent)
 {
     LiveForms().insert(this, this);
+    if (!parent && !MainForm())
+        MainForm() = this;
+}
+
+TForm* TForm::ApplicationMainForm()
+{
+    return MainForm().data();
 }
 
 TForm::~TForm()

@@ -195,6 +195,8 @@ class TForm : public TControl
     ~TForm() override;
     // The form that `o` is, or nullptr (cheaper than a cast up the tree of every named control).
     static TForm* Of(const QObject* o);
+    // The program's main form: the first top-level form made while no main form lives (nullptr: none).
+    static TForm* ApplicationMainForm();
     // nullptr when no control of that name lives on the form.
     QObject* FindComponent(const QString& name);
     template <class T> T* Find(const QString& name) { return dynamic_cast<T*>(FindComponent(name)); }

@@ -14,6 +14,8 @@
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/HTMLText.h"
+#include "controls/smooth/OfficeImage.h"
+#include "controls/smooth/ProgressBar.h"
 #include "controls/smooth/RTFLabel.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/SplashScreen.h"
@@ -588,7 +590,21 @@ TEST_F(MainWindow, SmallDialogs)
         auto* rtf = dialog->findChild<fx::TRTFLabel*>(QStringLiteral("RTFLabel"));
         ASSERT_NE(rtf, nullptr);
         EXPECT_EQ(rtf->RichText(), SerialCommandReference(english));
+        // The column's ten picture places are office images, 630 wide, none over another.
+        QRect last;
+        for (int i = 1; i <= 10; ++i) {
+            auto* im = dialog->findChild<fx::TFxOfficeImage*>(QStringLiteral("FxOfficeImage%1").arg(i));
+            ASSERT_NE(im, nullptr) << i;
+            EXPECT_EQ(im->Width(), 630);
+            EXPECT_FALSE(im->geometry().intersects(last)) << i;
+            last = im->geometry();
+        }
     }
+    // The transfer dialog holds its 431 x 41 progress bar whole.
+    EXPECT_EQ(d.fmProcess->ProgressBar->Width(), 431);
+    EXPECT_EQ(d.fmProcess->ProgressBar->Height(), 41);
+    EXPECT_TRUE(d.fmProcess->rect().contains(d.fmProcess->ProgressBar->geometry()));
+    EXPECT_FALSE(d.fmProcess->ProgressBar->geometry().intersects(d.fmProcess->StatusBar->geometry()));
     d.fmTest->ShowModal();
     EXPECT_EQ(d.fmTest->rbSineWave->Caption(), QStringLiteral("Sine Wave"));
     EXPECT_EQ(d.fmTest->bnExit->Caption(), QStringLiteral("Exit"));

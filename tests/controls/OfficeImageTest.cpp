@@ -131,4 +131,8 @@ TEST(OfficeImage, HintInfoCopiesAllSixAndIsEmptyWithOnlyAPicture)
     TFxHintInfo onlyPicture;
     onlyPicture.Picture().Assign(&a.Picture());
     EXPECT_TRUE(onlyPicture.IsEmpty());
+    // The notes' text has a line break after every line: one empty line is not empty.
+    TFxHintInfo oneEmptyLine;
+    oneEmptyLine.Notes = QStringList{QString()};
+    EXPECT_FALSE(oneEmptyLine.IsEmpty());
 }

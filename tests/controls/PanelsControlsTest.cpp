@@ -745,6 +745,276 @@ TEST_F(ComboBox, DestroyedWithItsListOpenOrClosed)
     }
 }
 
+namespace
+{
+// "BW -6" = "bw6", "BL -6" (no value), "LK -12" = "lk12", "Copy" = "bw6" again.
+TSkComboBox* ValueBox(QWidget* parent)
+{
+    auto* c = new TSkComboBox(parent);
+    c->AddItemValue(QStringLiteral("BW -6"), QStringLiteral("bw6"));
+    c->AddItemValue(QStringLiteral("BL -6"), QString());
+    c->AddItemValue(QStringLiteral("LK -12"), QStringLiteral("lk12"));
+    c->AddItemValue(QStringLiteral("Copy"), QStringLiteral("bw6"));
+    return c;
+}
+} // namespace
+
+TEST_F(ComboBox, ValuesSelectTheirItemsSilentlyAndOnlyOnce)
+{
+    auto* c = ValueBox(form.get());
+    int events = 0;
+    c->OnClick = c->OnChange = [&](TControl*) { ++events; };
+    for (const auto& [index, value] : {std::pair{0, "bw6"}, std::pair{1, "BL -6"}, std::pair{2, "lk12"},
+                                       std::pair{3, "bw6"}, std::pair{4, ""}, std::pair{-1, ""}})
+        EXPECT_EQ(c->GetItemValue(index), QString::fromLatin1(value)) << index;
+    struct Case {
+        const char* name;
+        const char* value;
+        int index;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"a value", "lk12", 2, "lk12"},
+        {"an item without a value is its text", "BL -6", 1, "BL -6"},
+        {"the first item of a value", "bw6", 0, "bw6"},
+        {"the case counts", "LK12", -1, ""},
+        {"no such value: no selection", "zz", -1, ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        c->SetValue(QString::fromLatin1(row.value));
+        EXPECT_EQ(c->ItemIndex(), row.index);
+        EXPECT_EQ(c->Value(), QString::fromLatin1(row.read));
+    }
+    EXPECT_EQ(events, 0); // a value from code fires nothing
+    // Setting the value twice selects once: the selection moved meanwhile stays.
+    c->SetValue(QStringLiteral("lk12"));
+    c->SetItemIndex(0);
+    c->SetValue(QStringLiteral("lk12"));
+    EXPECT_EQ(c->ItemIndex(), 0);
+    c->SetValue(QStringLiteral("lk12"), true); // unless forced
+    EXPECT_EQ(c->ItemIndex(), 2);
+    // A user's choice stores its value, so setting the old one selects again.
+    c->SelectByUser(1);
+    c->SetValue(QStringLiteral("lk12"));
+    EXPECT_EQ(c->ItemIndex(), 2);
+    // The edit style reads the item named by the text, else the text.
+    c->SetStyle(csDropDown);
+    c->ForceText(QStringLiteral("BW -6"));
+    EXPECT_EQ(c->Value(), QStringLiteral("bw6"));
+    c->ForceText(QStringLiteral("free"));
+    EXPECT_EQ(c->Value(), QStringLiteral("free"));
+}
+
+TEST_F(ComboBox, ValueOperationsKeepItemsAndValuesTogether)
+{
+    auto* c = ValueBox(form.get());
+    c->InsertItemValue(1, QStringLiteral("New"), QStringLiteral("new"));
+    EXPECT_EQ(c->Items(), (QStringList{"BW -6", "New", "BL -6", "LK -12", "Copy"}));
+    EXPECT_EQ(c->GetItemValue(1), QStringLiteral("new"));
+    EXPECT_EQ(c->GetItemValue(2), QStringLiteral("BL -6"));
+    EXPECT_EQ(c->GetItemValue(3), QStringLiteral("lk12"));
+    c->DeleteItemValue(0);
+    EXPECT_EQ(c->GetItemValue(0), QStringLiteral("new"));
+    EXPECT_EQ(c->Values().size(), c->Count());
+    // New values re-apply the value set last, even where the selection moved meanwhile.
+    c->SetValue(QStringLiteral("x"));
+    EXPECT_EQ(c->ItemIndex(), -1);
+    c->SetValues({QStringLiteral("new"), QStringLiteral("x"), QString(), QString()});
+    EXPECT_EQ(c->ItemIndex(), 1);
+    c->SetItemIndex(3);
+    c->SetValues(c->Values());
+    EXPECT_EQ(c->ItemIndex(), 1);
+    c->ClearItemsValues();
+    EXPECT_EQ(c->Count(), 0);
+    EXPECT_TRUE(c->Values().isEmpty());
+    c->AddItemValue(QStringLiteral("a"), QStringLiteral("1"));
+    EXPECT_EQ(c->GetItemValue(0), QStringLiteral("1"));
+}
+
+// A completion by typing is a user's choice: the stored value follows it, so the earlier value selects again.
+TEST_F(ComboBox, TypedCompletionStoresTheValueAsAChoiceDoes)
+{
+    for (const char* typed : {"bl", "xyz"}) {
+        SCOPED_TRACE(typed);
+        auto* c = EditBox(form.get());
+        c->SetValues({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+        c->SetValue(QStringLiteral("a"));
+        ASSERT_EQ(c->Text(), QStringLiteral("BW -6"));
+        Type(c, QString::fromLatin1(typed));
+        EXPECT_EQ(c->Value(), typed == std::string("bl") ? QStringLiteral("b") : QStringLiteral("xyz"));
+        c->SetValue(QStringLiteral("a"));
+        EXPECT_EQ(c->Text(), QStringLiteral("BW -6"));
+        delete c;
+    }
+}
+
+TEST_F(ComboBox, MaxLengthRefusesAPrintableKeyWithABeep)
+{
+    int beeps = 0;
+    SetBeepHook([&] { ++beeps; });
+    auto* c = EditBox(form.get());
+    c->SetAutoComplete(false);
+    c->SetMaxLength(3);
+    Type(c, QStringLiteral("abcd"));
+    EXPECT_EQ(c->Text(), QStringLiteral("abc"));
+    EXPECT_EQ(beeps, 1);
+    Backspace(c); // not printable: still works
+    EXPECT_EQ(c->Text(), QStringLiteral("ab"));
+    Type(c, QStringLiteral("z"));
+    c->SetSel(0, 3);
+    Type(c, QStringLiteral("x")); // replaces the selection
+    EXPECT_EQ(c->Text(), QStringLiteral("x"));
+    EXPECT_EQ(beeps, 1);
+    c->SetMaxLength(0); // no limit
+    Type(c, QStringLiteral("yzw"));
+    EXPECT_EQ(c->Text(), QStringLiteral("xyzw"));
+    EXPECT_EQ(beeps, 1);
+    SetBeepHook(nullptr);
+}
+
+TEST_F(ComboBox, AutoDropDownOpensOnATypedKeyAndTabClosesTheList)
+{
+    for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+        SCOPED_TRACE(int(style));
+        auto* c = EditBox(form.get());
+        c->SetStyle(style);
+        Type(c, QStringLiteral("b"));
+        EXPECT_FALSE(c->DroppedDown()); // not asked for
+        c->SetAutoDropDown(true);
+        Backspace(c);
+        Key(c, QEvent::KeyPress, Qt::Key_Escape, QStringLiteral("\x1b"));
+        EXPECT_FALSE(c->DroppedDown());
+        Type(c, QStringLiteral("b"));
+        ASSERT_TRUE(c->DroppedDown());
+        EXPECT_EQ(c->ItemIndex(), 0);
+        // While the list is open typed keys still reach the box; the list follows its choice.
+        QListWidget* list = c->DropDownList();
+        Type(list, QStringLiteral("l"));
+        EXPECT_EQ(c->Text(), QStringLiteral("BL -6"));
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_TRUE(c->DroppedDown());
+        Key(list, QEvent::KeyPress, Qt::Key_Tab, QStringLiteral("\t"));
+        EXPECT_FALSE(c->DroppedDown());
+        delete c;
+    }
+}
+
+TEST_F(ComboBox, OwnerDrawnStylesDrawEachItemAtItemHeight)
+{
+    QApplication::setActiveWindow(form.get());
+    auto* other = new TSkComboBox(form.get());
+    other->move(0, 60);
+    auto* c = new TSkComboBox(form.get());
+    c->SetBounds(10, 10, 100, 22);
+    c->Add(QStringLiteral("one"));
+    c->Add(QStringLiteral("two"));
+    c->SetItemHeight(18);
+    EXPECT_EQ(c->Height(), 22); // not applied to a list that is not owner-drawn
+    c->SetStyle(csOwnerDrawFixed);
+    EXPECT_EQ(c->Height(), 24);
+    c->SetItemIndex(1);
+    const TRect field = Rect(3, 3, 100 - 2 - 17 - 1, 24 - 3);
+    struct Case {
+        const char* name;
+        bool focused;
+        int index;
+        bool filled, highlighted, focusRect;
+    };
+    const Case cases[] = {
+        {"an item", false, 1, true, false, false},
+        {"the selected item, focused", true, 1, true, true, true},
+        {"no item", false, -1, true, false, false},
+        {"no item, focused", true, -1, false, false, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.focused)
+            c->SetFocus();
+        else
+            other->SetFocus();
+        c->SetItemIndex(row.index);
+        testsupport::RecordingCanvas rec;
+        c->grab();
+        bool filled = false, highlighted = false, focusRect = false;
+        for (const TCanvasOp& op : rec.Ops) {
+            const bool atField =
+                op.Args == std::vector<int>{field.Left, field.Top, field.Right, field.Bottom};
+            if (atField && std::string(op.Name) == "FillRect") {
+                filled = true;
+                highlighted = op.Brush.Color == clHighlight;
+            }
+            focusRect |= atField && std::string(op.Name) == "DrawFocusRect";
+        }
+        EXPECT_EQ(filled, row.filled);
+        EXPECT_EQ(highlighted, row.highlighted);
+        EXPECT_EQ(focusRect, row.focusRect);
+        const std::vector<TCanvasOp> texts = rec.Named("TextOut");
+        ASSERT_EQ(texts.size(), row.index >= 0 ? 1u : 0u);
+        if (row.index >= 0) {
+            EXPECT_EQ(texts[0].Text, QStringLiteral("two"));
+            EXPECT_EQ(texts[0].Args, (std::vector<int>{field.Left + 2, field.Top}));
+            EXPECT_EQ(texts[0].FontColor, row.highlighted ? clHighlightText : c->Font().Color());
+        }
+    }
+    // The owner's drawing replaces the item's text; the list's rows are drawn the same way, ItemHeight high.
+    std::vector<std::pair<int, TOwnerDrawState>> drawn;
+    c->OnDrawItem = [&](TSkComboBox*, TCanvas& canvas, int index, TRect r, TOwnerDrawState state) {
+        drawn.emplace_back(index, state);
+        canvas.FillRect(r);
+    };
+    c->SetFocus();
+    c->SetItemIndex(0);
+    c->grab();
+    EXPECT_EQ(drawn,
+              (std::vector<std::pair<int, TOwnerDrawState>>{{0, odComboBoxEdit | odSelected | odFocused}}));
+    c->SetDroppedDown(true);
+    QListWidget* list = c->DropDownList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 18);
+    drawn.clear();
+    list->grab();
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, TOwnerDrawState>>{{0, odSelected | odFocused}, {1, 0u}}));
+    c->SetDroppedDown(false);
+    c->SetItemHeight(20);
+    EXPECT_EQ(c->Height(), 26);
+}
+
+TEST_F(ComboBox, SimpleStyleKeepsItsListBelowTheEditPart)
+{
+    auto* c = EditBox(form.get());
+    c->SetBounds(10, 10, 120, 100);
+    c->SetStyle(csSimple);
+    QListWidget* list = c->DropDownList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parentWidget(), c);
+    EXPECT_EQ(list->geometry(), QRect(0, 21, 120, 79));
+    EXPECT_TRUE(list->isVisibleTo(c));
+    c->SetDroppedDown(true); // nothing drops down
+    EXPECT_FALSE(c->DroppedDown());
+    EXPECT_EQ(c->DropDownList(), list);
+    c->Add(QStringLiteral("BL -24"));
+    c->grab();
+    EXPECT_EQ(list->count(), 5);
+    int changes = 0;
+    c->OnChange = [&](TControl*) { ++changes; };
+    emit list->itemClicked(list->item(1));
+    EXPECT_EQ(c->Text(), QStringLiteral("BL -6"));
+    EXPECT_EQ(c->ItemIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    Type(c, QStringLiteral("lk")); // the edit part completes
+    EXPECT_EQ(c->Text(), QStringLiteral("LK -12"));
+    c->grab();
+    EXPECT_EQ(list->currentRow(), 3);
+    c->SetBounds(10, 10, 120, 60);
+    EXPECT_EQ(list->geometry(), QRect(0, 21, 120, 39));
+    c->SetStyle(csDropDown);
+    EXPECT_EQ(c->DropDownList(), nullptr);
+    c->SetDroppedDown(true);
+    ASSERT_NE(c->DropDownList(), nullptr);
+    EXPECT_TRUE(c->DropDownList()->isWindow());
+}
+
 using Panels = Fixture;
 
 TEST_F(Panels, TransparentCustomGroupBoxPaintsOnlyItsHandler)

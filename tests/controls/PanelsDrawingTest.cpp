@@ -5,7 +5,11 @@
 #include "controls/panels/SkGraphics.h"
 #include "runtime/Timer.h"
 
+#include <QFontInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 using namespace fw;
 using namespace sk;
@@ -164,6 +168,44 @@ TEST(SkText, StripAccelerators)
     EXPECT_TRUE(AcceleratorOf(QStringLiteral("A&&B")).isNull());
 }
 
+TEST(SkText, AngledFontIsATurnedCopy)
+{
+    panels_test::EnsureApp();
+    fw::TFont f;
+    f.SetName(QStringLiteral("Arial"));
+    f.SetHeight(-13);
+    f.SetStyle(fw::fsBold | fw::fsItalic | fw::fsUnderline);
+    f.SetCharset(1);
+    f.SetColor(clRed);
+    const std::unique_ptr<fw::TFont> angled = MakeAngledFont(f, 45);
+    EXPECT_EQ(angled->Orientation(), 450);
+    EXPECT_EQ(angled->Name(), f.Name());
+    EXPECT_EQ(angled->Height(), -13);
+    EXPECT_EQ(angled->Style(), f.Style());
+    EXPECT_EQ(angled->Charset(), 1);
+    EXPECT_EQ(f.Orientation(), 0); // the font itself is not turned
+    EXPECT_EQ(MakeAngledFont(f, -90)->Orientation(), -900);
+}
+
+TEST(SkText, TrueTypeFacesAreToldFromOthers)
+{
+    panels_test::EnsureApp();
+    struct Case {
+        const char* family;
+        bool trueType;
+    };
+    // Arial and Tahoma stand for installed TrueType faces; the URW faces are CFF or Type 1.
+    for (const Case& c : {Case{"Arial", true}, Case{"Tahoma", true}, Case{"Nimbus Roman", false},
+                          Case{"URW Gothic", false}}) {
+        SCOPED_TRACE(c.family);
+        fw::TFont f;
+        f.SetName(QString::fromLatin1(c.family));
+        if (!c.trueType && QFontInfo(f.ToQFont()).family() != f.Name())
+            continue; // not installed here
+        EXPECT_EQ(FontIsTrueType(f), c.trueType);
+    }
+}
+
 TEST(SkGradients, EdgesAndEmptyRects)
 {
     EXPECT_TRUE(RenderGradientImage(0, 10, gdHorizontalEnd, clWhite, clBlack).isNull());
@@ -176,6 +218,76 @@ TEST(SkGradients, EdgesAndEmptyRects)
     EXPECT_EQ(FromQColor(sq.pixelColor(0, 0)), FromQColor(sq.pixelColor(20, 20))); // mirrored quarters
     EXPECT_GT(GetRValue(FromQColor(sq.pixelColor(0, 0))), 200);
     EXPECT_LT(GetRValue(FromQColor(sq.pixelColor(10, 10))), 30);
+}
+
+namespace
+{
+int Grey(const QImage& img, int x, int y)
+{
+    return qRed(img.pixel(x, y));
+}
+// The lengths of the runs of one colour along row y.
+std::vector<int> RowRuns(const QImage& img, int y)
+{
+    std::vector<int> runs{1};
+    for (int x = 1; x < img.width(); ++x) {
+        if (img.pixel(x, y) == img.pixel(x - 1, y))
+            ++runs.back();
+        else
+            runs.push_back(1);
+    }
+    return runs;
+}
+} // namespace
+
+// On a wide rectangle the diagonal sweep still runs corner to corner: the other two corners lie halfway.
+TEST(SkGradients, DiagonalsRunCornerToCornerOnAWideRectangle)
+{
+    const QImage up = RenderGradientImage(200, 20, gdDiagonalUp, clBlack, clWhite);
+    EXPECT_LT(Grey(up, 0, 19), 10);   // start colour at the bottom-left
+    EXPECT_GT(Grey(up, 199, 0), 245); // end colour at the top-right
+    EXPECT_NEAR(Grey(up, 0, 0), 128, 16);
+    EXPECT_NEAR(Grey(up, 199, 19), 128, 16);
+    EXPECT_GT(Grey(up, 100, 0) - Grey(up, 100, 19), 100); // the height carries half the sweep
+    const QImage down = RenderGradientImage(200, 20, gdDiagonalDown, clBlack, clWhite);
+    EXPECT_LT(Grey(down, 0, 0), 10);     // start colour at the top-left
+    EXPECT_GT(Grey(down, 199, 19), 245); // end colour at the bottom-right
+    EXPECT_NEAR(Grey(down, 0, 19), 128, 16);
+    EXPECT_NEAR(Grey(down, 199, 0), 128, 16);
+    const QImage same = RenderGradientImage(200, 20, gdDiagonalDown, clRed, clRed);
+    EXPECT_EQ(FromQColor(same.pixelColor(150, 10)), clRed);
+}
+
+// A colour-steps argument k groups the pixels into bands of at least m + 1 = k pixels (k above 8 counts
+// bands: 255 div k + 1); with k = 1 every colour change starts a band.
+TEST(SkGradients, ColourStepsMakeBandsOfAtLeastThatManyPixels)
+{
+    struct Case {
+        int steps, minRun;
+    };
+    for (const Case& c : {Case{1, 1}, Case{4, 4}, Case{8, 8}, Case{16, 16}, Case{64, 4}, Case{255, 2}}) {
+        SCOPED_TRACE(c.steps);
+        const QImage img = RenderGradientImage(200, 8, gdVerticalEnd, clBlack, clWhite, c.steps);
+        std::vector<int> runs = RowRuns(img, 4);
+        runs.erase(runs.begin()); // the band at the left edge takes what is left over
+        ASSERT_FALSE(runs.empty());
+        EXPECT_GE(*std::min_element(runs.begin(), runs.end()), c.minRun);
+        if (c.minRun > 1) { // each colour change ends a band as soon as it is wide enough
+            EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), c.minRun);
+        }
+    }
+    const auto colours = [](const QImage& img) {
+        std::set<QRgb> seen;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                seen.insert(img.pixel(x, y));
+        return seen.size();
+    };
+    // The diagonal sweep of 202 steps: about one colour a step, or a quarter of that in bands of four.
+    EXPECT_GT(colours(RenderGradientImage(200, 20, gdDiagonalUp, clBlack, clWhite, 1)), 150u);
+    EXPECT_LT(colours(RenderGradientImage(200, 20, gdDiagonalUp, clBlack, clWhite, 4)), 56u);
+    EXPECT_LT(colours(RenderGradientImage(40, 40, gdSquareBox, clBlack, clWhite, 4)),
+              colours(RenderGradientImage(40, 40, gdSquareBox, clBlack, clWhite, 1)));
 }
 
 TEST(SkBitmaps, TransparentTileCutsTheLastTile)

@@ -4,6 +4,7 @@
 #include "controls/smooth/ImageHeaders.h"
 #include "controls/smooth/Pictures.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -244,6 +245,35 @@ TEST_F(PictureTest, FileLoadsReportFailureAndKeepThePicture)
     EXPECT_EQ(p.Data(), png);
     EXPECT_FALSE(p.LoadFromURL(QStringLiteral("FILE://")));
     EXPECT_TRUE(p.LoadFromURL(QStringLiteral("file://") + good));
+}
+
+// The program's resource of a number is the Qt resource named by it (the tests carry ":/7", a 4 x 3 PNG).
+TEST_F(PictureTest, ResourceByNumberLoadsOrFailsWithTheResourceError)
+{
+    QFile res(QStringLiteral(":/7"));
+    ASSERT_TRUE(res.open(QIODevice::ReadOnly));
+    const QByteArray seven = res.readAll();
+    TGDIPPicture p;
+    TFxGDIPPicture f;
+    int changes = 0;
+    p.OnChange = [&](TPictureBytes*) { ++changes; };
+    EXPECT_TRUE(p.LoadFromResourceID(7));
+    EXPECT_TRUE(f.LoadFromResourceID(7));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(p.Data(), seven);
+    EXPECT_EQ(f.Data(), seven);
+    EXPECT_EQ(p.Width(), 4);
+    EXPECT_EQ(f.Height(), 3);
+    for (int absent : {8, 0, -7}) {
+        SCOPED_TRACE(absent);
+        QString error;
+        EXPECT_FALSE(p.LoadFromResourceID(absent, &error));
+        EXPECT_EQ(error, QStringLiteral("Resource %1 not found").arg(absent));
+        EXPECT_FALSE(f.LoadFromResourceID(absent, &error));
+        EXPECT_EQ(error, QStringLiteral("Resource %1 not found").arg(absent));
+    }
+    EXPECT_EQ(p.Data(), seven); // a failed load keeps the picture
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(PictureTest, AssignNothingEmptiesAndFiresChangeThenClear)

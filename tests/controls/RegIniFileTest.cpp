@@ -3,6 +3,7 @@
 #include "controls/panels/SkCommon.h"
 #include "controls/panels/SkRegIniFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -130,4 +131,79 @@ TEST(RegIniFile, RefusalsSayWhyAndChangeNothing)
     EXPECT_FALSE(c.Save(QStringLiteral("Frames"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadAll(path), before);
+}
+
+// Dates, times and streams are texts of the INI half, written through the same atomic save: Qt's ISO
+// texts for the first three, hex for a stream.
+TEST(RegIniFile, DatesTimesAndStreamsRoundTripAsTexts)
+{
+    panels_test::EnsureApp();
+    QTemporaryDir dir;
+    TSkRegIniFile ini;
+    ini.SetPath(dir.filePath(QStringLiteral("values.ini")));
+    const QString s = QStringLiteral("S");
+    const QDate date(2026, 12, 12);
+    const QTime time(13, 5, 9), timeMs(13, 5, 9, 250);
+    const QDateTime when(date, time), whenMs(date, timeMs);
+    ASSERT_TRUE(ini.WriteDate(s, QStringLiteral("Date"), date));
+    ASSERT_TRUE(ini.WriteTime(s, QStringLiteral("Time"), time));
+    ASSERT_TRUE(ini.WriteTime(s, QStringLiteral("TimeMs"), timeMs));
+    ASSERT_TRUE(ini.WriteDateTime(s, QStringLiteral("When"), when));
+    ASSERT_TRUE(ini.WriteDateTime(s, QStringLiteral("WhenMs"), whenMs));
+    QByteArray bytes("\x00\xFF\x10 az", 6);
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    in.seek(1); // from the stream's position on
+    ASSERT_TRUE(ini.WriteBinaryStream(s, QStringLiteral("Blob"), in));
+    const QByteArray file = ReadAll(ini.Path());
+    for (const char* line : {"Date=2026-12-12", "Time=13:05:09", "TimeMs=13:05:09.250",
+                             "When=2026-12-12T13:05:09", "WhenMs=2026-12-12T13:05:09.250", "Blob=FF1020617A"})
+        EXPECT_TRUE(file.contains(line)) << line;
+
+    TSkRegIniFile again;
+    again.SetPath(ini.Path());
+    const QDate noDate(1999, 1, 1);
+    EXPECT_EQ(again.ReadDate(s, QStringLiteral("Date"), noDate), date);
+    EXPECT_EQ(again.ReadTime(s, QStringLiteral("Time"), QTime()), time);
+    EXPECT_EQ(again.ReadTime(s, QStringLiteral("TimeMs"), QTime()), timeMs);
+    EXPECT_EQ(again.ReadDateTime(s, QStringLiteral("When"), QDateTime()), when);
+    EXPECT_EQ(again.ReadDateTime(s, QStringLiteral("WhenMs"), QDateTime()), whenMs);
+    EXPECT_EQ(again.ReadDate(s, QStringLiteral("Time"), noDate), noDate); // not a date: the default
+    EXPECT_EQ(again.ReadDate(s, QStringLiteral("Missing"), noDate), noDate);
+    QByteArray out("head");
+    QBuffer back(&out);
+    back.open(QIODevice::ReadWrite);
+    back.seek(4);
+    EXPECT_EQ(again.ReadBinaryStream(s, QStringLiteral("Blob"), back), 5);
+    EXPECT_EQ(out, QByteArray("head\xFF\x10 az"));
+    for (const char* bad : {"Date", "Missing"}) { // not hex; no value
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(again.ReadBinaryStream(s, QString::fromLatin1(bad), back), 0);
+        EXPECT_EQ(out, QByteArray("head\xFF\x10 az"));
+    }
+    EXPECT_TRUE(again.WriteString(s, QStringLiteral("Odd"), QStringLiteral("ABC")));
+    EXPECT_EQ(again.ReadBinaryStream(s, QStringLiteral("Odd"), back), 0);
+}
+
+// A value that would make the file too large to be read again is refused, and the file stays whole.
+TEST(RegIniFile, AValuePastTheSizeBoundIsRefused)
+{
+    panels_test::EnsureApp();
+    QTemporaryDir dir;
+    TSkRegIniFile ini;
+    ini.SetPath(dir.filePath(QStringLiteral("values.ini")));
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("Kept"), 7));
+    const QByteArray before = ReadAll(ini.Path());
+    QByteArray big(600 * 1024, '\x5A'); // 1.2 MB of hex
+    QBuffer in(&big);
+    in.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(ini.WriteBinaryStream(QStringLiteral("S"), QStringLiteral("Big"), in));
+    EXPECT_FALSE(ini.LastError().isEmpty());
+    EXPECT_EQ(ReadAll(ini.Path()), before);
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("S"), QStringLiteral("Big")));
+    QByteArray small(1000, '\x01');
+    QBuffer ok(&small);
+    ok.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(ini.WriteBinaryStream(QStringLiteral("S"), QStringLiteral("Small"), ok));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Kept"), 0), 7);
 }

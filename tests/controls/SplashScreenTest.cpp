@@ -2,6 +2,7 @@
 // program information's source, heading texts and pictures as drawn, and the window's life: layered or
 // not, translucent or masked, fades, the main form's show, the time-out and the focus hand-over.
 #include "controls/smooth/SplashScreen.h"
+#include "framework/Control.h"
 #include "framework/ImageList.h"
 #include "support/ImageBytes.h"
 #include "support/TestApp.h"
@@ -542,4 +543,39 @@ TEST_F(Window, RemovedComponentsAreForgotten)
     EXPECT_EQ(s.PictureContainer, &pictures);
     s.Notification(&pictures);
     EXPECT_EQ(s.PictureContainer, nullptr);
+}
+
+// Showing takes the owner's form as the main form, else the program's main form; the form's first show
+// then closes the splash.
+TEST_F(Window, ShowTakesTheOwnerFormElseTheProgramsMainForm)
+{
+    fw::TForm first; // made while no main form lives: the program's main form
+    ASSERT_EQ(fw::TForm::ApplicationMainForm(), &first);
+    fw::TForm owner;
+    EXPECT_EQ(fw::TForm::ApplicationMainForm(), &first);
+    QWidget plain;
+    struct Case {
+        const char* name;
+        QWidget* owner;
+        QWidget* main;
+    };
+    for (const Case& c : {Case{"owned by a form", &owner, &owner}, Case{"owned by no form", &plain, &first},
+                          Case{"no owner", nullptr, &first}}) {
+        SCOPED_TRACE(c.name);
+        TFxSmoothSplashScreen s(c.owner);
+        s.DisplayStyle = dsNormal;
+        s.SetMainForm(&plain);
+        s.Show();
+        ASSERT_TRUE(s.Showing());
+        EXPECT_EQ(s.MainForm(), c.main);
+        c.main->show();
+        EXPECT_FALSE(s.Showing());
+        c.main->hide();
+    }
+    TFxSmoothSplashScreen s;
+    EXPECT_EQ(s.GetThemeID(), QStringLiteral("TFxSmoothSplashScreen"));
+    const int width = s.Width;
+    s.LoadFromTheme(QStringLiteral("/nonexistent/theme.ini"));
+    s.SaveToTheme(QStringLiteral("/nonexistent/theme.ini"));
+    EXPECT_EQ(s.Width, width);
 }

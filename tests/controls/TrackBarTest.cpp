@@ -320,6 +320,35 @@ TEST(FaderStyle, ComponentStyleClearsPicturesAndSetsColours)
     EXPECT_EQ(bar.Version(), "1.6.3.0");
 }
 
+// The value label's format is the framework's Format over the position.
+TEST(FaderLabel, FormatTakesThePositionLikeTheFrameworksFormat)
+{
+    EnsureApp();
+    TFxTrackBar bar;
+    bar.SetMax(100);
+    bar.SetPosition(37);
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Pos: %d", "Pos: 37"},
+        {"Level %d%%", "Level 37%"},
+        {"%5d|", "   37|"},
+        {"%-5d|", "37   |"},
+        {"%.3d", "037"},
+        {"%x", "25"},
+        {"%X h", "25 h"},
+        {"no value", "no value"},
+        {"%d and %d", "37 and %d"}, // a second value there is not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        bar.TrackLabel().SetFormat(QString::fromLatin1(c.format));
+        EXPECT_EQ(bar.TrackLabelText(), QString::fromLatin1(c.text));
+    }
+}
+
 TEST(FaderThumbShapes, PolygonThumbsHaveWhiteContoursWithTheBorderColourBetween)
 {
     // A horizontal bar with ticks above: a thumb 20 along and 30 across; each shape has a straight

@@ -1,17 +1,21 @@
 // Gallery pages of the panel and button controls, one page per control and state: bitmap buttons, group
-// boxes, panels, push and shape buttons, the combo box, labels, power and demo buttons.
+// boxes, panels, push and shape buttons, the combo box, labels, power and demo buttons, gradients.
 #include "Gallery.h"
 
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkButton.h"
 #include "controls/panels/SkComboBox.h"
+#include "controls/panels/SkGraphics.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/panels/SkPanel.h"
 #include "controls/panels/SkinButtons.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
 #include <QPalette>
 
 using namespace fw;
@@ -136,6 +140,61 @@ TSkComboBox* EditBox(QWidget* host)
     return c;
 }
 
+// An owner-drawn box: each item a colour swatch and its name.
+TSkComboBox* OwnerDrawnBox(QWidget* host)
+{
+    static const std::pair<const char*, TColor> colours[] = {
+        {"Red", clRed}, {"Green", clGreen}, {"Blue", clBlue}, {"Olive", clOlive}, {"Teal", clTeal}};
+    auto* c = new TSkComboBox(host);
+    c->SetStyle(csOwnerDrawFixed);
+    c->SetBounds(10, 10, 120, 22);
+    c->SetItemHeight(18);
+    for (const auto& [name, colour] : colours)
+        c->Add(QString::fromLatin1(name));
+    c->OnDrawItem = [](TSkComboBox* box, TCanvas& canvas, int index, TRect r, TOwnerDrawState) {
+        canvas.FillRect(r);
+        const TColor text = canvas.Font.Color();
+        canvas.Brush.Color = colours[index].second;
+        canvas.Pen.Color = text;
+        canvas.Rectangle(r.Left + 3, r.Top + 3, r.Left + 17, r.Bottom - 3);
+        canvas.Brush.Style = bsClear;
+        canvas.TextOut(r.Left + 22, r.Top + 2, box->Items()[index]);
+    };
+    c->SetItemIndex(2);
+    return c;
+}
+
+// The box's open list, photographed below it (the list is a window of its own).
+void ShowListBelow(QWidget* host)
+{
+    TSkComboBox* c = host->findChild<TSkComboBox*>();
+    c->SetFocus();
+    c->SetDroppedDown(true);
+    auto* shot = new QLabel(host);
+    shot->setPixmap(c->DropDownList()->grab());
+    shot->move(c->Left(), c->Top() + c->Height());
+    shot->adjustSize();
+    shot->show();
+    c->SetDroppedDown(false);
+}
+
+// Gradients drawn by RenderGradientBitmap into strips of 200 x 20.
+class GradientStrips : public QWidget
+{
+  public:
+    explicit GradientStrips(QWidget* parent) : QWidget(parent) { setGeometry(10, 0, 200, 150); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        TCanvas c(p);
+        RenderGradientBitmap(c, Rect(0, 14, 200, 34), gdVerticalEnd, clBlack, clWhite, 8);
+        RenderGradientBitmap(c, Rect(0, 62, 200, 82), gdDiagonalUp, clBlack, clWhite);
+        RenderGradientBitmap(c, Rect(0, 110, 200, 130), gdDiagonalDown, 0x804000, 0x40E0FF);
+    }
+};
+
 // Long captions condensed at the end and within a path.
 void CondensedLabels(QWidget* host)
 {
@@ -258,6 +317,22 @@ struct Pages {
              [](QWidget* h) { TypedEditBox(h, false, "Custom"); });
         Page("combobox_edit_unfocused", 160, 50,
              [](QWidget* h) { EditBox(h)->SetText(QStringLiteral("lk")); });
+        Page("combobox_ownerdraw", 160, 50, [](QWidget* h) { OwnerDrawnBox(h); });
+        Page("combobox_ownerdraw_focused", 160, 50, OwnerDrawnBox,
+             [](QWidget* h) { h->findChild<TSkComboBox*>()->SetFocus(); });
+        Page("combobox_ownerdraw_list", 160, 140, OwnerDrawnBox, ShowListBelow);
+        Page("combobox_simple", 160, 120, [](QWidget* h) {
+            TSkComboBox* c = EditBox(h);
+            c->SetStyle(csSimple);
+            c->SetBounds(10, 10, 120, 100);
+            c->SetItemIndex(1);
+        });
+        Page("gradients_wide", 220, 150, [](QWidget* h) {
+            new GradientStrips(h);
+            gallery::Caption(h, 10, 0, QStringLiteral("vertical end, 8 steps: bands of 8"));
+            gallery::Caption(h, 10, 48, QStringLiteral("diagonal up"));
+            gallery::Caption(h, 10, 96, QStringLiteral("diagonal down"));
+        });
         Page("label_condensed", 180, 60, CondensedLabels);
         Page("label_raised", 160, 60, [](QWidget* h) { Label(h); });
         Page("label_rotated", 160, 60, [](QWidget* h) { RotatedLabel(h); });

@@ -8,6 +8,7 @@
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/panels/SkinButtons.h"
+#include "controls/smooth/OfficeImage.h"
 #include "controls/smooth/ProgressBar.h"
 #include "controls/smooth/RTFLabel.h"
 #include "model/LUnitControl.h"
@@ -440,13 +441,13 @@ void TfmFactory::FormShow()
     bnCancel->SetCaption(Text("SID_EXIT_CANCEL"));
 }
 
-TfmProcess::TfmProcess(TDialogHost* host) : TDialogForm(host, 360, 96)
+TfmProcess::TfmProcess(TDialogHost* host) : TDialogForm(host, 459, 96)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     ProgressBar = new fx::TFxProgressBar(this);
     ProgressBar->SetName(QStringLiteral("ProgressBar"));
-    ProgressBar->SetBounds(14, 16, 332, 30);
-    StatusBar = Label(QStringLiteral("StatusBar"), 0, 70, 360, 26);
+    ProgressBar->SetBounds(14, 14, 431, 41);
+    StatusBar = Label(QStringLiteral("StatusBar"), 0, 70, 459, 26);
     StatusBar->SetAlignment(taLeftJustify);
     StatusBar->SetTextMargin(8);
     StatusBar->SetTransparent(false);
@@ -733,10 +734,12 @@ TfmRs232Code::TfmRs232Code(TDialogHost* host, bool english)
     label->SetTransparent(true);
     label->SetWordWrap(true);
     label->SetRichText(SerialCommandReference(english));
+    // The pictures' places of the column; the project's document has no pictures, so they draw nothing.
     for (int i = 1; i <= 10; ++i) {
-        auto* im = new TImage(FContent);
+        auto* im = new fx::TFxOfficeImage(FContent);
         im->SetName(QStringLiteral("FxOfficeImage%1").arg(i));
-        im->SetBounds(50, 400 + 60 * i, 1, 1);
+        im->SetBounds(50, 330 + 70 * i, 630, 68);
+        im->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     FScroll->setWidget(FContent);
     // The wheel over the page scrolls it as over the window (its drawn controls would take it).

@@ -199,13 +199,12 @@ void TfmMain::BuildDeferredPages()
 
 void TfmMain::CreateSplashScreens()
 {
-    asScreenOld = std::make_unique<fx::TFxSmoothSplashScreen>();
+    // Owned by this window, which each takes as its main form when it shows.
+    asScreenOld = std::make_unique<fx::TFxSmoothSplashScreen>(this);
     SetUpOldSplash(*asScreenOld);
-    asScreenOld->SetMainForm(this);
     asScreenOld->Loaded();
-    asScreen = std::make_unique<fx::TFxSmoothSplashScreen>();
+    asScreen = std::make_unique<fx::TFxSmoothSplashScreen>(this);
     SetUpSplash(*asScreen);
-    asScreen->SetMainForm(this);
     asScreen->Loaded();
 }
 

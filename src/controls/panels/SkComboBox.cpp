@@ -106,7 +106,7 @@ void TSkComboBox::SetItemIndex(int index)
     if (index == FItemIndex)
         return;
     FItemIndex = index;
-    if (FStyle == csDropDown) {
+    if (EditStyle()) {
         const QString t = index >= 0 ? FItems[index] : QString();
         SetEditText(t, 0, int(t.size()));
     }
@@ -115,7 +115,7 @@ void TSkComboBox::SetItemIndex(int index)
 
 QString TSkComboBox::Text() const
 {
-    if (FStyle == csDropDown)
+    if (EditStyle())
         return FEditText;
     return FItemIndex >= 0 && FItemIndex < Count() ? FItems[FItemIndex] : QString();
 }
@@ -125,9 +125,22 @@ void TSkComboBox::SetStyle(TComboBoxStyle v)
     if (v == FStyle)
         return;
     const QString t = Text();
+    SetDroppedDown(false);
     FStyle = v;
     SetEditText(t, 0, int(t.size()));
+    if (OwnerDrawn())
+        SetItemHeight(FItemHeight);
+    LayOutSimpleList();
     update();
+}
+
+void TSkComboBox::SetItemHeight(int v)
+{
+    if (v <= 0)
+        return;
+    FItemHeight = v;
+    if (OwnerDrawn())
+        SetHeight(v + 6);
 }
 
 bool TSkComboBox::FindItem(const QString& text)
@@ -165,7 +178,7 @@ QString TSkComboBox::GetItemValue(int index) const
 
 QString TSkComboBox::Value() const
 {
-    if (FStyle == csDropDown) {
+    if (EditStyle()) {
         for (int i = 0; i < Count(); ++i)
             if (FItems[i] == FEditText)
                 return GetItemValue(i);
@@ -185,16 +198,48 @@ void TSkComboBox::SetValue(const QString& v, bool force)
     for (int i = 0; i < Count() && found < 0; ++i)
         if (GetItemValue(i) == v)
             found = i;
+    FInSetValue = true;
     SetItemIndex(found);
+    FInSetValue = false;
+}
+
+void TSkComboBox::SetValues(const QStringList& values)
+{
+    FValues = values;
+    SetValue(FValue, true);
 }
 
 void TSkComboBox::AddItemValue(const QString& item, const QString& value)
 {
+    InsertItemValue(Count(), item, value);
+}
+
+void TSkComboBox::InsertItemValue(int index, const QString& item, const QString& value)
+{
+    index = std::clamp(index, 0, Count());
     while (FValues.size() < FItems.size())
         FValues.append(QString());
-    FItems.append(item);
-    FValues.append(value);
-    update();
+    InsertObject(index, item, nullptr); // puts an empty value in its place, but at the end
+    if (FValues.size() < FItems.size())
+        FValues.append(QString());
+    FValues[index] = value;
+}
+
+void TSkComboBox::DeleteItemValue(int index)
+{
+    Delete(index); // takes the value with the item
+}
+
+void TSkComboBox::ClearItemsValues()
+{
+    FValues.clear();
+    ClearItems();
+}
+
+void TSkComboBox::TakeUserValue()
+{
+    if (!FInSetValue)
+        FValue = Value();
 }
 
 void TSkComboBox::SetReadOnly(bool v)
@@ -245,14 +290,11 @@ void TSkComboBox::UserSelect(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    QPointer<TSkComboBox> guard(this);
     FItemIndex = index;
-    if (FStyle == csDropDown)
+    if (EditStyle())
         SetEditText(FItems[index], 0, int(FItems[index].size()));
     update();
     FireClickChange();
-    if (guard)
-        FValue = GetItemValue(index);
 }
 
 void TSkComboBox::FireClickChange()
@@ -262,6 +304,8 @@ void TSkComboBox::FireClickChange()
         OnClick(this);
     if (guard && OnChange)
         OnChange(this);
+    if (guard)
+        TakeUserValue();
 }
 
 void TSkComboBox::SelectByUser(int index)
@@ -305,7 +349,7 @@ bool TSkComboBox::SearchAndSelect(const QString& text)
 
 void TSkComboBox::KeyDown(Word& Key, TShiftState Shift)
 {
-    if (FStyle == csDropDown) {
+    if (EditStyle()) {
         EditKeyDown(Key, Shift);
         return;
     }
@@ -337,7 +381,16 @@ void TSkComboBox::KeyPress(QChar& Key)
         PostTab();
         return;
     }
-    if (FStyle == csDropDown) {
+    const bool printable = Key.unicode() >= 32;
+    if (FStyle == csDropDown && printable && !FReadOnly && FMaxLength > 0 && FEditText.size() >= FMaxLength &&
+        SelLength() == 0) {
+        if (FBeepOnInvalidKey)
+            Beep();
+        return;
+    }
+    if (FAutoDropDown && printable && !FReadOnly)
+        SetDroppedDown(true);
+    if (EditStyle()) {
         EditKeyPress(Key);
         return;
     }
@@ -394,7 +447,7 @@ void TSkComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         return;
     if (CanFocus())
         SetFocus();
-    if (FStyle == csDropDown && X < TextRect().Right) {
+    if (EditStyle() && X < TextRect().Right) {
         // a click in the edit part places the caret and takes the text as the search string
         FSearch = FEditText;
         FSelAnchor = FCaret = CaretAt(X);
@@ -419,51 +472,37 @@ int TSkComboBox::ActualDropDownWidth() const
 
 bool TSkComboBox::DroppedDown() const
 {
-    return FList && FList->isVisible();
+    return FList && FList->isWindow() && FList->isVisible();
 }
 
 void TSkComboBox::SetDroppedDown(bool v)
 {
-    if (v == DroppedDown())
+    if (v == DroppedDown() || FStyle == csSimple)
         return;
     if (!v) {
         FList->hide();
         update();
         return;
     }
-    if (!FList) {
-        FList = new QListWidget();
-        FList->setWindowFlags(Qt::Popup);
-        FList->installEventFilter(this);
-        FList->viewport()->installEventFilter(this);
-        FList->setFont(Font().ToQFont());
-        QObject::connect(FList, &QListWidget::itemClicked, FList,
-                         [this](QListWidgetItem* item) { SelectByUser(FList->row(item)); });
-        // Enter on the highlighted item chooses it too; a click that also activates has closed the list.
-        QObject::connect(FList, &QListWidget::itemActivated, FList, [this](QListWidgetItem* item) {
-            if (FList->isVisible())
-                SelectByUser(FList->row(item));
-        });
-    }
-    FList->clear();
-    FList->addItems(FItems);
-    FList->setCurrentRow(FItemIndex);
-    const int rows = std::min(std::max(1, Count()), FDropDownCount);
-    FList->setGeometry(QRect(mapToGlobal(QPoint(0, Height())), QSize(ActualDropDownWidth(), rows * 16 + 4)));
-    FList->setAttribute(Qt::WA_NoMouseReplay, false);
-    FList->show();
+    DropList();
 }
 
 bool TSkComboBox::eventFilter(QObject* o, QEvent* e)
 {
-    if (!FList || (o != FList && o != FList->viewport()) || !FList->isVisible())
+    if (!DroppedDown() || (o != FList && o != FList->viewport()))
         return TControl::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Escape || (key == Qt::Key_F4 && !(static_cast<QKeyEvent*>(e)->modifiers()))) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_F4 && !k->modifiers())) {
             CloseList(false);
             return true;
         }
+        if (FAutoDropDown && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+            CloseList(false);
+            return true;
+        }
+        if (ForwardListKey(k))
+            return true;
     } else if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
         const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
         if (!FList->rect().contains(FList->mapFromGlobal(global))) {
@@ -506,13 +545,13 @@ void TSkComboBox::DoExit()
     UpdateColors();
     QPointer<TSkComboBox> guard(this);
     TControl::DoExit();
-    if (guard && FStyle == csDropDown && !FEditText.isEmpty() && IndexOf(FEditText) < 0 && OnNotInList)
+    if (guard && EditStyle() && !FEditText.isEmpty() && IndexOf(FEditText) < 0 && OnNotInList)
         OnNotInList(this);
 }
 
 void TSkComboBox::Paint(TCanvas& c)
 {
-    TRect r = ClientRect();
+    TRect r = BoxRect();
     // the box: sunken border unless a custom frame is shown
     c.Brush.Style = bsSolid;
     c.Brush.Color = Color();
@@ -536,49 +575,61 @@ void TSkComboBox::Paint(TCanvas& c)
         inner = PaintSunkenRaisedSides(c, r, true, AllSides);
     }
     TRect button = Rect(inner.Right - kButtonWidth, inner.Top, inner.Right, inner.Bottom);
-    if (!FReadOnly) {
-        if (!FFlatButtons) {
-            c.Brush.Color = clBtnFace;
-            c.FillRect(button);
-            const TRect in = PaintPushFrame(c, button, DroppedDown());
-            c.Brush.Color = clBtnFace;
-            PaintDropArrow(c, in, 2, Enabled());
-        } else if (!FMouseOver && !FFocused) {
-            c.Brush.Color = Color();
-            c.FillRect(button);
-            PaintDropArrow(c, button, 2, Enabled());
-        } else {
-            c.Brush.Color = FFlatButtonColor;
-            c.FillRect(button);
-            TRect in;
-            if (ColorToRGB(FFlatButtonColor) == ColorToRGB(clBtnFace))
-                in = DroppedDown() ? PaintSideLines(c, button, clBtnShadow, clBtnHighlight, AllSides)
-                                   : PaintSideLines(c, button, clBtnHighlight, clBtnShadow, AllSides);
-            else
-                in = PaintTintedStyleFrame(c, button, FFlatButtonColor, DroppedDown() ? fsStatus : fsPopup);
-            c.Brush.Color = FFlatButtonColor;
-            PaintDropArrow(c, in, 2, Enabled());
-        }
-    } else {
-        button.Left = button.Right; // no button shows
-    }
+    PaintButton(c, button, inner);
+    if (FStyle == csSimple)
+        SyncSimpleList();
     TRect text = Rect(inner.Left + 2, inner.Top, button.Left - 1, inner.Bottom);
     c.Font.Assign(Font());
     if (!Enabled())
         c.Font.SetColor(clGrayText);
-    if (FStyle == csDropDown) {
+    if (EditStyle()) {
         PaintEditText(c, text);
         return;
     }
-    if (FFocused && !FReadOnly) {
+    const TRect field = Rect(inner.Left + 1, inner.Top + 1, button.Left - 1, inner.Bottom - 1);
+    const bool selected = FFocused && !FReadOnly;
+    if (OwnerDrawn()) {
+        DrawItem(c, FItemIndex, field, odComboBoxEdit | (selected ? odSelected | odFocused : 0));
+        return;
+    }
+    if (selected) {
         c.Brush.Style = bsSolid;
         c.Brush.Color = clHighlight;
-        TRect h = Rect(inner.Left + 1, inner.Top + 1, button.Left - 1, inner.Bottom - 1);
-        c.FillRect(h);
+        c.FillRect(field);
         c.Font.SetColor(clHighlightText);
     }
     c.Brush.Style = bsClear;
     c.DrawText(Text(), text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+}
+
+void TSkComboBox::PaintButton(TCanvas& c, TRect& button, TRect inner)
+{
+    if (!HasButton()) {
+        button.Left = button.Right = inner.Right; // no button shows
+        return;
+    }
+    if (!FFlatButtons) {
+        c.Brush.Color = clBtnFace;
+        c.FillRect(button);
+        const TRect in = PaintPushFrame(c, button, DroppedDown());
+        c.Brush.Color = clBtnFace;
+        PaintDropArrow(c, in, 2, Enabled());
+    } else if (!FMouseOver && !FFocused) {
+        c.Brush.Color = Color();
+        c.FillRect(button);
+        PaintDropArrow(c, button, 2, Enabled());
+    } else {
+        c.Brush.Color = FFlatButtonColor;
+        c.FillRect(button);
+        TRect in;
+        if (ColorToRGB(FFlatButtonColor) == ColorToRGB(clBtnFace))
+            in = DroppedDown() ? PaintSideLines(c, button, clBtnShadow, clBtnHighlight, AllSides)
+                               : PaintSideLines(c, button, clBtnHighlight, clBtnShadow, AllSides);
+        else
+            in = PaintTintedStyleFrame(c, button, FFlatButtonColor, DroppedDown() ? fsStatus : fsPopup);
+        c.Brush.Color = FFlatButtonColor;
+        PaintDropArrow(c, in, 2, Enabled());
+    }
 }
 
 } // namespace sk

@@ -3,7 +3,9 @@
 // characters search the items by prefix; the search text is forgotten 1500 ms after the last key (timer
 // service). The drop-down style has an edit part that completes what is typed from the items (AutoComplete,
 // AllowEdit, KeepSearchCase). The box draws itself (flat button, custom frame, the edit's selection and
-// caret); the list drops down as a popup. UI thread only.
+// caret); the list drops down as a popup. The simple style keeps its list shown below the edit part; the
+// two owner-drawn styles draw each item through DrawItem (OnDrawItem or the item's text) at ItemHeight.
+// UI thread only.
 #pragma once
 
 #include "controls/panels/SkCommon.h"
@@ -15,14 +17,23 @@
 #include <cstdlib>
 #include <functional>
 
+class QKeyEvent;
 class QListWidget;
 
 namespace sk
 {
 
-enum TComboBoxStyle { csDropDown, csDropDownList };
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 // The item data of a deleted item, before it is cleared.
 using TDeleteItemEvent = std::function<void(fw::TControl* Sender, void* ItemData)>;
+// An owner-drawn item's state: selected (drawn in the highlight colours), focused, in the box itself.
+enum TOwnerDrawStateFlag : unsigned { odSelected = 1, odFocused = 2, odComboBoxEdit = 4 };
+using TOwnerDrawState = unsigned;
+class TSkComboBox;
+// Draws item Index into Rect; the canvas holds the control's font and brush (the highlight colours for a
+// selected item).
+using TDrawItemEvent =
+    std::function<void(TSkComboBox* Control, TCanvas& Canvas, int Index, TRect Rect, TOwnerDrawState State)>;
 
 class TSkComboBox : public fw::TControl
 {
@@ -33,11 +44,7 @@ class TSkComboBox : public fw::TControl
 
     QStringList& Items() { return FItems; }
     int Count() const { return int(FItems.size()); }
-    void Add(const QString& s)
-    {
-        FItems.append(s);
-        update();
-    }
+    void Add(const QString& s) { InsertObject(Count(), s, nullptr); }
     void AddObject(const QString& s, void* data) { InsertObject(Count(), s, data); }
     void Insert(int index, const QString& s) { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const QString& s, void* data);
@@ -61,6 +68,20 @@ class TSkComboBox : public fw::TControl
 
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle v);
+    // The height of an item; applied (list rows, and the box at ItemHeight + 6) in the owner-drawn styles.
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int v);
+    // Drop-down style: a printable key is refused with a beep when the text has MaxLength characters and
+    // nothing is selected (0: no limit).
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int v) { FMaxLength = std::max(v, 0); }
+    // A typed character drops the list down; Tab closes it.
+    bool AutoDropDown() const { return FAutoDropDown; }
+    void SetAutoDropDown(bool v) { FAutoDropDown = v; }
+    // The owner-drawn styles' item drawing: the canvas takes the font and brush, a selected item the
+    // highlight colours and a focus rectangle; an empty box gets the focus rectangle when selected and
+    // is filled otherwise.
+    void DrawItem(TCanvas& c, int index, TRect rect, TOwnerDrawState state);
     bool AutoComplete() const { return FAutoComplete; }
     void SetAutoComplete(bool v) { FAutoComplete = v; }
     bool AllowEdit() const { return FAllowEdit; }
@@ -79,12 +100,20 @@ class TSkComboBox : public fw::TControl
     void ClearSearchString() { FSearch.clear(); }
     const QString& SearchString() const { return FSearch; }
 
-    // Values parallel to the items.
-    QStringList& Values() { return FValues; }
+    // Values parallel to the items. Setting them re-applies the current value.
+    const QStringList& Values() const { return FValues; }
+    void SetValues(const QStringList& values);
+    // The value at index when it is not empty, else the item's text ("" outside the list).
     QString GetItemValue(int index) const;
+    // The selected item's value, else the box's text.
     QString Value() const;
+    // Selects the first item of that value (none: no selection); the same value again does nothing unless
+    // forced. A user's choice sets it from the chosen item.
     void SetValue(const QString& v, bool force = false);
     void AddItemValue(const QString& item, const QString& value);
+    void InsertItemValue(int index, const QString& item, const QString& value);
+    void DeleteItemValue(int index);
+    void ClearItemsValues();
 
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v);
@@ -126,7 +155,8 @@ class TSkComboBox : public fw::TControl
     // The width the list gets when it drops down.
     int ActualDropDownWidth() const;
     bool DroppedDown() const;
-    // The drop-down list window (nullptr before the first drop-down).
+    // The drop-down list window (nullptr before the first drop-down); in the simple style the list below
+    // the edit part.
     QListWidget* DropDownList() const { return FList; }
     void SetDroppedDown(bool v);
 
@@ -136,6 +166,7 @@ class TSkComboBox : public fw::TControl
     fw::TNotifyEvent OnNotInList;
     fw::TNotifyEvent OnSelEndOk, OnSelEndCancel;
     TDeleteItemEvent OnDeleteItem;
+    TDrawItemEvent OnDrawItem;
     // A user's choice from the list, as if clicked (the list calls it).
     void SelectByUser(int index);
 
@@ -151,13 +182,29 @@ class TSkComboBox : public fw::TControl
     void DoExit() override;
     void EnabledChanged() override { UpdateColors(); }
     void ColorChanged() override;
+    void Resized() override { LayOutSimpleList(); }
     void Click() override {} // clicks come from the selection only
     // The open list closes on Escape and on a press outside it (on the combo: without reopening).
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    bool EditStyle() const { return FStyle == csDropDown || FStyle == csSimple; }
+    bool OwnerDrawn() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
+    // The box: the whole control, or in the simple style the edit part above the list.
+    TRect BoxRect() const;
+    bool HasButton() const { return !FReadOnly && FStyle != csSimple; }
+    QListWidget* MakeList(QWidget* parent);
+    void DropList();
+    // The simple style's list: made, placed below the edit part and filled; gone in the other styles.
+    void LayOutSimpleList();
+    void SyncSimpleList();
+    // A key typed while the list is open goes to the box.
+    bool ForwardListKey(QKeyEvent* e);
+    void PaintButton(TCanvas& c, TRect& button, TRect inner);
     void UpdateColors();
     void UserSelect(int index);
+    // After a user's change: the stored value follows the selected item.
+    void TakeUserValue();
     bool SearchAndSelect(const QString& text);
     void CloseList(bool chosen);
     void PostTab();
@@ -192,6 +239,9 @@ class TSkComboBox : public fw::TControl
     QString FSearch;
     fw::TTimer FSearchTimer;
     QString FValue;
+    bool FInSetValue = false;
+    int FItemHeight = 16, FMaxLength = 0;
+    bool FAutoDropDown = false;
     bool FReadOnly = false;
     TColor FNormalColor = fw::clWindow, FReadOnlyColor = fw::clInfoBk, FDisabledColor = fw::clBtnFace,
            FFocusColor = fw::clWindow;

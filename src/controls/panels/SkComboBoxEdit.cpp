@@ -39,13 +39,14 @@ void TSkComboBox::SetSel(int start, int length)
 
 void TSkComboBox::SetText(const QString& text)
 {
-    if (FStyle != csDropDown) {
+    if (!EditStyle()) {
         SetItemIndex(IndexOf(text));
         return;
     }
     SetEditText(text, int(text.size()), int(text.size()));
     const bool enter = std::exchange(FEnterPressed, false);
-    if (!FAutoComplete || DroppedDown() || enter || text.isEmpty()) {
+    // The text from outside is completed in the drop-down style only.
+    if (FStyle != csDropDown || !FAutoComplete || DroppedDown() || enter || text.isEmpty()) {
         FItemIndex = IndexOf(text);
         return;
     }
@@ -62,7 +63,7 @@ void TSkComboBox::ForceText(const QString& text)
 {
     if (text == Text())
         return;
-    if (FStyle != csDropDown) {
+    if (!EditStyle()) {
         SetItemIndex(IndexOf(text));
         return;
     }
@@ -82,8 +83,8 @@ void TSkComboBox::ReplaceSel(const QString& s)
 TRect TSkComboBox::TextRect() const
 {
     const int frame = FFrameVisible && FFrameStyle == fsFlat ? 1 : 2;
-    const TRect r = ClientRect();
-    const int right = r.Right - frame - (FReadOnly ? 0 : kButtonWidth);
+    const TRect r = BoxRect();
+    const int right = r.Right - frame - (HasButton() ? kButtonWidth : 0);
     return Rect(r.Left + frame + 2, r.Top + frame, right - 1, r.Bottom - frame);
 }
 
@@ -250,8 +251,11 @@ void TSkComboBox::EditKeyPress(QChar& Key)
 void TSkComboBox::EditChanged()
 {
     FItemIndex = IndexOf(FEditText);
+    QPointer<TSkComboBox> guard(this);
     if (OnChange)
         OnChange(this);
+    if (guard)
+        TakeUserValue();
 }
 
 bool TSkComboBox::MatchText(const QString& text)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPainter>
+#include <QRawFont>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -588,6 +589,20 @@ int DrawTextIn(TCanvas& c, const QString& text, TRect& r, unsigned flags)
 void DrawTextCentered(TCanvas& c, const QString& text, TRect r)
 {
     c.DrawText(text, r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+}
+
+std::unique_ptr<fw::TFont> MakeAngledFont(const fw::TFont& font, int angle)
+{
+    auto angled = std::make_unique<fw::TFont>();
+    angled->Assign(font);
+    angled->SetOrientation(angle * 10);
+    return angled;
+}
+
+bool FontIsTrueType(const fw::TFont& font)
+{
+    // TrueType outlines live in the face's "glyf" table.
+    return !QRawFont::fromFont(font.ToQFont()).fontTable("glyf").isEmpty();
 }
 
 void RepaintTransparentChildren(QWidget* container)

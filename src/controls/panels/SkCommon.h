@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -161,6 +162,11 @@ QChar FinalChar(const QString& text);
 using fw::AcceleratorOf;
 int DrawTextIn(TCanvas& c, const QString& text, TRect& r, unsigned flags);
 void DrawTextCentered(TCanvas& c, const QString& text, TRect r);
+// A copy of the font turned by `angle` degrees counter-clockwise (Orientation angle x 10); the caller owns
+// it.
+std::unique_ptr<fw::TFont> MakeAngledFont(const fw::TFont& font, int angle);
+// Whether the face the font resolves to has TrueType outlines (a Type 1 or CFF face has not).
+bool FontIsTrueType(const fw::TFont& font);
 // Invalidates every child that reports itself transparent (the "skTransparent" property).
 void RepaintTransparentChildren(QWidget* container);
 

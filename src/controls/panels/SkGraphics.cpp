@@ -1,7 +1,9 @@
 #include "controls/panels/SkGraphics.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sk
 {
@@ -21,40 +23,56 @@ struct Fixed {
     QRgb Rgb() const { return qRgb(int(r >> 16), int(g >> 16), int(b >> 16)); }
 };
 
-// Linear run over n pixels from index n-1 (colour a) down to 0 stepping towards b.
-void LinearRun(std::vector<QRgb>& out, int from, int to, TColor a, TColor b)
+// The fewest pixels (or sweep steps) a band takes for a colour-steps argument k: m + 1, where a k above 8
+// is read as a count of bands first.
+int MinBand(int k, bool box)
 {
-    // from > to inclusive, descending
+    if (k > 8)
+        k = (box ? 256 : 255) / k + 1;
+    return std::max(k - 1, 0) + 1;
+}
+
+// Linear run over the pixels from index `from` down to `to` (colour a at `from`) stepping towards b; a
+// band keeps its first colour while the colour stays or until it holds minBand pixels.
+void LinearRun(std::vector<QRgb>& out, int from, int to, TColor a, TColor b, int minBand)
+{
     const int n = from - to + 1;
     if (n <= 0)
         return;
     Fixed cur = Fixed::Of(a);
     const Fixed fb = Fixed::Of(b);
     const long long sr = (fb.r - cur.r) / n, sg = (fb.g - cur.g) / n, sb = (fb.b - cur.b) / n;
+    QRgb band = cur.Rgb();
+    int taken = 0;
     for (int i = from; i >= to; --i) {
-        out[std::size_t(i)] = cur.Rgb();
+        if (cur.Rgb() != band && taken >= minBand) {
+            band = cur.Rgb();
+            taken = 0;
+        }
+        out[std::size_t(i)] = band;
+        ++taken;
         cur.r += sr;
         cur.g += sg;
         cur.b += sb;
     }
 }
 
-std::vector<QRgb> LinearBands(int n, TColor a, TColor b, int centre)
+std::vector<QRgb> LinearBands(int n, TColor a, TColor b, int centre, int minBand)
 {
     std::vector<QRgb> out(std::size_t(std::max(n, 0)));
     if (n <= 0)
         return out;
     if (centre < 0) {
-        LinearRun(out, n - 1, 0, a, b);
+        LinearRun(out, n - 1, 0, a, b, minBand);
     } else {
-        LinearRun(out, centre, 0, a, b);
+        LinearRun(out, centre, 0, a, b, minBand);
         // from n-1 down to centre+1: starts at b, goes towards a
-        LinearRun(out, n - 1, centre + 1, b, a);
+        LinearRun(out, n - 1, centre + 1, b, a, minBand);
     }
     return out;
 }
 
-void BoxBands(QImage& img, int w, int h, int e, int f, TColor A, TColor B)
+void BoxBands(QImage& img, int w, int h, int e, int f, TColor A, TColor B, int minBand)
 {
     QPainter p(&img);
     if (ColorToRGB(A) == ColorToRGB(B) || w < 5 || h <= 4) {
@@ -71,14 +89,16 @@ void BoxBands(QImage& img, int w, int h, int e, int f, TColor A, TColor B)
     int px = cx + 1, py = cy + 1;
     while (true) {
         const QRgb band = cur.Rgb();
-        // advance while the colour stays the band's colour
+        // advance while the colour stays the band's colour, or until the band is wide enough
+        int taken = 0;
         do {
             cur.r += sr;
             cur.g += sg;
             cur.b += sb;
             x -= dx;
             y -= dy;
-        } while (cur.Rgb() == band && !(x < 0 && y < 0));
+            ++taken;
+        } while ((cur.Rgb() == band || taken < minBand) && !(x < 0 && y < 0));
         const int ix = int(std::max(x, -65536LL) >> 16), iy = int(std::max(y, -65536LL) >> 16);
         const int nx = std::max(ix, 0), ny = std::max(iy, 0);
         const QColor col = QColor::fromRgb(band);
@@ -91,8 +111,51 @@ void BoxBands(QImage& img, int w, int h, int e, int f, TColor A, TColor B)
         if ((x < 0 && y < 0) || (px == 0 && py == 0))
             break;
     }
-    // the outermost band reaches B
-    (void)fb;
+}
+
+// The band colour of each sweep step of a diagonal gradient: L = trunc(sqrt(w^2 + h^2)) + 1 colour steps
+// from `first` towards `last`, swept in two halves of L div 2 steps; bands are grouped within a half.
+std::vector<QRgb> DiagonalStepColours(int w, int h, TColor first, TColor last, int minBand)
+{
+    const int L = int(std::sqrt(double(w) * w + double(h) * h)) + 1;
+    const int half = std::max(L / 2, 1);
+    Fixed cur = Fixed::Of(first);
+    const Fixed fl = Fixed::Of(last);
+    const long long sr = (fl.r - cur.r) / L, sg = (fl.g - cur.g) / L, sb = (fl.b - cur.b) / L;
+    std::vector<QRgb> out(std::size_t(2 * half));
+    QRgb band = cur.Rgb();
+    int taken = 0;
+    for (int i = 0; i < 2 * half; ++i) {
+        if (i == half || (cur.Rgb() != band && taken >= minBand)) {
+            band = cur.Rgb();
+            taken = 0;
+        }
+        out[std::size_t(i)] = band;
+        ++taken;
+        cur.r += sr;
+        cur.g += sg;
+        cur.b += sb;
+    }
+    return out;
+}
+
+// Diagonal bands: the sweep lines run parallel to the line from the far top corner to the near bottom
+// one, so a step covers the same share of the width and of the height on any rectangle. Upward: the
+// start colour at the bottom-left corner; downward: at the top-left corner (the sweep then starts at
+// the bottom-right corner with the end colour).
+void DiagonalBands(QImage& img, int w, int h, bool up, TColor start, TColor end, int minBand)
+{
+    const std::vector<QRgb> colours = DiagonalStepColours(w, h, up ? start : end, up ? end : start, minBand);
+    const int half = int(colours.size()) / 2;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const double fromBottom = (h - y - 0.5) / h;
+        for (int x = 0; x < w; ++x) {
+            const double fromEdge = (up ? x + 0.5 : w - x - 0.5) / w;
+            const int step = std::clamp(int((fromEdge + fromBottom) * half), 0, 2 * half - 1);
+            line[x] = colours[std::size_t(step)];
+        }
+    }
 }
 
 void MirrorQuadrant(QImage& img, int w, int h)
@@ -111,7 +174,7 @@ void MirrorQuadrant(QImage& img, int w, int h)
 
 } // namespace
 
-QImage RenderGradientImage(int w, int h, TGradientDirection dir, TColor start, TColor end)
+QImage RenderGradientImage(int w, int h, TGradientDirection dir, TColor start, TColor end, int steps)
 {
     w = std::abs(w);
     h = std::abs(h);
@@ -120,62 +183,44 @@ QImage RenderGradientImage(int w, int h, TGradientDirection dir, TColor start, T
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(ToQColor(start));
     const TColor A = end, B = start;
+    const int band = MinBand(steps, false), boxBand = MinBand(steps, true);
     switch (dir) {
     case gdHorizontalEnd:
     case gdHorizontalCenter: {
-        const auto rows = LinearBands(h, A, B, dir == gdHorizontalCenter ? h / 2 : -1);
+        const auto rows = LinearBands(h, A, B, dir == gdHorizontalCenter ? h / 2 : -1, band);
         for (int y = 0; y < h; ++y)
             std::fill_n(reinterpret_cast<QRgb*>(img.scanLine(y)), w, rows[std::size_t(y)]);
         break;
     }
     case gdVerticalEnd:
     case gdVerticalCenter: {
-        const auto cols = LinearBands(w, A, B, dir == gdVerticalCenter ? w / 2 : -1);
+        const auto cols = LinearBands(w, A, B, dir == gdVerticalCenter ? w / 2 : -1, band);
         for (int y = 0; y < h; ++y)
             std::copy(cols.begin(), cols.end(), reinterpret_cast<QRgb*>(img.scanLine(y)));
         break;
     }
     case gdHorizontalBox:
-        BoxBands(img, w, h, 0, w >> 2, A, B);
-        MirrorQuadrant(img, w, h);
-        break;
     case gdVerticalBox:
-        BoxBands(img, w, h, h >> 2, 0, A, B);
-        MirrorQuadrant(img, w, h);
-        break;
     case gdSquareBox:
-        BoxBands(img, w, h, 0, 0, A, B);
+    case gdBigSquareBox: {
+        const bool insetX = dir == gdHorizontalBox || dir == gdBigSquareBox;
+        const bool insetY = dir == gdVerticalBox || dir == gdBigSquareBox;
+        BoxBands(img, w, h, insetY ? h >> 2 : 0, insetX ? w >> 2 : 0, A, B, boxBand);
         MirrorQuadrant(img, w, h);
-        break;
-    case gdBigSquareBox:
-        BoxBands(img, w, h, h >> 2, w >> 2, A, B);
-        MirrorQuadrant(img, w, h);
-        break;
-    case gdDiagonalUp:
-    case gdDiagonalDown: {
-        if (ColorToRGB(start) == ColorToRGB(end))
-            break;
-        // Start colour at the bottom-left (up) or top-left (down) corner, end colour at the opposite one.
-        const Fixed a = Fixed::Of(start), b = Fixed::Of(end);
-        const double len = double(w - 1) * (w - 1) + double(h - 1) * (h - 1);
-        for (int y = 0; y < h; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            const int vy = dir == gdDiagonalUp ? (h - 1 - y) : y;
-            for (int x = 0; x < w; ++x) {
-                const double t = len > 0 ? (double(x) * (w - 1) + double(vy) * (h - 1)) / len : 0;
-                auto ch = [t](long long s, long long e) { return int((s + (long long)((e - s) * t)) >> 16); };
-                line[x] = qRgb(ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b));
-            }
-        }
         break;
     }
+    case gdDiagonalUp:
+    case gdDiagonalDown:
+        if (ColorToRGB(start) != ColorToRGB(end))
+            DiagonalBands(img, w, h, dir == gdDiagonalUp, start, end, band);
+        break;
     }
     return img;
 }
 
-void RenderGradientBitmap(TCanvas& c, TRect r, TGradientDirection dir, TColor start, TColor end, int)
+void RenderGradientBitmap(TCanvas& c, TRect r, TGradientDirection dir, TColor start, TColor end, int steps)
 {
-    const QImage img = RenderGradientImage(r.Width(), r.Height(), dir, start, end);
+    const QImage img = RenderGradientImage(r.Width(), r.Height(), dir, start, end, steps);
     if (!img.isNull())
         c.Draw(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), img);
 }

@@ -10,8 +10,9 @@ namespace sk
 {
 
 void GradientFillRect(TCanvas& c, TRect r, TGradientDirection dir, TColor start, TColor end, int steps = 1);
-// The gradient as a picture of r's size (nothing for an empty one).
-QImage RenderGradientImage(int w, int h, TGradientDirection dir, TColor start, TColor end);
+// The gradient as a picture of r's size (nothing for an empty one). A colour-steps argument k above 1
+// makes every band at least k pixels wide (k above 8: 255 div k + 1, in the box directions 256 div k + 1).
+QImage RenderGradientImage(int w, int h, TGradientDirection dir, TColor start, TColor end, int steps = 1);
 void RenderGradientBitmap(TCanvas& c, TRect r, TGradientDirection dir, TColor start, TColor end,
                           int steps = 1);
 void PaintGradientRim(TCanvas& c, TRect r, TGradientDirection dir, TColor start, TColor end);

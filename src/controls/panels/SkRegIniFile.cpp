@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace sk
@@ -134,6 +137,12 @@ bool TSkRegIniFile::Write(const std::function<void(fw::TIniFile&)>& change)
     change(next);
     QDir().mkpath(QFileInfo(FPath).absolutePath());
     const QByteArray bytes = EncodeIni(next.Text(), FFileEncoding);
+    if (std::size_t(bytes.size()) > kMaxIniSize) {
+        // A file this size could not be read back.
+        FError =
+            QStringLiteral("'%1' would grow past %2 bytes; nothing was written.").arg(FPath).arg(kMaxIniSize);
+        return false;
+    }
     const std::string failure = platform::WriteFileAtomic(
         FPath.toStdString(),
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
@@ -214,6 +223,73 @@ bool TSkRegIniFile::WriteBool(const QString& section, const QString& name, bool 
 bool TSkRegIniFile::WriteFloat(const QString& section, const QString& name, double value)
 {
     return WriteString(section, name, QString::number(value, 'g', 15));
+}
+
+namespace
+{
+QString TimeText(const QTime& t)
+{
+    return t.toString(t.msec() != 0 ? Qt::ISODateWithMs : Qt::ISODate);
+}
+} // namespace
+
+QDate TSkRegIniFile::ReadDate(const QString& section, const QString& name, const QDate& def)
+{
+    const QDate d = QDate::fromString(ReadString(section, name, QString()).trimmed(), Qt::ISODate);
+    return d.isValid() ? d : def;
+}
+
+QDateTime TSkRegIniFile::ReadDateTime(const QString& section, const QString& name, const QDateTime& def)
+{
+    const QDateTime d =
+        QDateTime::fromString(ReadString(section, name, QString()).trimmed(), Qt::ISODateWithMs);
+    return d.isValid() ? d : def;
+}
+
+QTime TSkRegIniFile::ReadTime(const QString& section, const QString& name, const QTime& def)
+{
+    const QTime t = QTime::fromString(ReadString(section, name, QString()).trimmed(), Qt::ISODateWithMs);
+    return t.isValid() ? t : def;
+}
+
+bool TSkRegIniFile::WriteDate(const QString& section, const QString& name, const QDate& value)
+{
+    return WriteString(section, name, value.toString(Qt::ISODate));
+}
+
+bool TSkRegIniFile::WriteDateTime(const QString& section, const QString& name, const QDateTime& value)
+{
+    return WriteString(section, name,
+                       value.toString(value.time().msec() != 0 ? Qt::ISODateWithMs : Qt::ISODate));
+}
+
+bool TSkRegIniFile::WriteTime(const QString& section, const QString& name, const QTime& value)
+{
+    return WriteString(section, name, TimeText(value));
+}
+
+bool TSkRegIniFile::WriteBinaryStream(const QString& section, const QString& name, QIODevice& value)
+{
+    const QByteArray bytes = value.readAll();
+    return WriteString(section, name, QString::fromLatin1(bytes.toHex().toUpper()));
+}
+
+int TSkRegIniFile::ReadBinaryStream(const QString& section, const QString& name, QIODevice& value)
+{
+    const QByteArray text = ReadString(section, name, QString()).trimmed().toLatin1();
+    const bool hex = text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char ch) {
+                         return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
+                     });
+    if (!hex) {
+        FError = QStringLiteral("'%1' in [%2] of '%3' is not hex.").arg(name, section, FPath);
+        return 0;
+    }
+    const QByteArray bytes = QByteArray::fromHex(text);
+    if (value.write(bytes) != bytes.size()) {
+        FError = value.errorString();
+        return 0;
+    }
+    return int(bytes.size());
 }
 
 bool TSkRegIniFile::WriteSection(const QString& section, const QList<std::pair<QString, QString>>& values)

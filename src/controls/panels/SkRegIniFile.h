@@ -6,6 +6,8 @@
 
 #include "framework/IniFile.h"
 
+#include <QDateTime>
+#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -66,6 +68,19 @@ class TSkRegIniFile : public QObject
     bool WriteInteger(const QString& section, const QString& name, int value);
     bool WriteBool(const QString& section, const QString& name, bool value);
     bool WriteFloat(const QString& section, const QString& name, double value);
+    // Dates and times as Qt's ISO texts: "2026-12-12", "13:05:09" (with ".zzz" when the milliseconds are
+    // not 0) and the two joined by "T". A missing or unreadable text reads as the default.
+    QDate ReadDate(const QString& section, const QString& name, const QDate& def);
+    QDateTime ReadDateTime(const QString& section, const QString& name, const QDateTime& def);
+    QTime ReadTime(const QString& section, const QString& name, const QTime& def);
+    bool WriteDate(const QString& section, const QString& name, const QDate& value);
+    bool WriteDateTime(const QString& section, const QString& name, const QDateTime& value);
+    bool WriteTime(const QString& section, const QString& name, const QTime& value);
+    // The bytes from the stream's position to its end, two upper-case hex digits each.
+    bool WriteBinaryStream(const QString& section, const QString& name, QIODevice& value);
+    // Writes the value's bytes into the stream at its position and returns their count; 0, writing
+    // nothing, when there is no value or it is not hex (LastError says which).
+    int ReadBinaryStream(const QString& section, const QString& name, QIODevice& value);
     // Writes many values of one section in one save: the file holds all of them or none.
     bool WriteSection(const QString& section, const QList<std::pair<QString, QString>>& values);
     bool EraseSection(const QString& section);

@@ -15,7 +15,8 @@ class TFxHintInfo
 {
   public:
     void Assign(const TFxHintInfo& source);
-    bool IsEmpty() const { return Title.isEmpty() && Notes.join(QString()).isEmpty(); }
+    // The notes' text is every line with a line break after it: notes of one empty line are not empty.
+    bool IsEmpty() const { return Title.isEmpty() && Notes.isEmpty(); }
 
     QString Title;
     QStringList Notes;

@@ -265,6 +265,15 @@ bool TPictureBytes::ReadResourceBytes(const QString& name, QByteArray& bytes)
            ReadFile(QStringLiteral(":/") + name, bytes, nullptr);
 }
 
+bool TPictureBytes::ReadResourceID(int id, QByteArray& bytes, QString* error)
+{
+    if (ReadResourceBytes(QString::number(id), bytes))
+        return true;
+    if (error)
+        *error = QStringLiteral("Resource %1 not found").arg(id);
+    return false;
+}
+
 void TPictureBytes::Changed()
 {
     if (OnChange)
@@ -364,6 +373,12 @@ bool TGDIPPicture::LoadFromResourceName(const QString& name)
 {
     QByteArray bytes;
     return ReadResourceBytes(name, bytes) && LoadFromStream(bytes);
+}
+
+bool TGDIPPicture::LoadFromResourceID(int id, QString* error)
+{
+    QByteArray bytes;
+    return ReadResourceID(id, bytes, error) && LoadFromStream(bytes, error);
 }
 
 bool TGDIPPicture::LoadFromURL(const QString& url)
@@ -466,6 +481,12 @@ bool TFxGDIPPicture::LoadFromResourceName(const QString& name)
 {
     QByteArray bytes;
     return ReadResourceBytes(name, bytes) && LoadFromStream(bytes);
+}
+
+bool TFxGDIPPicture::LoadFromResourceID(int id, QString* error)
+{
+    QByteArray bytes;
+    return ReadResourceID(id, bytes, error) && LoadFromStream(bytes, error);
 }
 
 bool TFxGDIPPicture::LoadFromURL(const QString& url)

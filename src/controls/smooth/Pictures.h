@@ -54,6 +54,8 @@ class TPictureBytes
     void AssignImage(const QImage& bitmap);
     bool StoreChecked(const QByteArray& bytes, QString* error);
     static bool ReadResourceBytes(const QString& name, QByteArray& bytes);
+    // The program's resource of that number (the Qt resource ":/<id>"); the resource error when absent.
+    static bool ReadResourceID(int id, QByteArray& bytes, QString* error);
     // Bytes held, or owed (a see-through bitmap not yet written as PNG).
     bool HasBytes() const { return !FData.isEmpty() || !FOwed.isNull(); }
     // Enough of the bytes to tell their format by (drawing takes the pixels from KnownImage()).
@@ -83,6 +85,8 @@ class TGDIPPicture : public TPictureBytes
     // Layout reading: the bytes are checked and measured, no OnChange (owners measure after loading).
     bool ReadData(const QByteArray& bytes, QString* error = nullptr);
     bool LoadFromResourceName(const QString& name);
+    // Fails with "Resource <id> not found" when the program has no such resource.
+    bool LoadFromResourceID(int id, QString* error = nullptr);
     bool LoadFromURL(const QString& url);
 
     // Natural size, top-left at (x, y) in the canvas; Rect stretches.
@@ -114,6 +118,8 @@ class TFxGDIPPicture : public TPictureBytes
     bool LoadFromStream(const QByteArray& bytes, QString* error = nullptr);
     bool ReadData(const QByteArray& bytes, QString* error = nullptr);
     bool LoadFromResourceName(const QString& name);
+    // Fails with "Resource <id> not found" when the program has no such resource.
+    bool LoadFromResourceID(int id, QString* error = nullptr);
     bool LoadFromURL(const QString& url);
     // Size from the header chosen by the file name's extension (0 by 0 when it has no reader).
     void GetImageSizesFromFileName(const QString& fileName);

@@ -286,7 +286,7 @@ void TSplashScreenWindow::mousePressEvent(QMouseEvent*)
 
 // ---------------------------------------------------------------------------------------------------
 
-TFxSmoothSplashScreen::TFxSmoothSplashScreen()
+TFxSmoothSplashScreen::TFxSmoothSplashScreen(QWidget* owner) : FOwner(owner)
 {
     FListSettings.HTMLFont.SetName(QStringLiteral("Tahoma"));
     FProgramInfo.OnChange = [this](TBasicProgramInfo*) {
@@ -374,6 +374,10 @@ void TFxSmoothSplashScreen::Show()
         return;
     if (OnBeforeShow)
         OnBeforeShow(this);
+    if (fw::TForm* form = dynamic_cast<fw::TForm*>(FOwner.data()))
+        SetMainForm(form);
+    else if (fw::TForm* main = fw::TForm::ApplicationMainForm())
+        SetMainForm(main);
     const bool layered = FFill.Opacity() < 255 || FFill.OpacityTo() < 255;
     auto* w = new TSplashScreenWindow(*this, layered, CompositorPresent());
     FWindow = w;

@@ -64,7 +64,8 @@ class TSplashScreenWindow : public QWidget
 class TFxSmoothSplashScreen
 {
   public:
-    TFxSmoothSplashScreen();
+    // The owner's form becomes the main form when the splash shows.
+    explicit TFxSmoothSplashScreen(QWidget* owner = nullptr);
     ~TFxSmoothSplashScreen();
     TFxSmoothSplashScreen(const TFxSmoothSplashScreen&) = delete;
     TFxSmoothSplashScreen& operator=(const TFxSmoothSplashScreen&) = delete;
@@ -107,6 +108,7 @@ class TFxSmoothSplashScreen
     // Moves the show hook to the new form while showing.
     void SetMainForm(QWidget* form);
 
+    // MainForm becomes the owner when it is a form, else the program's main form when there is one.
     void Show();
     void Hide();
     void Refresh();
@@ -122,6 +124,10 @@ class TFxSmoothSplashScreen
     // The progress bar's settings changed: passed to the window's control.
     void ProgressBarChanged();
     void SetComponentStyle(TTMSStyle style);
+    // The style interface: the theme is the class; saving and loading one do nothing.
+    QString GetThemeID() const { return QStringLiteral("TFxSmoothSplashScreen"); }
+    void SaveToTheme(const QString&) {}
+    void LoadFromTheme(const QString&) {}
     // Brings the form to the front and activates it (never by sending it input).
     void SetFocusToForm(QWidget* form);
 
@@ -157,6 +163,7 @@ class TFxSmoothSplashScreen
     TSplashListItemsSettings FListSettings;
     TFxSplashTopLayerItems FTopLayerItems;
     QPointer<TSplashScreenWindow> FWindow;
+    QPointer<QWidget> FOwner;
     QPointer<QWidget> FMainForm;
     std::unique_ptr<TShowHook> FHook;
     fw::TTimer FCloseTimer, FFocusTimer;

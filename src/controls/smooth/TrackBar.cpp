@@ -1,5 +1,7 @@
 #include "controls/smooth/TrackBar.h"
 
+#include "controls/smooth/ProgressBar.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -260,11 +262,7 @@ TRect TCustomTrackBar::GetMaxButtonRect() const
 
 QString TCustomTrackBar::TrackLabelText() const
 {
-    QString text = FTrackLabel->Format();
-    // The format takes one integer.
-    const int at = text.indexOf(QStringLiteral("%d"));
-    if (at >= 0)
-        text.replace(at, 2, QString::number(FPosition));
+    QString text = FormatIntegers(FTrackLabel->Format(), {FPosition});
     if (OnGetTrackLabelText)
         OnGetTrackLabelText(const_cast<TCustomTrackBar*>(this), FPosition, text);
     return text;
