@@ -27,6 +27,31 @@ using fw::TPoint;
 using fw::TRect;
 
 enum TcRotationAngle : std::uint8_t { ira000, ira090, ira180, ira270 };
+
+// While it lives, the gaps of dashed and dotted lines on Canvas are painted in Color (the canvas's
+// opaque background mode); the canvas's mode comes back after.
+class TcOpaqueLineGaps
+{
+  public:
+    TcOpaqueLineGaps(TCanvas& Canvas, TColor Color)
+        : FCanvas(Canvas), FOpaque(Canvas.OpaqueBackground), FColor(Canvas.BackColor)
+    {
+        Canvas.OpaqueBackground = true;
+        Canvas.BackColor = Color;
+    }
+    ~TcOpaqueLineGaps()
+    {
+        FCanvas.OpaqueBackground = FOpaque;
+        FCanvas.BackColor = FColor;
+    }
+    TcOpaqueLineGaps(const TcOpaqueLineGaps&) = delete;
+    TcOpaqueLineGaps& operator=(const TcOpaqueLineGaps&) = delete;
+
+  private:
+    TCanvas& FCanvas;
+    bool FOpaque;
+    TColor FColor;
+};
 enum TcAlignmentHorizontal : std::uint8_t { iahCenter, iahLeft, iahRight };
 enum TcFillDirection : std::uint8_t {
     ifdTopBottom,
