@@ -27,6 +27,21 @@ using fw::TPoint;
 using fw::TRect;
 
 enum TcRotationAngle : std::uint8_t { ira000, ira090, ira180, ira270 };
+enum TcAlignmentHorizontal : std::uint8_t { iahCenter, iahLeft, iahRight };
+enum TcFillDirection : std::uint8_t {
+    ifdTopBottom,
+    ifdBottomTop,
+    ifdLeftRight,
+    ifdRightLeft,
+    ifdTopLeftBottomRight,
+    ifdBottomRightTopLeft,
+    ifdBottomLeftTopRight,
+    ifdTopRightBottomLeft,
+    ifdRectangleOut,
+    ifdRectangleIn,
+    ifdCircleOut,
+    ifdCircleIn
+};
 
 // While it lives, the gaps of dashed and dotted lines on Canvas are painted in Color (the canvas's
 // opaque background mode); the canvas's mode comes back after.
@@ -51,21 +66,6 @@ class TcOpaqueLineGaps
     TCanvas& FCanvas;
     bool FOpaque;
     TColor FColor;
-};
-enum TcAlignmentHorizontal : std::uint8_t { iahCenter, iahLeft, iahRight };
-enum TcFillDirection : std::uint8_t {
-    ifdTopBottom,
-    ifdBottomTop,
-    ifdLeftRight,
-    ifdRightLeft,
-    ifdTopLeftBottomRight,
-    ifdBottomRightTopLeft,
-    ifdBottomLeftTopRight,
-    ifdTopRightBottomLeft,
-    ifdRectangleOut,
-    ifdRectangleIn,
-    ifdCircleOut,
-    ifdCircleIn
 };
 
 // Text-drawing flags beyond the framework's.
