@@ -295,10 +295,31 @@ void TCanvas::PlotLine(int x0, int y0, int x1, int y1)
         FPainter.drawPoints(points.data(), int(points.size()));
 }
 
+void TCanvas::PaintLineGaps(int x0, int y0, int x1, int y1)
+{
+    const TPenStyle style = Pen.Style;
+    const TColor color = Pen.Color;
+    const bool dotted = Pen.Width <= 1 && (style == psAlternate || style == psDot);
+    Pen.Style = psSolid;
+    Pen.Color = BackColor;
+    ApplyPen();
+    if (dotted)
+        PlotLine(x0, y0, x1, y1);
+    else
+        FPainter.drawLine(x0, y0, x1, y1);
+    Pen.Style = style;
+    Pen.Color = color;
+    ApplyPen();
+}
+
 void TCanvas::LineTo(int x, int y)
 {
     Trace("LineTo", {FPenPos.X, FPenPos.Y, x, y});
     ApplyPen();
+    if (OpaqueBackground && Pen.Mode == pmCopy &&
+        (Pen.Style == psDash || Pen.Style == psDot || Pen.Style == psDashDot || Pen.Style == psDashDotDot ||
+         Pen.Style == psAlternate))
+        PaintLineGaps(FPenPos.X, FPenPos.Y, x, y);
     if (Pen.Style != psClear && Pen.Mode != pmNop) {
         if (Pen.Width <= 1 && (Pen.Style == psSolid || Pen.Style == psInsideFrame ||
                                Pen.Style == psAlternate || Pen.Style == psDot)) {

@@ -106,6 +106,10 @@ class TCanvas
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    // GDI's background mode for lines: opaque paints the gaps of a dashed or dotted line in
+    // BackColor; transparent (the default) leaves them.
+    bool OpaqueBackground = false;
+    TColor BackColor = clWhite;
 
     QPainter& Painter() { return FPainter; }
 
@@ -150,6 +154,8 @@ class TCanvas
     void SetRasterOp();
     void SetCompositionMode(QPainter::CompositionMode mode);
     void PlotLine(int x0, int y0, int x1, int y1);
+    // The styled line's own pixels in BackColor, which the pattern is then drawn over.
+    void PaintLineGaps(int x0, int y0, int x1, int y1);
 
     QPainter& FPainter;
     TPoint FPenPos;

@@ -28,6 +28,8 @@ class TCustomImageList : public QObject
         FWidth = width;
         FHeight = height;
     }
+    // The image at Index as it is held (cell-sized); Index must be within the list.
+    const QImage& Image(int Index) const { return FImages[std::size_t(Index)]; }
     // Adds one image (scaled to the cell when its size differs); returns its index.
     int Add(const QImage& image);
     // Nothing for an index outside the list; a disabled image is drawn greyed.

@@ -666,6 +666,15 @@ TEST_F(EditorForm, TranslationReachesTheForm)
     auto* channelX = Get<TcComponentEditorComboBox>(f, "ChannelXAxisNameComboBox");
     f->RefillNames(channelX, TcEditorNameList::XAxes, Form::pkChannel);
     EXPECT_EQ(channelX->itemText(0), QStringLiteral("(keine)"));
+
+    // Once its close has begun, the editor form is left as it is.
+    f->SetCaption(QStringLiteral("Plot"));
+    f->IsClosing = true;
+    chart.Master().TranslateForm(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Plot"));
+    f->IsClosing = false;
+    chart.Master().TranslateForm(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Diagramm"));
 }
 
 // Every field of every page names a property its object has (the strip-chart fields on a strip

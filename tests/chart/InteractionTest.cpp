@@ -447,3 +447,42 @@ TEST_F(Interaction, LeavingTheChartHidesTheHintAndAToolbarButtonHintShows)
     EXPECT_TRUE(chart->Hint().Visible);
     EXPECT_EQ(chart->Hint().Text, first->Hint());
 }
+
+// The chart's event sees an axis's or a toolbar button's hint once it is filled and may change it.
+TEST_F(Interaction, CustomizeHintEventsChangeTheAxisAndToolBarHints)
+{
+    fw::FakeTimerScope timers;
+    chart->OnPlotEvent = [this](TcPlotEvent& e) {
+        events.push_back(e);
+        if (e.Kind == TcPlotEventKind::AxisCustomizeHint && e.Object == X())
+            *e.Text = QStringLiteral("Axis %1: %2").arg(e.Index).arg(*e.Text);
+        if (e.Kind == TcPlotEventKind::ToolBarCustomizeHint && e.Object == chart->GetToolBar(0))
+            *e.Text = QStringLiteral("Bar %1: %2").arg(e.Index).arg(*e.Text);
+    };
+    X()->SetTitle(QStringLiteral("Time"));
+    X()->SetTitleShow(false);
+    X()->LabelsFont().SetColor(Green);
+    const Found labels = PixelsOf(Grab(), Green, X()->DrawRect().ToQRect());
+    ASSERT_FALSE(labels.empty());
+    Move(labels.points.front());
+    Move(labels.points.front() + QPoint(1, 0));
+    timers.Fake.Advance(500);
+    ASSERT_TRUE(chart->Hint().Visible);
+    EXPECT_EQ(chart->Hint().Text, QStringLiteral("Axis 0: Time"));
+
+    // A toolbar button: the first face as drawn at the toolbar's left end.
+    const TRect bar = chart->GetToolBar(0)->DrawRect();
+    const QImage image = Grab();
+    const int row = (bar.Top + bar.Bottom) / 2;
+    QPoint inside;
+    for (int x = bar.Left + 2; x < bar.Right && inside.isNull(); ++x)
+        if (image.pixel(x, row) != image.pixel(bar.Left + 1, row))
+            inside = {x + 2, row};
+    ASSERT_FALSE(inside.isNull());
+    Move(inside);
+    Move(inside + QPoint(1, 0));
+    timers.Fake.Advance(500);
+    ASSERT_TRUE(chart->Hint().Visible);
+    EXPECT_TRUE(chart->Hint().Text.startsWith(QStringLiteral("Bar 0: "))) << chart->Hint().Text.toStdString();
+    EXPECT_GT(chart->Hint().Text.size(), 7);
+}

@@ -505,14 +505,21 @@ TEST_F(ObjectModel, RemovingTheOnlyObjectOfABandClosesIt)
 TEST_F(ObjectModel, ChartWideSettingsReachEveryObject)
 {
     Host h;
-    int invalidations = 0;
-    h.Master().OnInvalidateNow = [&](TcPersistent*) { ++invalidations; };
+    std::vector<TcPersistent*> invalidations, changes;
+    h.Master().OnInvalidateNow = [&](TcPersistent* s) { invalidations.push_back(s); };
+    h.Master().OnChange = [&](TcPersistent* s) { changes.push_back(s); };
     h.Master().AddChannel();
     h.Master().AddXAxis();
     h.Master().SetXYAxesReverse(true);
     EXPECT_TRUE(h.Channel()->XYAxesReversed());
     EXPECT_TRUE(h.X()->XYAxesReversed());
-    EXPECT_EQ(invalidations, 1);
+    // The master is the sender of both: the chart sees one source of changes.
+    EXPECT_EQ(invalidations, std::vector<TcPersistent*>{&h.Master()});
+    changes.clear();
+    h.Channel()->SetTitleText(QStringLiteral("Renamed"));
+    ASSERT_FALSE(changes.empty());
+    for (TcPersistent* s : changes)
+        EXPECT_EQ(s, &h.Master());
     h.Master().SetUserCanEditObjects(false);
     EXPECT_FALSE(h.Channel()->UserCanEdit());
     EXPECT_FALSE(h.Master().ObjectManager()->MouseWheelFocusObjects(120, 0, {0, 0}));

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -223,6 +224,13 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
          "Error Loading Properties - 'nan' is out of range for Min"},
         {"infinite", "File Type = Plot Config\r\nChannelCount = 1\r\nPrintMarginLeft = -inf\r\n",
          "Error Loading Properties - '-inf' is out of range for PrintMarginLeft"},
+        // A setter's own limit, met only when the value is stored.
+        {"ring buffer past the list's size",
+         "File Type = Plot Config\r\nChannelCount = 2\r\nChannel1.RingBufferSize = 100000000\r\n",
+         "Error Loading Properties - Exceed Maximum List Size"},
+        {"ring buffer at the end of int",
+         "File Type = Plot Config\r\nChannelCount = 1\r\nChannel0.RingBufferSize = 2147483647\r\n",
+         "Error Loading Properties - Exceed Maximum List Size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,14 +241,32 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
         TcXYPlot chart;
         Populate(chart);
         const QString before = State(chart);
+        ASSERT_TRUE(chart.SavePropertiesToFile(Path("before.cfg")));
         QString error;
         EXPECT_FALSE(chart.LoadPropertiesFromFile(Path("bad.cfg"), &error));
         EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << error.toStdString();
         EXPECT_EQ(State(chart), before);
+        EXPECT_EQ(chart.LastPropertiesFileName(), Path("before.cfg"));
+        ASSERT_TRUE(chart.SavePropertiesToFile(Path("after.cfg")));
+        EXPECT_EQ(Read("after.cfg"), Read("before.cfg"));
         EXPECT_FALSE(chart.UpdateActive());
         EXPECT_TRUE(chart.Master().LayoutManager()->Enabled());
-        EXPECT_TRUE(chart.LastPropertiesFileName().isEmpty());
     }
+
+    // While logging, a file that would change what logging locks is refused before anything changes.
+    TcXYPlot chart;
+    Populate(chart);
+    chart.SetLogFileName(Path("chart.log"));
+    chart.LogActivate(false);
+    ASSERT_TRUE(chart.SavePropertiesToFile(Path("before.cfg")));
+    Write("format.cfg", "File Type = Plot Config\r\nXAxisCount = 1\r\nDataFileFormat = 0\r\n");
+    QString error;
+    EXPECT_FALSE(chart.LoadPropertiesFromFile(Path("format.cfg"), &error));
+    EXPECT_EQ(error, QStringLiteral("Error Loading Properties - Data File Format can not be changed while "
+                                    "logging active"));
+    ASSERT_TRUE(chart.SavePropertiesToFile(Path("after.cfg")));
+    EXPECT_EQ(Read("after.cfg"), Read("before.cfg"));
+    chart.LogDeactivate();
 }
 
 // Every integer property of a chart with objects of each kind, set to either end of int in a property
@@ -562,8 +588,65 @@ TEST_F(PlotFiles, ChannelFilesAndLog)
     logged->LogDeactivate();
     EXPECT_EQ(Read("channel.log").count('\n'), 7);
     EXPECT_TRUE(Read("channel.log").endsWith("6\t60\r\n"));
+
+    // A point is in the log before its change is announced.
+    logged->SetLogFileName(Path("order.log"));
+    logged->SetLogBufferSize(0);
+    logged->LogActivate(false);
+    int loggedAtChange = -1;
+    const TcObjectHandler change = chart.Master().OnChange;
+    chart.Master().OnChange = [&](TcPersistent* s) {
+        loggedAtChange = int(Read("order.log").count('\n'));
+        change(s);
+    };
+    logged->AddXY(1, 2);
+    EXPECT_EQ(loggedAtChange, 1);
+    chart.Master().OnChange = change;
+    logged->LogDeactivate();
+
     logged->SetLogFileName(Path("missing.log"));
     EXPECT_TRUE(ErrorOf([&] { logged->LogActivate(true); }).startsWith(QStringLiteral("open '")));
+}
+
+// The chart's own translation operations: the newest pair first, a deletion repainted at once (even
+// inside an update), and the tab-separated file through the chart.
+TEST_F(PlotFiles, TranslationsThroughTheChart)
+{
+    TcXYPlot chart;
+    EXPECT_EQ(chart.AddTranslation(QStringLiteral("Zoom"), QStringLiteral("Groesser")), 0);
+    EXPECT_EQ(chart.AddTranslation(QStringLiteral("Zoom"), QStringLiteral("Zoomen")), 0);
+    EXPECT_EQ(chart.AddTranslation(QStringLiteral("Pan"), QStringLiteral("Schwenken")), 0);
+    ASSERT_EQ(chart.TranslationCount(), 3);
+    EXPECT_EQ(chart.GetTranslationOriginalString(0), QStringLiteral("Pan"));
+    EXPECT_EQ(chart.GetTranslationReplacementString(1), QStringLiteral("Zoomen"));
+    EXPECT_EQ(chart.TranslateText(QStringLiteral("Zoom")), QStringLiteral("Zoomen"));
+    EXPECT_EQ(chart.TranslateText(QStringLiteral("zoom")), QStringLiteral("zoom"));
+
+    QString error;
+    ASSERT_TRUE(chart.SaveTranslationsToFile(Path("words.txt"), &error)) << error.toStdString();
+    EXPECT_EQ(Read("words.txt"), QByteArray("Pan\tSchwenken\nZoom\tZoomen\nZoom\tGroesser\n"));
+
+    // A removal shows at once: the pending repaint of the update is done.
+    chart.BeginUpdate();
+    chart.InvalidateChange();
+    ASSERT_TRUE(chart.NeedsRepaint());
+    chart.DeleteTranslation(1);
+    EXPECT_FALSE(chart.NeedsRepaint());
+    EXPECT_EQ(chart.TranslateText(QStringLiteral("Zoom")), QStringLiteral("Groesser"));
+    chart.InvalidateChange();
+    chart.RemoveAllTranslations();
+    EXPECT_FALSE(chart.NeedsRepaint());
+    EXPECT_EQ(chart.TranslationCount(), 0);
+    chart.EndUpdate();
+
+    ASSERT_TRUE(chart.LoadTranslationsFromFile(Path("words.txt"), &error)) << error.toStdString();
+    ASSERT_EQ(chart.TranslationCount(), 3);
+    EXPECT_EQ(chart.GetTranslationOriginalString(0), QStringLiteral("Zoom"));
+    EXPECT_EQ(chart.GetTranslationReplacementString(0), QStringLiteral("Groesser"));
+    Write("bad.txt", "A\t1\r\nno tab\r\n");
+    EXPECT_FALSE(chart.LoadTranslationsFromFile(Path("bad.txt"), &error));
+    EXPECT_EQ(error, QStringLiteral("Error Loading Data - Invalid Format - Tab Deliminator Missing"));
+    EXPECT_EQ(chart.TranslationCount(), 3);
 }
 
 TEST_F(PlotFiles, ControlPropertyFilesKeepPlacementOutUnlessAsked)
@@ -578,12 +661,15 @@ TEST_F(PlotFiles, ControlPropertyFilesKeepPlacementOutUnlessAsked)
         box.SetBounds(12, 7, 80, 20);
         box.SetTag(5);
         box.SetName(QStringLiteral("box1"));
+        box.SetEnabled(false);
+        box.SetShowHint(true);
         QString error;
         ASSERT_TRUE(box.SavePropertiesToFile(Path("box.cfg"), &error)) << error.toStdString();
         const QByteArray text = Read("box.cfg");
         EXPECT_TRUE(text.startsWith("File Type = TcCheckBox\r\n"));
         EXPECT_TRUE(text.contains("\r\nCaption = Line one#13#10line two\r\n"));
-        for (const char* line : {"Left = 12", "Top = 7", "Width = 80", "Height = 20", "Tag = 5"})
+        for (const char* line : {"Left = 12", "Top = 7", "Width = 80", "Height = 20", "Tag = 5",
+                                 "Visible = 1", "Enabled = 0", "ShowHint = 1"})
             EXPECT_EQ(text.contains(QByteArray("\r\n") + line + "\r\n"), all) << line;
         EXPECT_FALSE(text.contains("\r\nName = "));
 
@@ -595,6 +681,24 @@ TEST_F(PlotFiles, ControlPropertyFilesKeepPlacementOutUnlessAsked)
         EXPECT_FALSE(other.UpdateActive());
         EXPECT_EQ(other.BoundsRect() == box.BoundsRect(), all);
         EXPECT_EQ(other.Tag(), all ? 5 : 0);
+        EXPECT_EQ(other.Enabled(), !all);
+        EXPECT_EQ(other.ShowHint(), all);
+        EXPECT_TRUE(other.Visible());
+        EXPECT_FALSE(other.isVisible()) << "a load that keeps Visible shows no window";
+
+        // A string list has no properties of its own: no line, and a load leaves the items.
+        TcRadioGroup group;
+        group.SetOptionSaveAllProperties(all);
+        group.SetItems({QStringLiteral("One"), QStringLiteral("Two")});
+        group.SetItemIndex(1);
+        ASSERT_TRUE(group.SavePropertiesToFile(Path("group.cfg"), &error)) << error.toStdString();
+        EXPECT_FALSE(Read("group.cfg").contains("Items")) << Read("group.cfg").toStdString();
+        Write("items.cfg", "File Type = TcRadioGroup\r\nItems = A#13#10B#13#10C\r\nColumns = 2\r\n");
+        TcRadioGroup loaded;
+        loaded.SetItems({QStringLiteral("Kept")});
+        ASSERT_TRUE(loaded.LoadPropertiesFromFile(Path("items.cfg"), &error)) << error.toStdString();
+        EXPECT_EQ(loaded.Items(), QStringList{QStringLiteral("Kept")});
+        EXPECT_EQ(loaded.Columns(), 2);
     }
     // A place or size far off the screen is kept within it.
     {
@@ -605,17 +709,17 @@ TEST_F(PlotFiles, ControlPropertyFilesKeepPlacementOutUnlessAsked)
         EXPECT_EQ(box.Left(), -16384);
         EXPECT_EQ(box.Width(), 16384);
     }
-    // A radio group keeps its items, a line each.
+    // A radio group's items are its program's: no line; the choice comes back onto the same items.
     {
         TcRadioGroup group;
         group.SetItems({QStringLiteral("Off"), QStringLiteral("Slow"), QStringLiteral("Fast")});
         group.SetItemIndex(2);
         QString error;
         ASSERT_TRUE(group.SavePropertiesToFile(Path("group.cfg"), &error)) << error.toStdString();
-        EXPECT_TRUE(Read("group.cfg").contains("\r\nItems = Off#13#10Slow#13#10Fast\r\n"));
+        EXPECT_FALSE(Read("group.cfg").contains("Items"));
         TcRadioGroup other;
+        other.SetItems(group.Items());
         ASSERT_TRUE(other.LoadPropertiesFromFile(Path("group.cfg"), &error)) << error.toStdString();
-        EXPECT_EQ(other.Items(), group.Items());
         EXPECT_EQ(other.ItemIndex(), 2);
     }
     // Another class's file sets the properties the two share.
@@ -675,6 +779,78 @@ TEST_F(PlotFiles, PropertyStreamRebuildsEveryObjectWithItsName)
     EXPECT_EQ(ErrorOf([&] { target.ReadFromStream(cut); }), QStringLiteral("Stream read error"));
     EXPECT_FALSE(target.UpdateActive());
     EXPECT_TRUE(target.Master().LayoutManager()->Enabled());
+}
+
+// The image lists: pictures from the program's resources by name and by number, and the lists that
+// hold images carried by the chart's stream ("ImageList0" .. "ImageList2"), image for image; a list
+// whose data cannot be read is refused and kept.
+TEST_F(PlotFiles, ImageListsComeFromResourcesAndRoundTripThroughTheStream)
+{
+    TcXYPlot source;
+    QString error;
+    ASSERT_TRUE(source.ImageListLoadFromResourceName(0, QStringLiteral("chart-test/Square"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(source.ImageListLoadFromResourceID(0, 4242, &error)) << error.toStdString();
+    const fw::TCustomImageList& list0 = *source.ImageList(0);
+    ASSERT_EQ(list0.Count(), 2);
+    EXPECT_EQ(QSize(list0.Width(), list0.Height()), QSize(24, 24));
+    // The 16-pixel dot is centred on the 24-pixel cell; its magenta ground is transparent.
+    EXPECT_EQ(list0.Image(1).pixel(12, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(list0.Image(1).pixel(2, 2)), 0);
+    EXPECT_EQ(list0.Image(0).pixel(12, 12), qRgb(0, 0, 255));
+    const struct Refusal {
+        const char* name;
+        std::function<bool(QString*)> load;
+        const char* error;
+    } refusals[] = {
+        {"missing name",
+         [&](QString* e) { return source.ImageListLoadFromResourceName(0, "chart-test/None", e); },
+         "Resource chart-test/None not found"},
+        {"missing number", [&](QString* e) { return source.ImageListLoadFromResourceID(2, 7, e); },
+         "Resource 7 not found"},
+        {"list index", [&](QString* e) { return source.ImageListLoadFromResourceID(3, 4242, e); },
+         "ImageList Index must be 0-2"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(r.load(&error));
+        EXPECT_EQ(error, QString::fromLatin1(r.error));
+    }
+    EXPECT_EQ(list0.Count(), 2);
+    QImage small(10, 8, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    ASSERT_TRUE(source.ImageListAdd(2, small, &error));
+
+    TcWriter writer;
+    source.WriteToStream(writer);
+    EXPECT_TRUE(writer.Data().contains("ImageList0"));
+    EXPECT_FALSE(writer.Data().contains("ImageList1")) << "an empty list is not written";
+    EXPECT_TRUE(writer.Data().contains("ImageList2"));
+    TcXYPlot target;
+    TcReader reader(writer.Data());
+    target.ReadFromStream(reader);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const fw::TCustomImageList& a = *source.ImageList(i);
+        const fw::TCustomImageList& b = *target.ImageList(i);
+        ASSERT_EQ(b.Count(), a.Count());
+        EXPECT_EQ(QSize(b.Width(), b.Height()), QSize(a.Width(), a.Height()));
+        for (int k = 0; k < a.Count(); ++k)
+            EXPECT_EQ(b.Image(k).convertToFormat(QImage::Format_ARGB32),
+                      a.Image(k).convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Data that is no image list: refused with the text, the list as it was.
+    QByteArray broken = writer.Data();
+    broken.replace("MXIL", "MXIX");
+    TcXYPlot kept;
+    ASSERT_TRUE(kept.ImageListAdd(0, small, &error));
+    TcReader brokenReader(broken);
+    EXPECT_EQ(ErrorOf([&] { kept.ReadFromStream(brokenReader); }),
+              QStringLiteral("Failed to read ImageList data from stream"));
+    ASSERT_EQ(kept.ImageList(0)->Count(), 1);
+    EXPECT_EQ(kept.ImageList(0)->Width(), 10);
+    EXPECT_FALSE(kept.UpdateActive());
 }
 
 // A strip chart's own channel settings and the chart's OPC items come back from both the property

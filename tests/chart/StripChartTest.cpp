@@ -317,6 +317,51 @@ TEST_F(StripChannelTest, CursorTextsPerStyle)
     EXPECT_FALSE(c->DataCursorXText().isEmpty());
 }
 
+// The inverse delta is a frequency: a number in the cursor's precision whatever the X axis's format
+// (a date-time axis would show it as a clock time).
+TEST_F(StripChannelTest, InverseDeltaXIsANumberOnEveryAxisFormat)
+{
+    TcPlotDataCursor* cursor = chart->GetDataCursor(0);
+    chart->resize(400, 300);
+    chart->ReCalcLayout();
+    ASSERT_NE(cursor->DataView(), nullptr);
+    x->SetMinSpan(0, 1);
+    x->SetDateTimeFormat(QStringLiteral("hh:nn:ss"));
+    for (double v : {0.0, 1.0})
+        c->AddXY(v, 1);
+    cursor->SetStyle(ipcsInverseDeltaX);
+    cursor->SetPointer1Position(40);
+    cursor->SetPointer2Position(50);
+    const struct Row {
+        const char* name;
+        TcPlotTextFormat format;
+    } rows[] = {
+        {"value", iptfValue},        {"exponent", iptfExponent},         {"prefix", iptfPrefix},
+        {"date-time", iptfDateTime}, {"price in 32nds", iptfPrice32nds}, {"thousands", iptfThousands}};
+    QString valueText;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        x->SetLabelsFormatStyle(row.format);
+        c->CalcDataCursorValues(cursor);
+        const QString text = cursor->CursorDisplayText();
+        if (valueText.isEmpty())
+            valueText = text;
+        EXPECT_EQ(text, valueText);
+        EXPECT_EQ(c->DataCursorXText(), text);
+        bool number = false;
+        EXPECT_NEAR(text.toDouble(&number), 10, 0.6) << text.toStdString();
+        EXPECT_TRUE(number) << text.toStdString();
+    }
+    // The cursor's own settings: its precision, still as a number.
+    x->SetCursorUseDefaultFormat(false);
+    x->SetCursorFormatStyle(iptfDateTime);
+    x->SetCursorDateTimeFormat(QStringLiteral("hh:nn"));
+    x->SetCursorPrecisionStyle(ipsFixedDecimalPoints);
+    x->SetCursorPrecision(4);
+    c->CalcDataCursorValues(cursor);
+    EXPECT_EQ(cursor->CursorDisplayText(), QString::number(c->DataCursorXValue(), 'f', 4));
+}
+
 TEST_F(StripChannelTest, ZoomExtentsAndTheRightClickHitOnTheLine)
 {
     EXPECT_EQ(c->GetZoomXMax(), -1e300);

@@ -613,6 +613,11 @@ void TcPlotAxis::DoMouseHint(const TcPlotMouseData& M, TcHintData& Hint)
     const QFont f = FTitleFont.ToQFont();
     Hint.Width = CurrentTextMetrics().Width(f, FTitle) + 4;
     Hint.Height = CurrentTextMetrics().Height(f) + 4;
+    if (FOwner) {
+        TcPlotEvent e{TcPlotEventKind::AxisCustomizeHint, this, KindIndex()};
+        e.Text = &Hint.Text;
+        FOwner->DoPlotEvent(e);
+    }
 }
 
 bool TcPlotAxis::iHitTest(const TcPlotMouseData& M)

@@ -296,6 +296,9 @@ class TcPlotAxis : public TcPlotLayoutObject
     void CalcTicks(TCanvas& Canvas);
     QString GetLabelText(double Value);
     QString GetCursorText(double Value);
+    // The cursor's text of a plain number (a frequency on a date-time axis): the cursor's settings
+    // with the value format and no date-time format.
+    QString GetCursorValueText(double Value);
     QString GetLegendText(double Value);
     int GetMaxLabelWidth(TCanvas& Canvas);
     int TickListAdd(double Position, const QString& ALabel, TcPlotTickType Style);

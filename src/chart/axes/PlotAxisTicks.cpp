@@ -126,6 +126,15 @@ QString TcPlotAxis::GetCursorText(double Value)
                                    FCursorPrecision, FCursorPrecisionStyle, Value));
 }
 
+QString TcPlotAxis::GetCursorValueText(double Value)
+{
+    if (FCursorUseDefaultFormat)
+        return OneLine(FormatValueText(iptfValue, QString(), FLabelsMinLength, FLabelsMinLengthAutoAdjust,
+                                       FLabelsPrecision, FLabelsPrecisionStyle, Value));
+    return OneLine(FormatValueText(iptfValue, QString(), FCursorMinLength, false, FCursorPrecision,
+                                   FCursorPrecisionStyle, Value));
+}
+
 QString TcPlotAxis::GetLegendText(double Value)
 {
     if (FLegendUseDefaultFormat)

@@ -1,6 +1,9 @@
 // TcPlotChannelCustom's files: property file, data file and log.
 #include "chart/channels/PlotChannelCustom.h"
 #include "chart/core/ChartFiles.h"
+#include "chart/objects/MasterManager.h"
+
+#include <memory>
 
 namespace chart
 {
@@ -30,6 +33,13 @@ bool TcPlotChannelCustom::LoadPropertiesFromFile(const QString& FileName, QStrin
                 type.compare(QLatin1String("Plot Channel Config"), Qt::CaseInsensitive) != 0)
                 throw EChartError(QStringLiteral("Incompatible Plot Channel Configuration File Type"));
             CheckPropertiesFromList(*this, QStringLiteral("Channel"), lines);
+            // A setter's own limit refuses the file on a channel made for the check, never filed.
+            if (FOwner && FOwner->Master().ChannelObjects()) {
+                const std::unique_ptr<TcPlotObject> scratch(
+                    FOwner->Master().ChannelObjects()->CreateObject());
+                QStringList check = lines;
+                LoadPropertiesFromList(*scratch, QStringLiteral("Channel"), check);
+            }
             LoadPropertiesFromList(*this, QStringLiteral("Channel"), lines);
         },
         Error);

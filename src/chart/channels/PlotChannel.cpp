@@ -470,7 +470,7 @@ void TcPlotChannel::CalcDataCursorValues(TcPlotCursorProbe* Cursor)
         break;
     case ipcsInverseDeltaX:
         text = FDataCursorXText =
-            X >= 1e301 ? TranslateText(QStringLiteral("Infinite")) : xa->GetCursorText(X);
+            X >= 1e301 ? TranslateText(QStringLiteral("Infinite")) : xa->GetCursorValueText(X);
         break;
     }
     Cursor->SetCursorDisplayText(text);

@@ -201,9 +201,9 @@ int TcPlotChannelCustom::AddPoint(double X, double Y, bool Null, bool Empty)
                 FYAxis->NewTrackingData(Y);
         }
     }
-    DoChange();
     if (FLoggingActive && (++FLogBufferCount >= FLogBufferSize || FLogBufferSize < 2))
         LogWriteBuffer();
+    DoChange();
     return index;
 }
 

@@ -1,6 +1,7 @@
 // The channel base's drawing: trace, clipped segments, markers and the geometry helpers.
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannelCustom.h"
+#include "chart/component/ChartDraw.h"
 #include "chart/objects/MasterManager.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void TcPlotChannelCustom::DrawTrace(TCanvas& Canvas, bool XYAxesReversed, TColor
     Canvas.Pen.Width = TracePenWidth(TraceLineWidth());
     if (FStopIndex <= FStartIndex)
         return;
+    const TcOpaqueLineGaps gaps(Canvas, BackGroundColor);
     bool broken = true;
     double px = 0, py = 0;
     // The pen of the segment drawn last: a run of segments of one style sets it once.

@@ -3,6 +3,7 @@
 // quadrilateral in axis values.
 #include "chart/axes/PlotAxis.h"
 #include "chart/channels/PlotChannel.h"
+#include "chart/component/ChartDraw.h"
 #include "chart/core/ChartError.h"
 #include "chart/core/ChartMath.h"
 #include "chart/core/PlotDataHolders.h"
@@ -163,6 +164,7 @@ void TcPlotChannel::DrawTrace(TCanvas& Canvas, bool R, TColor BackGroundColor)
     Canvas.Pen.Style = TPenStyle(TraceLineStyle());
     Canvas.Pen.Width = TraceLineWidth() == 1 ? 0 : TraceLineWidth();
     Canvas.Brush.Color = BackGroundColor;
+    const TcOpaqueLineGaps gaps(Canvas, BackGroundColor);
     if (FDigitalEnabled) {
         DrawDigitalTrace(Canvas, R);
         return;

@@ -43,6 +43,31 @@ enum TcFillDirection : std::uint8_t {
     ifdCircleIn
 };
 
+// While it lives, the gaps of dashed and dotted lines on Canvas are painted in Color (the canvas's
+// opaque background mode); the canvas's mode comes back after.
+class TcOpaqueLineGaps
+{
+  public:
+    TcOpaqueLineGaps(TCanvas& Canvas, TColor Color)
+        : FCanvas(Canvas), FOpaque(Canvas.OpaqueBackground), FColor(Canvas.BackColor)
+    {
+        Canvas.OpaqueBackground = true;
+        Canvas.BackColor = Color;
+    }
+    ~TcOpaqueLineGaps()
+    {
+        FCanvas.OpaqueBackground = FOpaque;
+        FCanvas.BackColor = FColor;
+    }
+    TcOpaqueLineGaps(const TcOpaqueLineGaps&) = delete;
+    TcOpaqueLineGaps& operator=(const TcOpaqueLineGaps&) = delete;
+
+  private:
+    TCanvas& FCanvas;
+    bool FOpaque;
+    TColor FColor;
+};
+
 // Text-drawing flags beyond the framework's.
 enum : unsigned { DT_PATH_ELLIPSIS = 0x4000, DT_MODIFYSTRING = 0x10000, DT_WORD_ELLIPSIS = 0x40000 };
 

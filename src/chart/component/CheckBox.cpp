@@ -44,6 +44,23 @@ TPropertyInfo PlaceEntry(const char* Name, long long Default, long long Min,
     p.Max = double(kPlaceLimit);
     return p;
 }
+
+// A Boolean over the framework control's accessors; the setter runs only on a change.
+TPropertyInfo BooleanEntry(const char* Name, bool Default, bool (TControl::*Get)() const,
+                           void (TControl::*Set)(bool))
+{
+    TPropertyInfo p = ControlEntry(
+        Name, "Boolean", Default ? 1 : 0, [Get](const TcComponent& c) { return (c.*Get)() ? 1 : 0; },
+        [Get, Set](TcComponent& c, long long v) {
+            if ((c.*Get)() != (v != 0))
+                (c.*Set)(v != 0);
+        });
+    p.EnumNames = {QStringLiteral("False"), QStringLiteral("True")};
+    p.Min = 0;
+    p.Max = 1;
+    p.Closed = true;
+    return p;
+}
 } // namespace
 
 void AddPlacementEntries(TPropertyTable& t, int Width, int Height)
@@ -63,19 +80,15 @@ void AddPlacementEntries(TPropertyTable& t, int Width, int Height)
     t.Add(ControlEntry(
         "Tag", "Integer", 0, [](const TcComponent& c) { return c.Tag(); },
         [](TcComponent& c, long long v) { c.SetTag(v); }));
+    t.Add(BooleanEntry("Visible", true, &TControl::Visible, &TControl::SetVisible));
+    t.Add(BooleanEntry("Enabled", true, &TControl::Enabled, &TControl::SetEnabled));
+    t.Add(BooleanEntry("ShowHint", false, &TControl::ShowHint, &TControl::SetShowHint));
 }
 
 void AddControlEntries(TPropertyTable& t, int Width, int Height, const QString& Caption)
 {
     AddPlacementEntries(t, Width, Height);
-    TPropertyInfo tab = ControlEntry(
-        "TabStop", "Boolean", 1, [](const TcComponent& c) { return c.TabStop() ? 1 : 0; },
-        [](TcComponent& c, long long v) { c.SetTabStop(v != 0); });
-    tab.EnumNames = {QStringLiteral("False"), QStringLiteral("True")};
-    tab.Min = 0;
-    tab.Max = 1;
-    tab.Closed = true;
-    t.Add(std::move(tab));
+    t.Add(BooleanEntry("TabStop", true, &TControl::TabStop, &TControl::SetTabStop));
     t.Add(ControlEntry(
         "BackGroundColor", "TColor", clBtnFace,
         [](const TcComponent& c) { return (long long)std::int32_t(c.BackGroundColor()); },

@@ -69,7 +69,13 @@ const TPropertyTable& TcRadioGroup::ClassTable()
     static const TPropertyTable table = [] {
         TPropertyTable t(&TcComponent::ClassTable());
         AddControlEntries(t, 97, 17, QStringLiteral("Radio Group"));
-        t.String("Items", &C::ItemsText, &C::SetItemsText, QString());
+        TPropertyInfo items;
+        items.Name = QStringLiteral("Items");
+        items.Type = QStringLiteral("TStrings"); // streamed, but no line in a property file
+        items.Kind = TPropertyKind::String;
+        items.GetString = [](const TPersistent& o) { return static_cast<const C&>(o).ItemsText(); };
+        items.SetString = [](TPersistent& o, const QString& v) { static_cast<C&>(o).SetItemsText(v); };
+        t.Add(std::move(items));
         t.Ordinal("ItemIndex", "Integer", &C::ItemIndex, &C::SetItemIndex, 0);
         t.Ordinal("Columns", "Integer", &C::Columns, &C::SetColumns, 1, 1).Range(1, 1000);
         return t;

@@ -132,7 +132,7 @@ void SavePropertiesToList(const TPersistent& Instance, const QString& Prefix, QS
                           bool SkipDefaults, const QStringList* Exclude)
 {
     for (const TPropertyInfo* p : Instance.PropertyTable().All()) {
-        if ((p->IsStored && !p->IsStored(Instance)) || p->ReadOnly())
+        if ((p->IsStored && !p->IsStored(Instance)) || p->ReadOnly() || IsStringList(*p))
             continue;
         const QString key = (Prefix.trimmed().isEmpty() ? p->Name : Prefix + QLatin1Char('.') + p->Name)
                                 .left(MaxPropertyLineLength);
@@ -168,19 +168,21 @@ EChartError OutOfRange(const QString& Value, const TPropertyInfo& p)
     return EChartError(QStringLiteral("'%1' is out of range for %2").arg(Value, p.Name));
 }
 
-// Converts Value for the property Key names and, when Apply is set, stores it.
-void PropertyFromText(TPersistent& Instance, const QString& Key, const QString& Value, bool Apply)
+// Converts Value for the property Key names and, when Apply is set, stores it. A property file's
+// line (InFile) leaves a string list alone.
+void PropertyFromText(TPersistent& Instance, const QString& Key, const QString& Value, bool Apply,
+                      bool InFile)
 {
     const int dot = Key.indexOf(QLatin1Char('.'));
     if (dot >= 0) {
         const TPropertyInfo* p = Instance.PropertyTable().Find(Key.left(dot).trimmed());
         if (p && p->Kind == TPropertyKind::Object)
             if (TPersistent* o = p->GetObject(Instance))
-                PropertyFromText(*o, Key.mid(dot + 1).trimmed(), Value, Apply);
+                PropertyFromText(*o, Key.mid(dot + 1).trimmed(), Value, Apply, InFile);
         return;
     }
     const TPropertyInfo* p = Instance.PropertyTable().Find(Key);
-    if (!p || p->ReadOnly())
+    if (!p || p->ReadOnly() || (InFile && IsStringList(*p)))
         return;
     switch (p->Kind) {
     case TPropertyKind::Ordinal: {
@@ -211,7 +213,7 @@ void PropertyFromText(TPersistent& Instance, const QString& Key, const QString& 
 
 void SetPropertyFromText(TPersistent& Instance, const QString& Key, const QString& Value)
 {
-    PropertyFromText(Instance, Key, Value, true);
+    PropertyFromText(Instance, Key, Value, true, false);
 }
 
 namespace
@@ -304,7 +306,7 @@ void LoadPropertiesFromList(TPersistent& Instance, const QString& Prefix, QStrin
         SplitAtSeparator(Lines.first(), QLatin1Char('='), key, value);
         if (!Prefix.isEmpty() && StripKeyPrefix(Prefix, key).isEmpty())
             return;
-        SetPropertyFromText(Instance, key, value);
+        PropertyFromText(Instance, key, value, true, true);
         Lines.removeFirst();
     }
 }
@@ -316,7 +318,7 @@ void CheckPropertiesFromList(TPersistent& Instance, const QString& Prefix, const
         SplitAtSeparator(line, QLatin1Char('='), key, value);
         if (!Prefix.isEmpty() && StripKeyPrefix(Prefix, key).isEmpty())
             return;
-        PropertyFromText(Instance, key, value, false);
+        PropertyFromText(Instance, key, value, false, true);
     }
 }
 

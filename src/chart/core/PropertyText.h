@@ -60,6 +60,13 @@ TcTypeKind GetPropertyTypeKind(const TPersistent& Instance, const QString& Prope
 // The first line whose trimmed key equals Key (any case): its trimmed value; the line is removed.
 bool FindAndRemoveKey(const QString& Key, QString& Value, QStringList& Lines);
 
+// A string list (type "TStrings", such as a radio group's items) has no published properties of its
+// own: property files write no line for it and a load leaves it alone (the stream carries it).
+inline bool IsStringList(const TPropertyInfo& p)
+{
+    return p.Kind == TPropertyKind::String && p.Type == QLatin1String("TStrings");
+}
+
 void SavePropertiesToList(const TPersistent& Instance, const QString& Prefix, QStringList& Lines,
                           bool SkipDefaults, const QStringList* Exclude = nullptr);
 // Reads the lines of Prefix (compared ignoring letter case) from the top of Lines, removing each;

@@ -57,11 +57,12 @@ using TcPlotEditorFactory = std::function<TcPlotEditor*(TcPlotComponent* Chart, 
 void SetPlotEditorFactory(TcPlotEditorFactory Factory);
 bool PlotEditorInstalled();
 
-class TcPlotMasterManager
+// The sender of its own OnChange and OnInvalidateNow, so that the chart sees one source of changes.
+class TcPlotMasterManager : public TcPersistent
 {
   public:
     explicit TcPlotMasterManager(TcPlotOwner* AOwner);
-    ~TcPlotMasterManager();
+    ~TcPlotMasterManager() override;
     TcPlotMasterManager(const TcPlotMasterManager&) = delete;
     TcPlotMasterManager& operator=(const TcPlotMasterManager&) = delete;
 
@@ -115,8 +116,8 @@ class TcPlotMasterManager
     void EditObject(TcPersistent* Sender);
     // Replaces the texts of Form through the translation list (exact matches only): its caption,
     // then in child order each control's text or title, the items of combo boxes and radio
-    // groups and the top-level items of each popup menu. Nothing happens without a form or with
-    // an empty list.
+    // groups and the top-level items of each popup menu. Nothing happens without a form, with an
+    // empty list, or on the chart's editor form once its close has begun.
     void TranslateForm(QWidget* Form);
 
     // The property editor (only when the owner is a chart): EditProperties opens it, modally or

@@ -118,7 +118,11 @@ enum class TcPlotEventKind {
     AnnotationCoordinatesChange,
     AnnotationMoveUser,
     AnnotationResizeUser,
-    AnnotationCoordinatesChangeFinished
+    AnnotationCoordinatesChangeFinished,
+    // The hint of an axis or a toolbar button has been filled; the handler may change its Text.
+    // A toolbar's event carries the toolbar and its index.
+    AxisCustomizeHint,
+    ToolBarCustomizeHint
 };
 struct TcPlotEvent {
     TcPlotEventKind Kind;

@@ -223,12 +223,14 @@ void TcPlotMasterManager::ObjectSetFocus(TcPersistent* Sender)
 void TcPlotMasterManager::ObjectChange(TcPersistent*)
 {
     if (OnChange)
-        OnChange(nullptr);
+        OnChange(this);
 }
 
 void TcPlotMasterManager::TranslateForm(QWidget* Form)
 {
     if (!Form || !FTranslationManager || FTranslationManager->Count() == 0)
+        return;
+    if (Editor() && FEditor->Closing() && Form == FEditor->Window())
         return;
     const auto translate = [this](const QString& text) { return FTranslationManager->FindReplacement(text); };
     // A framework control's text is its Caption (and a radio group's items); a combo box has its
@@ -540,7 +542,7 @@ void TcPlotMasterManager::SetXYAxesReverse(bool Value)
         FLayoutManager->SetXYAxesReverse(Value);
     ForEachObject([&](TcPlotObject* o) { o->SetXYAxesReverse(Value); });
     if (OnInvalidateNow)
-        OnInvalidateNow(nullptr);
+        OnInvalidateNow(this);
 }
 
 void TcPlotMasterManager::SetChannelClass(TcChannelClass Value)

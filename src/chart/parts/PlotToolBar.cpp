@@ -261,6 +261,11 @@ void TcPlotToolBarButton::DoMouseHint(const TcPlotMouseData&, TcHintData& Hint)
     const QFont font;
     Hint.Width = m.Width(font, Hint.Text) + 4;
     Hint.Height = m.Height(font) + 4;
+    if (FOwner) {
+        TcPlotEvent e{TcPlotEventKind::ToolBarCustomizeHint, FToolBar, FToolBar->KindIndex()};
+        e.Text = &Hint.Text;
+        FOwner->DoPlotEvent(e);
+    }
 }
 
 // TcPlotToolBar.

@@ -240,6 +240,21 @@ bool TcPlotComponent::ImageListAdd(int Index, const QImage& Bitmap, QString* Err
     return true;
 }
 
+bool TcPlotComponent::ImageListLoadFromResourceName(int Index, const QString& ResName, QString* Error)
+{
+    if (Index < 0 || Index > 2)
+        return Refuse(Error, ImageListIndexError);
+    const QImage picture(QStringLiteral(":/") + ResName);
+    if (ResName.isEmpty() || picture.isNull())
+        return Refuse(Error, QStringLiteral("Resource %1 not found").arg(ResName));
+    return ImageListAdd(Index, picture, Error);
+}
+
+bool TcPlotComponent::ImageListLoadFromResourceID(int Index, int ResID, QString* Error)
+{
+    return ImageListLoadFromResourceName(Index, QString::number(ResID), Error);
+}
+
 TcPlotComponent::~TcPlotComponent()
 {
     FMouseDownObject = nullptr;
@@ -306,6 +321,27 @@ void TcPlotComponent::DeleteAnnotation(int Index)
 void TcPlotComponent::RemoveAllAnnotations()
 {
     FMaster->AnnotationManager()->Clear();
+    RepaintNow();
+}
+
+int TcPlotComponent::AddTranslation(const QString& OriginalString, const QString& ReplacementString)
+{
+    TcPlotTranslationManager& list = *FMaster->TranslationManager();
+    const int index = list.Add();
+    list.Item(index)->SetOriginalString(OriginalString);
+    list.Item(index)->SetReplacementString(ReplacementString);
+    return index;
+}
+
+void TcPlotComponent::DeleteTranslation(int Index)
+{
+    FMaster->TranslationManager()->Delete(Index);
+    RepaintNow();
+}
+
+void TcPlotComponent::RemoveAllTranslations()
+{
+    FMaster->TranslationManager()->Clear();
     RepaintNow();
 }
 

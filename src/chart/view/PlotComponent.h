@@ -100,6 +100,33 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
         return FMaster->ChannelManager()->GetIndexByName(Name);
     }
 
+    // Translations: pairs of an original text and its replacement, the newest first (AddTranslation
+    // returns 0); a deletion repaints at once. The file holds one "original<TAB>replacement" line a
+    // pair; a refused file comes back with its text and leaves the pairs as they were.
+    int AddTranslation(const QString& OriginalString, const QString& ReplacementString);
+    void DeleteTranslation(int Index);
+    void RemoveAllTranslations();
+    int TranslationCount() const
+    {
+        return FMaster->TranslationManager()->Count();
+    }
+    QString GetTranslationOriginalString(int Index) const
+    {
+        return FMaster->TranslationManager()->Item(Index)->OriginalString();
+    }
+    QString GetTranslationReplacementString(int Index) const
+    {
+        return FMaster->TranslationManager()->Item(Index)->ReplacementString();
+    }
+    bool LoadTranslationsFromFile(const QString& FileName, QString* Error = nullptr)
+    {
+        return FMaster->TranslationManager()->LoadFromFile(FileName, Error);
+    }
+    bool SaveTranslationsToFile(const QString& FileName, QString* Error = nullptr) const
+    {
+        return FMaster->TranslationManager()->SaveToFile(FileName, Error);
+    }
+
     void DisableLayoutManager();
     void EnableLayoutManager();
     void RefreshLayoutManager();
@@ -491,9 +518,11 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
     void LogDeactivate();
     // The local date and time as days since 30 December 1899.
     static double GetNow();
-    // The chart as a property stream: its published properties, then each kind's objects as one
-    // collection ("ToolBarManager" ... "LabelManager", "TranslationManager"), ended by the list end.
-    // A read rebuilds the objects inside the load bracket; a malformed stream raises EChartError.
+    // The chart as a property stream: its published properties, the image lists that hold images
+    // ("ImageList0" .. "ImageList2"), then each kind's objects as one collection ("ToolBarManager" ...
+    // "LabelManager", "TranslationManager"), ended by the list end. A read rebuilds the objects inside
+    // the load bracket; a malformed stream raises EChartError ("Failed to read ImageList data from
+    // stream" for an image list, which then stays as it was).
     void DefineProperties(TcFiler& Filer) override;
     void WriteToStream(TcWriter& Writer);
     void ReadFromStream(TcReader& Reader);
@@ -506,6 +535,10 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
     // (its bottom-left pixel); one larger in one direction only is refused.
     bool ImageListClear(int Index, QString* Error = nullptr);
     bool ImageListAdd(int Index, const QImage& Bitmap, QString* Error = nullptr);
+    // Adds a picture of the program's resources (":/" and the name; an ID is its decimal name); a
+    // missing or unreadable one is refused with "Resource ... not found".
+    bool ImageListLoadFromResourceID(int Index, int ResID, QString* Error = nullptr);
+    bool ImageListLoadFromResourceName(int Index, const QString& ResName, QString* Error = nullptr);
 
     // Building in code: objects created between BeginLoading and Loaded keep their Z-orders; the
     // layout manager and the repaint wait for Loaded.
@@ -698,6 +731,8 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
     // The config's sections checked against scratch objects of their kinds, then applied.
     void CheckPlotConfig(const TcPlotConfig& Config);
     void ApplyPlotConfig(const TcPlotConfig& Config);
+    // Refuses, as their setters do, the lines that would change what logging locks.
+    void CheckLoggingLocks(const QStringList& Lines);
     // Adds an axis, legend, table, data view, data cursor or limit by its file kind.
     int AddOfKind(int Kind);
 

@@ -4,7 +4,10 @@
 #include "chart/objects/Translation.h"
 #include "chart/view/PlotComponent.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDateTime>
+#include <cstring>
 #include <memory>
 
 namespace chart
@@ -88,13 +91,17 @@ TcPlotObjectManagerCustom* KindManager(TcPlotMasterManager& m, int Kind)
     }
 }
 
-// Checks Lines against an object of Manager's kind that is made for the check and never filed.
+// Checks Lines against an object of Manager's kind that is made for the check and never filed: the
+// texts and ranges first, then the lines are applied to it, so that a setter's own limit (a ring
+// buffer larger than its list may hold) refuses the file before the chart changes.
 void CheckSection(TcPlotObjectManagerCustom& Manager, const QString& Prefix, const QStringList& Lines)
 {
     if (Lines.isEmpty())
         return;
     const std::unique_ptr<TcPlotObject> scratch(Manager.CreateObject());
     CheckPropertiesFromList(*scratch, Prefix, Lines);
+    QStringList lines = Lines;
+    LoadPropertiesFromList(*scratch, Prefix, lines);
 }
 
 void ApplySection(TcPersistent& Object, const QString& Prefix, QStringList Lines)
@@ -118,6 +125,63 @@ std::vector<TcFileChannel> ChannelPoints(const TcPlotComponent& Chart)
     return out;
 }
 
+// An image list in the chart's stream: "MXIL", the version (1), the cell width and height and the
+// count (32-bit, big-endian), then each image as a PNG after its 32-bit length.
+constexpr char ImageListMagic[4] = {'M', 'X', 'I', 'L'};
+constexpr quint32 ImageListMaxSide = 1024, ImageListMaxCount = 1024;
+
+QByteArray ImageListData(const fw::TCustomImageList& List)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.writeRawData(ImageListMagic, 4);
+    s << quint32(1) << quint32(List.Width()) << quint32(List.Height()) << quint32(List.Count());
+    for (int i = 0; i < List.Count(); ++i) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !List.Image(i).save(&buffer, "PNG"))
+            throw EChartError(QStringLiteral("Failed to write ImageList data to stream"));
+        s << quint32(png.size());
+        s.writeRawData(png.constData(), int(png.size()));
+    }
+    return out;
+}
+
+// Replaces List's images with those of Data, read whole first: a refused one leaves List as it was.
+void ReadImageList(const QByteArray& Data, fw::TCustomImageList& List)
+{
+    const auto refuse = [] {
+        throw EChartError(QStringLiteral("Failed to read ImageList data from stream"));
+    };
+    QDataStream s(Data);
+    char magic[4] = {};
+    if (s.readRawData(magic, 4) != 4 || std::memcmp(magic, ImageListMagic, 4) != 0)
+        refuse();
+    quint32 version = 0, width = 0, height = 0, count = 0;
+    s >> version >> width >> height >> count;
+    if (s.status() != QDataStream::Ok || version != 1 || width < 1 || width > ImageListMaxSide ||
+        height < 1 || height > ImageListMaxSide || count > ImageListMaxCount)
+        refuse();
+    std::vector<QImage> images;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 length = 0;
+        s >> length;
+        if (s.status() != QDataStream::Ok || length > quint64(s.device()->bytesAvailable()))
+            refuse();
+        QByteArray png(qsizetype(length), Qt::Uninitialized);
+        QImage image;
+        if (s.readRawData(png.data(), int(length)) != int(length) || !image.loadFromData(png, "PNG") ||
+            image.size() != QSize(int(width), int(height)))
+            refuse();
+        images.push_back(image.convertToFormat(QImage::Format_ARGB32));
+    }
+    if (!s.atEnd())
+        refuse();
+    List.SetSize(int(width), int(height));
+    for (const QImage& image : images)
+        List.Add(image);
+}
+
 bool IsList(const QVariant& v)
 {
     return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;
@@ -137,6 +201,16 @@ double ArrayNumber(const QVariant& v)
 
 void TcPlotComponent::DefineProperties(TcFiler& Filer)
 {
+    for (int i = 0; i < 3; ++i) {
+        fw::TCustomImageList* list = FImageList[i].get();
+        Filer.DefineProperty(
+            QStringLiteral("ImageList%1").arg(i),
+            [this, list](TcReader& r) {
+                ReadImageList(r.ReadBinary(), *list);
+                InvalidateChange();
+            },
+            [list](TcWriter& w) { w.WriteBinary(ImageListData(*list)); }, list->Count() > 0);
+    }
     const std::pair<const char*, TcPlotObjectManagerCustom*> managers[] = {
         {"ToolBarManager", FMaster->ToolBarManager()},   {"LegendManager", FMaster->LegendManager()},
         {"TableManager", FMaster->TableManager()},       {"XAxisManager", FMaster->XAxisManager()},
@@ -212,6 +286,26 @@ void TcPlotComponent::CheckPlotConfig(const TcPlotConfig& Config)
             CheckSection(*KindManager(*FMaster, k), PlotConfigKindWord(k) + QString::number(i), sections[i]);
     }
     CheckPropertiesFromList(*this, QString(), Config.Rest);
+    CheckLoggingLocks(Config.Rest);
+}
+
+void TcPlotComponent::CheckLoggingLocks(const QStringList& Lines)
+{
+    if (!FLoggingActive)
+        return;
+    // While logging, each of these setters refuses before it stores anything.
+    for (const QString& line : Lines) {
+        QString key, value;
+        SplitAtSeparator(line, QLatin1Char('='), key, value);
+        if (key.compare(QLatin1String("LogFileName"), Qt::CaseInsensitive) == 0 &&
+            DecodeLineText(value) != FLogFileName)
+            SetLogFileName(DecodeLineText(value));
+        else if (key.compare(QLatin1String("DataFileColumnSeparator"), Qt::CaseInsensitive) == 0 &&
+                 TextToInteger(value) != FDataFileColumnSeparator)
+            SetDataFileColumnSeparator(TcPlotDataFileColumnSeparator(TextToInteger(value)));
+        else if (key.compare(QLatin1String("DataFileFormat"), Qt::CaseInsensitive) == 0)
+            SetDataFileFormat(FDataFileFormat);
+    }
 }
 
 int TcPlotComponent::AddOfKind(int Kind)
