@@ -336,11 +336,13 @@ void TControl::mouseMoveEvent(QMouseEvent* e)
 void TControl::mouseReleaseEvent(QMouseEvent* e)
 {
     TMouseButton b;
-    if (!ButtonFromQt(e->button(), b) || !(FHeld & e->button()))
-        return;
+    if (!ButtonFromQt(e->button(), b) || FHeld == Qt::NoButton)
+        return; // it ends no press here
     const QPoint p = e->position().toPoint();
     FHeld &= ~e->button();
-    FCaptured = FHeld != Qt::NoButton;
+    // Held buttons that the release finds up were released where this control could not see it.
+    const Qt::MouseButtons lost = FHeld & ~e->buttons();
+    FCaptured = (FHeld & ~lost) != Qt::NoButton;
     QPointer<TControl> guard(this);
     DispatchMouse([&] {
         if (b == mbLeft && FClicked) {
@@ -351,6 +353,8 @@ void TControl::mouseReleaseEvent(QMouseEvent* e)
         if (guard)
             MouseUp(b, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
     });
+    if (guard)
+        EndHeldButtons(lost);
 }
 
 void TControl::wheelEvent(QWheelEvent* e)

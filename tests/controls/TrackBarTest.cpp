@@ -402,10 +402,10 @@ TEST(FaderRating, ClickOnTheKthPictureSetsMinPlusK)
     bar.RateInActive().AssignBitmap(star);
     ASSERT_TRUE(bar.IsRatingMode());
     const fw::TRect third = bar.GetRateRect(3);
-    Release(&bar, third.Left + 2, third.Top + 2);
+    ClickAt(&bar, third.Left + 2, third.Top + 2);
     EXPECT_EQ(bar.Position(), 3);
     const fw::TRect first = bar.GetRateRect(1);
-    Release(&bar, first.Left - 2, first.Top + 2);
+    ClickAt(&bar, first.Left - 2, first.Top + 2);
     EXPECT_EQ(bar.Position(), 0);
 }
 

@@ -244,15 +244,7 @@ TEST(Control, PressEndsWithItsReleaseOrWhenTheWindowLosesTheMouse)
          [](TForm&, TControl&) {},
          V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
         {"a modal window over the form",
-         [](TForm& form, TControl&) {
-             auto* box = new QDialog(&form);
-             box->setAttribute(Qt::WA_DeleteOnClose);
-             box->setWindowModality(Qt::ApplicationModal);
-             box->show();
-             QApplication::processEvents();
-             box->close();
-             QApplication::processEvents();
-         },
+         [](TForm&, TControl& c) { testapp::ModalWindowComesAndGoes(&c); },
          V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
         {"another window activated",
          [](TForm& form, TControl&) {
@@ -296,7 +288,7 @@ TEST(Control, PressEndsWithItsReleaseOrWhenTheWindowLosesTheMouse)
         testapp::Press(c, 5, 5);
         testapp::Move(c, 20, 5);
         k.away(form, *c);
-        testapp::Mouse(c, QEvent::MouseMove, 30, 5, Qt::NoButton, Qt::NoButton);
+        testapp::Hover(c, 30, 5);
         EXPECT_FALSE(c->MouseCaptured());
         testapp::Release(c, 30, 5); // late: it ends nothing
         EXPECT_EQ(log.lines, k.want);
