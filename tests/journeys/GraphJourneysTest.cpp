@@ -23,7 +23,8 @@ namespace
 class Graphs : public Journey
 {
   protected:
-    // A row's delay marker where it is drawn: the centre of the orange triangle over the row's line.
+    // A row's delay marker where it is drawn: the centre of the orange triangle over the row's line
+    // (null when none is drawn).
     QPoint DrawnDelayMarker(const QWidget* line) const
     {
         const QRect row = OnScreen(line);
@@ -37,8 +38,7 @@ class Graphs : public Journey
                 if (c.red() > 200 && c.green() > 130 && c.green() < 240 && c.blue() < 140)
                     ++n, sum += QPoint(x, y);
             }
-        EXPECT_GT(n, 60) << "the marker is drawn";
-        return n > 0 ? sum / n + area.topLeft() : QPoint();
+        return n > 60 ? sum / n + area.topLeft() : QPoint();
     }
     // With the button held: the device dies, the window says the link is broken, the person lets go and
     // reconnects with the scan's button; returns when the full read is over.
@@ -191,7 +191,7 @@ TEST_F(Graphs, DelayMarkerIsDraggedFromWhereItIsDrawn)
         QWidget* line = Named(Main.get(), QStringLiteral("lbDelayLine") + QString::fromLatin1(channel));
         ASSERT_NE(line, nullptr);
         const QPoint marker = DrawnDelayMarker(line);
-        ASSERT_FALSE(HasFailure());
+        ASSERT_FALSE(marker.isNull()) << "the marker is drawn";
         const size_t from = DeviceFrames().size();
         const QPoint to = marker + QPoint(150, 0);
         Me->Drag(marker.x(), marker.y(), to.x(), to.y(), 10, [](int ms) { Pump(ms); });
@@ -245,7 +245,7 @@ TEST_F(Graphs, DragsHeldWhenTheLinkIsLostEndWithIt)
     QWidget* line = Named(Main.get(), QStringLiteral("lbDelayLineOut1"));
     ASSERT_NE(line, nullptr);
     const QPoint marker = DrawnDelayMarker(line);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(marker.isNull()) << "the marker is drawn";
     Me->MoveTo(marker.x(), marker.y());
     Pump(50);
     Me->Press(1);
