@@ -14,11 +14,17 @@
 #include "proto/Commands.h"
 
 #include <QListWidget>
+#include <csignal>
 
 namespace journeys
 {
 namespace
 {
+
+QWidget* Named(app::TfmMain* main, const QString& name)
+{
+    return Gui([&] { return main->Get<QWidget>(name); });
+}
 
 class Graphs : public Journey
 {
@@ -40,14 +46,21 @@ class Graphs : public Journey
             }
         return n > 60 ? sum / n + area.topLeft() : QPoint();
     }
+    // The scan shows itself and says the link is broken.
+    void WaitLinkBroken(int timeoutMs)
+    {
+        ASSERT_TRUE(WaitWindow(Text("SID_CONNECT"), timeoutMs).id) << "no scan after the link ended";
+        ASSERT_TRUE(Until([&] { return ControlCaptioned(Text("SID_LINK_BROKEN")) != nullptr; }, 5000))
+            << "the scan does not say the link is broken";
+    }
     // With the button held: the device dies, the window says the link is broken, the person lets go and
     // reconnects with the scan's button; returns when the full read is over.
     void LoseTheLinkWhileHeldAndReconnect()
     {
         KillDevice();
-        ASSERT_TRUE(WaitWindow(Text("SID_CONNECT"), 10000).id) << "no scan after the device died";
-        ASSERT_TRUE(Until([&] { return ControlCaptioned(Text("SID_LINK_BROKEN")) != nullptr; }, 10000))
-            << "the scan does not say the link is broken";
+        WaitLinkBroken(10000);
+        if (HasFatalFailure())
+            return;
         Me->Release(1);
         Pump(200);
         RestartDevice();
@@ -57,6 +70,26 @@ class Graphs : public Journey
         ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 15000)) << "the scan did not find the device again";
         ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
         Pump(300);
+    }
+    // Output 1's page shown; band 6's marker where it is drawn on its graph (null when not drawn once).
+    QPoint DrawnSixthBandOfOutput1(QRect& area, std::vector<QPoint>& spots)
+    {
+        Click(Named(Main.get(), QStringLiteral("rzbMenuOut1")));
+        Pump(200);
+        area = OnScreen(Named(Main.get(), QStringLiteral("fftDrawOut1")));
+        spots = testapp::Spots(Grab(area), MarkerColours[5]);
+        return spots.size() == 1 ? spots.front() + area.topLeft() : QPoint();
+    }
+    // Presses at p and moves right (and up by rise per step) with the button held.
+    void PressAndMove(QPoint p, int step, int rise)
+    {
+        Me->MoveTo(p.x(), p.y());
+        Pump(50);
+        Me->Press(1);
+        for (int i = 1; i <= 4; ++i) {
+            Me->MoveTo(p.x() + step * i, p.y() - rise * i);
+            Pump(40);
+        }
     }
     // The pointer passes over r with no button held, in rows across it.
     void PassOver(const QRect& r)
@@ -69,11 +102,6 @@ class Graphs : public Journey
         Pump(300);
     }
 };
-
-QWidget* Named(app::TfmMain* main, const QString& name)
-{
-    return Gui([&] { return main->Get<QWidget>(name); });
-}
 
 // The spot of `colour` nearest to `near` in a grab of the screen over `area` (screen coordinates).
 QPoint SpotNear(const Journey& j, const QImage& grab, QRect area, fw::TColor colour, QPoint near)
@@ -210,34 +238,23 @@ TEST_F(Graphs, DragsHeldWhenTheLinkIsLostEndWithIt)
     StartDevice();
     StartEditor();
     ConnectByTyping();
-    Click(Named(Main.get(), QStringLiteral("rzbMenuOut1")));
-    Pump(200);
-    QWidget* graph = Named(Main.get(), QStringLiteral("fftDrawOut1"));
-    ASSERT_NE(graph, nullptr);
-    const QRect area = OnScreen(graph);
-    const fw::TColor colour = MarkerColours[5];
-    std::vector<QPoint> spots = testapp::Spots(Grab(area), colour);
-    ASSERT_EQ(spots.size(), 1u) << "band 6's marker is drawn once";
-    const QPoint band = spots.front() + area.topLeft();
-    Me->MoveTo(band.x(), band.y());
-    Pump(50);
-    Me->Press(1);
-    for (int i = 1; i <= 4; ++i) {
-        Me->MoveTo(band.x() + 8 * i, band.y() - 4 * i);
-        Pump(40);
-    }
+    QRect area;
+    std::vector<QPoint> spots;
+    const QPoint band = DrawnSixthBandOfOutput1(area, spots);
+    ASSERT_FALSE(band.isNull()) << "band 6's marker is drawn once";
+    PressAndMove(band, 8, 4);
     LoseTheLinkWhileHeldAndReconnect();
     if (HasFatalFailure())
         return;
     const int out1 = 3, sixth = 5;
     const PeqBand before = Gui([&] { return Main->Unit()->GetPeq(out1, sixth); });
-    spots = testapp::Spots(Grab(area), colour);
+    spots = testapp::Spots(Grab(area), MarkerColours[5]);
     size_t from = DeviceFrames().size();
     PassOver(area);
     const PeqBand after = Gui([&] { return Main->Unit()->GetPeq(out1, sixth); });
     EXPECT_EQ(after.freq, before.freq) << "the band followed a pointer with no button down";
     EXPECT_EQ(after.gain, before.gain) << "the band followed a pointer with no button down";
-    EXPECT_EQ(testapp::Spots(Grab(area), colour), spots) << "the band's marker moved";
+    EXPECT_EQ(testapp::Spots(Grab(area), MarkerColours[5]), spots) << "the band's marker moved";
     EXPECT_TRUE(FramesWithCode(proto::kPeq, from).empty()) << "PEQ frames went to the device";
 
     Click(Named(Main.get(), QStringLiteral("rzbMenuDelay")));
@@ -246,13 +263,7 @@ TEST_F(Graphs, DragsHeldWhenTheLinkIsLostEndWithIt)
     ASSERT_NE(line, nullptr);
     const QPoint marker = DrawnDelayMarker(line);
     ASSERT_FALSE(marker.isNull()) << "the marker is drawn";
-    Me->MoveTo(marker.x(), marker.y());
-    Pump(50);
-    Me->Press(1);
-    for (int i = 1; i <= 4; ++i) {
-        Me->MoveTo(marker.x() + 20 * i, marker.y());
-        Pump(40);
-    }
+    PressAndMove(marker, 20, 0);
     LoseTheLinkWhileHeldAndReconnect();
     if (HasFatalFailure())
         return;
@@ -265,6 +276,38 @@ TEST_F(Graphs, DragsHeldWhenTheLinkIsLostEndWithIt)
         << "the delay followed a pointer with no button down";
     EXPECT_EQ(DrawnDelayMarker(line), drawn) << "the marker moved";
     EXPECT_TRUE(FramesWithCode(proto::kDelay, from).empty()) << "delay frames went to the device";
+}
+
+// A device that turns slow (1.5 s a reply) while band 6 is held: the link ends with its message, the
+// button goes up over it, the person works offline. The pointer passing over the graph then leaves the
+// band where it is drawn.
+TEST_F(Graphs, BandHeldWhileTheDeviceTurnsSlowEndsWithTheLink)
+{
+    StartDevice({"--delay-on-signal", "1500"});
+    StartEditor();
+    ConnectByTyping();
+    QRect area;
+    std::vector<QPoint> spots;
+    const QPoint band = DrawnSixthBandOfOutput1(area, spots);
+    ASSERT_FALSE(band.isNull()) << "band 6's marker is drawn once";
+    SignalDevice(SIGUSR1);
+    PressAndMove(band, 8, 4);
+    WaitLinkBroken(30000);
+    if (HasFatalFailure())
+        return;
+    Me->Release(1);
+    Pump(200);
+    GoOffline();
+    if (HasFatalFailure())
+        return;
+    Pump(300);
+    const PeqBand before = Gui([&] { return Main->Unit()->GetPeq(3, 5); });
+    spots = testapp::Spots(Grab(area), MarkerColours[5]);
+    PassOver(area);
+    const PeqBand after = Gui([&] { return Main->Unit()->GetPeq(3, 5); });
+    EXPECT_EQ(after.freq, before.freq) << "the band followed a pointer with no button down";
+    EXPECT_EQ(after.gain, before.gain) << "the band followed a pointer with no button down";
+    EXPECT_EQ(testapp::Spots(Grab(area), MarkerColours[5]), spots) << "the band's marker moved";
 }
 
 // The compressor's transfer chart keeps its axes disabled: pointing at the Y axis's labels, clicking
