@@ -512,7 +512,8 @@ void TControl::hideEvent(QHideEvent* e)
 bool TControl::event(QEvent* e)
 {
     // A modal window over this one, or another window activated: the mouse is theirs now.
-    if (FHeld != Qt::NoButton && (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate)) {
+    if (FHeld != Qt::NoButton &&
+        (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate)) {
         QPointer<TControl> guard(this);
         EndHeldButtons(FHeld);
         if (!guard)

@@ -237,14 +237,11 @@ TEST(Control, PressEndsWithItsReleaseOrWhenTheWindowLosesTheMouse)
     };
     using V = std::vector<std::string>;
     const Case cases[] = {
-        {"released outside",
-         [](TForm&, TControl& c) { testapp::Release(&c, 300, 10); },
+        {"released outside", [](TForm&, TControl& c) { testapp::Release(&c, 300, 10); },
          V{"down 5,5", "drag 20,5", "up 300,10", "hover 30,5"}},
-        {"a move with no button held",
-         [](TForm&, TControl&) {},
+        {"a move with no button held", [](TForm&, TControl&) {},
          V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
-        {"a modal window over the form",
-         [](TForm&, TControl& c) { testapp::ModalWindowComesAndGoes(&c); },
+        {"a modal window over the form", [](TForm&, TControl& c) { testapp::ModalWindowComesAndGoes(&c); },
          V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
         {"another window activated",
          [](TForm& form, TControl&) {
