@@ -1,6 +1,7 @@
 #include "framework/Control.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -237,17 +238,69 @@ void TControl::paintEvent(QPaintEvent*)
     Paint(canvas);
 }
 
+template <class F> void TControl::DispatchMouse(F&& f)
+{
+    const bool outer = !FInMouse;
+    FInMouse = true;
+    QPointer<TControl> guard(this);
+    struct Done {
+        QPointer<TControl>& guard;
+        bool outer;
+        ~Done()
+        {
+            if (guard && outer)
+                guard->FInMouse = false;
+        }
+    } done{guard, outer};
+    f();
+    if (!guard || !outer)
+        return;
+    FInMouse = false;
+    const Qt::MouseButtons lost = FLostHeld;
+    FLostHeld = Qt::NoButton;
+    EndHeldButtons(lost);
+}
+
+void TControl::EndHeldButtons(Qt::MouseButtons lost)
+{
+    lost &= FHeld;
+    if (lost == Qt::NoButton)
+        return;
+    if (FInMouse) {
+        FLostHeld |= lost;
+        return;
+    }
+    FHeld &= ~lost;
+    FCaptured = FHeld != Qt::NoButton;
+    if (lost & Qt::LeftButton)
+        FClicked = false;
+    const TShiftState shift = ShiftFromQt(QGuiApplication::keyboardModifiers(), FHeld);
+    QPointer<TControl> guard(this);
+    for (Qt::MouseButton q : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        TMouseButton b;
+        if (!(lost & q) || !ButtonFromQt(q, b))
+            continue;
+        // Released away from the control: no click, no value at the point.
+        DispatchMouse([&] { MouseUp(b, shift, -1, -1); });
+        if (!guard)
+            return;
+    }
+}
+
 void TControl::mousePressEvent(QMouseEvent* e)
 {
     TMouseButton b;
     if (!ButtonFromQt(e->button(), b))
         return;
     const QPoint p = e->position().toPoint();
+    // A button already held here whose release never came ended elsewhere.
+    EndHeldButtons(FHeld & ~e->buttons());
+    FHeld |= e->button();
     FCaptured = true;
     if (b == mbLeft)
         FClicked = true;
     QPointer<TControl> guard(this);
-    MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+    DispatchMouse([&] { MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y()); });
     if (guard)
         e->accept();
 }
@@ -258,35 +311,50 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* e)
     if (!ButtonFromQt(e->button(), b))
         return;
     const QPoint p = e->position().toPoint();
+    EndHeldButtons(FHeld & ~e->buttons());
+    FHeld |= e->button();
+    FCaptured = true;
     QPointer<TControl> guard(this);
-    if (b == mbLeft)
-        DblClick();
-    if (guard)
-        MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()) | ssDouble, p.x(), p.y());
+    DispatchMouse([&] {
+        if (b == mbLeft)
+            DblClick();
+        if (guard)
+            MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()) | ssDouble, p.x(), p.y());
+    });
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+    QPointer<TControl> guard(this);
+    // A held button that the move finds up was released where this control could not see it.
+    EndHeldButtons(FHeld & ~e->buttons());
+    if (guard)
+        DispatchMouse([&] { MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y()); });
 }
 
 void TControl::mouseReleaseEvent(QMouseEvent* e)
 {
     TMouseButton b;
-    if (!ButtonFromQt(e->button(), b))
-        return;
+    if (!ButtonFromQt(e->button(), b) || FHeld == Qt::NoButton)
+        return; // it ends no press here
     const QPoint p = e->position().toPoint();
-    if (e->buttons() == Qt::NoButton)
-        FCaptured = false;
+    FHeld &= ~e->button();
+    // Held buttons that the release finds up were released where this control could not see it.
+    const Qt::MouseButtons lost = FHeld & ~e->buttons();
+    FCaptured = (FHeld & ~lost) != Qt::NoButton;
     QPointer<TControl> guard(this);
-    if (b == mbLeft && FClicked) {
-        FClicked = false;
-        if (rect().contains(p))
-            Click();
-    }
+    DispatchMouse([&] {
+        if (b == mbLeft && FClicked) {
+            FClicked = false;
+            if (rect().contains(p))
+                Click();
+        }
+        if (guard)
+            MouseUp(b, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+    });
     if (guard)
-        MouseUp(b, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        EndHeldButtons(lost);
 }
 
 void TControl::wheelEvent(QWheelEvent* e)
@@ -410,7 +478,11 @@ void TControl::enterEvent(QEnterEvent*)
 void TControl::leaveEvent(QEvent*)
 {
     FMouseInControl = false;
-    MouseLeave();
+    QPointer<TControl> guard(this);
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        EndHeldButtons(FHeld);
+    if (guard)
+        MouseLeave();
 }
 
 void TControl::resizeEvent(QResizeEvent*)
@@ -420,9 +492,34 @@ void TControl::resizeEvent(QResizeEvent*)
 
 void TControl::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::EnabledChange)
+    QPointer<TControl> guard(this);
+    if (e->type() == QEvent::EnabledChange && !isEnabled())
+        EndHeldButtons(FHeld);
+    if (guard && e->type() == QEvent::EnabledChange)
         EnabledChanged();
-    QWidget::changeEvent(e);
+    if (guard)
+        QWidget::changeEvent(e);
+}
+
+void TControl::hideEvent(QHideEvent* e)
+{
+    QPointer<TControl> guard(this);
+    EndHeldButtons(FHeld);
+    if (guard)
+        QWidget::hideEvent(e);
+}
+
+bool TControl::event(QEvent* e)
+{
+    // A modal window over this one, or another window activated: the mouse is theirs now.
+    if (FHeld != Qt::NoButton &&
+        (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate)) {
+        QPointer<TControl> guard(this);
+        EndHeldButtons(FHeld);
+        if (!guard)
+            return true;
+    }
+    return QWidget::event(e);
 }
 
 void TControl::SetName(const QString& value)

@@ -3,6 +3,10 @@
 // a TCanvas in Paint, and mouse/key/wheel virtuals with the framework's arguments. Events are
 // std::function members, set after the stored values; setters fire only what their control says.
 // Enter/exit follow the focus between controls and ignore window deactivation and popups.
+// A press holds the mouse until its button is released; when the release cannot come here (a move
+// says the button is up, a modal window blocks this one, the window is deactivated, the control is
+// hidden or disabled, the pointer leaves with no button down), MouseUp ends the press as a release
+// outside the control would. A release that ends no press here is not passed on.
 // TForm keeps the case-insensitive name lookup. UI thread only; a control is owned by its Qt parent.
 #pragma once
 
@@ -163,6 +167,8 @@ class TControl : public QWidget
     void leaveEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool event(QEvent* e) override;
 
   private:
     friend class FocusTracker;
@@ -175,8 +181,15 @@ class TControl : public QWidget
     TFont FFont;
     bool FLoading = false;
     bool FMouseInControl = false;
+    // Runs a mouse virtual; a press that ends meanwhile (a modal loop in a handler) ends after it.
+    template <class F> void DispatchMouse(F&& f);
+    // Ends the presses of these buttons held here, with MouseUp outside the control.
+    void EndHeldButtons(Qt::MouseButtons lost);
     bool FCaptured = false;
     bool FClicked = false;
+    Qt::MouseButtons FHeld;     // pressed here, release not seen yet
+    Qt::MouseButtons FLostHeld; // ended while a mouse virtual ran
+    bool FInMouse = false;
     int FWheelAccumulator = 0;
 };
 

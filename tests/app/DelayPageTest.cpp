@@ -122,6 +122,36 @@ TEST_F(DelayPageAlone, DelayMarkerDrag)
     EXPECT_EQ(Codes(), std::vector<int>{56});
 }
 
+// A marker drag whose release never reached the line (the button went up over a message box, or beyond
+// the window) ends with the first move that has no button held: the marker stays, nothing is sent.
+TEST_F(DelayPageAlone, MarkerDragEndsWhenItsReleaseIsLost)
+{
+    auto* line = Get<fw::TControl>("lbDelayLineInB");
+    auto* fader = Get<fx::TCustomTrackBar>("isDelayInB");
+    auto* marker = Get<fw::TControl>("imDelayInB");
+    form->show();
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "a message box took the mouse" : "the release went elsewhere");
+        const int from = marker->Left() + 15 - line->Left(); // on the marker
+        testapp::Press(line, from, 24);
+        ASSERT_TRUE(page->DelayDragging());
+        testapp::Move(line, from + 120, 24);
+        const int position = fader->Position();
+        const int left = marker->Left();
+        ASSERT_GT(position, 0);
+        Sent().clear();
+        if (modal)
+            testapp::ModalWindowComesAndGoes(line);
+        for (const int x : {from + 400, from + 10, 5})
+            testapp::Hover(line, x, 24);
+        EXPECT_FALSE(page->DelayDragging());
+        EXPECT_EQ(fader->Position(), position);
+        EXPECT_EQ(Unit().GetDelay(1), position);
+        EXPECT_EQ(marker->Left(), left);
+        EXPECT_TRUE(Codes().empty()) << "a pointer with no button down sent " << Codes().size() << " frames";
+    }
+}
+
 TEST_F(DelayPageAlone, DelayUnitRewritesEveryTextAndSendsOnce)
 {
     Get<fx::TCustomTrackBar>("isDelayOut6")->SetPosition(192);

@@ -737,6 +737,48 @@ TEST_F(PeqPageAlone, BandDragThroughRealMouseEvents)
     EXPECT_EQ(Edit(QStringLiteral("cvdEqFreq"), ch)->Text(), QStringLiteral("2.00KHz"));
 }
 
+// A drag whose release never reached the graph (the button went up over a message box, or beyond the
+// window) ends with the first move that has no button held: the band stays where the last held move put
+// it, nothing goes to the device, and the table's edits reach the model again.
+TEST_F(PeqPageAlone, BandDragEndsWhenItsReleaseIsLost)
+{
+    const int ch = 3, band = 5;
+    struct Case {
+        const char* name;
+        bool modal;
+    };
+    const Case cases[] = {{"the release went elsewhere", false}, {"a message box took the mouse", true}};
+    form->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectBand(ch, band);
+        Tick();
+        const QPoint start = MarkerPoint(ch, band, Peq(ch)->GetGainValue(band));
+        testapp::Press(Graph(ch), start.x(), start.y());
+        ASSERT_EQ(page->SelectedHandle(), band);
+        const QPoint held = PointAt(ch, 2000, 76);
+        testapp::Move(Graph(ch), held.x(), held.y());
+        Tick();
+        const PeqBand dragged = Unit().GetPeq(ch, band);
+        const QString freq = Edit(QStringLiteral("cvdEqFreq"), ch)->Text();
+        Sent().clear();
+        if (c.modal)
+            testapp::ModalWindowComesAndGoes(Graph(ch));
+        for (const QPoint p : {PointAt(ch, 200, 20), PointAt(ch, 8000, 200), start})
+            testapp::Hover(Graph(ch), p.x(), p.y());
+        Tick();
+        EXPECT_EQ(page->SelectedHandle(), -1);
+        EXPECT_EQ(Unit().GetPeq(ch, band).freq, dragged.freq);
+        EXPECT_EQ(Unit().GetPeq(ch, band).gain, dragged.gain);
+        EXPECT_EQ(Edit(QStringLiteral("cvdEqFreq"), ch)->Text(), freq);
+        EXPECT_TRUE(Sent().empty()) << "a pointer with no button down sent " << Sent().size() << " frames";
+        Peq(ch)->SetFreqValue(band, 500.0);
+        Tick();
+        EXPECT_EQ(Unit().GetPeq(ch, band).freq, FreqToIndex(500.0)) << "the table's edit is applied";
+        EXPECT_GE(Count(CM_MCS_PEQ::Code), 1) << "and sent";
+    }
+}
+
 // A press in a band's row selects that band as its button does, presses the button and leaves the
 // focus where the press put it; the button's click takes the focus to the frequency edit. (The form is shown
 // with the channel's page, as the window shows it.)

@@ -296,7 +296,8 @@ TEST_F(Component, NoFailureLeavesAnInputHandler)
          "key down"},
         {"key up", [&] { send(new QKeyEvent(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier)); }, "key up"},
         {"mouse down", mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton), "mouse down"},
-        {"mouse move", mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton), "mouse move"},
+        // The left button is still held: a move without it would end the press as well.
+        {"mouse move", mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton), "mouse move"},
         {"mouse up", mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton), "mouse up"},
         {"double click", mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton), "double click",
          2},

@@ -361,7 +361,8 @@ TEST_F(PowerButton, TogglesOnLeftReleaseInsideOrSpace)
     Release(p, 300, 5);
     EXPECT_EQ(log.size(), 1u);
     Press(p, 5, 5);
-    Release(p, 5, 5, Qt::RightButton); // another button's release does not toggle
+    // Another button's release (the left one still held) does not toggle.
+    testapp::Mouse(p, QEvent::MouseButtonRelease, 5, 5, Qt::RightButton, Qt::LeftButton);
     EXPECT_TRUE(p->Active());
     Release(p, 5, 5);
     EXPECT_EQ(log, (std::vector<bool>{true, false}));

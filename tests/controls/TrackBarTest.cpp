@@ -244,6 +244,31 @@ TEST_F(Fader, DraggingTheThumbKeepsTheGripPoint)
     EXPECT_FALSE(bar->TrackHintShowing()); // TrackHint is off on the main window's faders
 }
 
+// A press whose release never reaches the fader (the button went up over a message box, or beyond the
+// window) ends with the first move that has no button held: the thumb stays, the paging stops.
+TEST_F(Fader, ThumbDragAndPagingEndWhenTheReleaseIsLost)
+{
+    fw::FakeTimerScope timers;
+    const fw::TRect thumb = bar->GetThumbRect();
+    const int grabY = thumb.Top + thumb.Height() / 2;
+    Press(bar, 12, grabY);
+    Move(bar, 12, grabY - 40);
+    const int dragged = bar->Position();
+    ASSERT_NE(dragged, 120);
+    changes.clear();
+    for (const int y : {grabY + 60, 5, 150})
+        Hover(bar, 12, y);
+    EXPECT_FALSE(bar->Sliding());
+    EXPECT_TRUE(changes.empty()) << "the thumb followed a pointer with no button down";
+
+    Press(bar, 10, 150); // below the thumb: pages down while held
+    ASSERT_EQ(changes.size(), 1u);
+    ModalWindowComesAndGoes(bar);
+    timers.Fake.Advance(3000);
+    EXPECT_EQ(changes.size(), 1u) << "the paging went on after the mouse was lost";
+    EXPECT_FALSE(bar->RepeatTimerEnabled());
+}
+
 TEST_F(Fader, MoveOnClickJumpsToThePressedRow)
 {
     bar->SetMoveOnClick(mcMove);
@@ -431,10 +456,10 @@ TEST(FaderRating, ClickOnTheKthPictureSetsMinPlusK)
     bar.RateInActive().AssignBitmap(star);
     ASSERT_TRUE(bar.IsRatingMode());
     const fw::TRect third = bar.GetRateRect(3);
-    Release(&bar, third.Left + 2, third.Top + 2);
+    ClickAt(&bar, third.Left + 2, third.Top + 2);
     EXPECT_EQ(bar.Position(), 3);
     const fw::TRect first = bar.GetRateRect(1);
-    Release(&bar, first.Left - 2, first.Top + 2);
+    ClickAt(&bar, first.Left - 2, first.Top + 2);
     EXPECT_EQ(bar.Position(), 0);
 }
 

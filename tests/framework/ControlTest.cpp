@@ -3,6 +3,7 @@
 #include "support/TestApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QWheelEvent>
@@ -201,6 +202,121 @@ TEST(Control, ExitFiresOnFocusMoveButNotOnDeactivationOrPopup)
     inner->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(log, (std::vector<std::string>{"enter a", "exit a", "enter b"}));
+}
+
+// What a control passes on of the mouse, as text.
+struct MouseLog {
+    std::vector<std::string> lines;
+    void Watch(TControl& c)
+    {
+        c.OnMouseDown = [this](TControl*, TMouseButton, TShiftState, int x, int y) { Add("down", x, y); };
+        c.OnMouseMove = [this](TControl*, TShiftState s, int x, int y) {
+            Add((s & ssLeft) ? "drag" : "hover", x, y);
+        };
+        c.OnMouseUp = [this](TControl*, TMouseButton, TShiftState s, int x, int y) {
+            Add((s & ssLeft) ? "up held" : "up", x, y);
+        };
+        c.OnClick = [this](TControl*) { lines.push_back("click"); };
+    }
+    void Add(const char* what, int x, int y)
+    {
+        lines.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+};
+
+// A press ends with its release wherever it comes; where it cannot come here, the first sign of that
+// ends it as a release outside the control: no click, and a later release or a move with no button
+// held passes on nothing of the press.
+TEST(Control, PressEndsWithItsReleaseOrWhenTheWindowLosesTheMouse)
+{
+    EnsureApp();
+    struct Case {
+        const char* name;
+        std::function<void(TForm&, TControl&)> away;
+        std::vector<std::string> want;
+    };
+    using V = std::vector<std::string>;
+    const Case cases[] = {
+        {"released outside", [](TForm&, TControl& c) { testapp::Release(&c, 300, 10); },
+         V{"down 5,5", "drag 20,5", "up 300,10", "hover 30,5"}},
+        {"a move with no button held", [](TForm&, TControl&) {},
+         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+        {"a modal window over the form", [](TForm&, TControl& c) { testapp::ModalWindowComesAndGoes(&c); },
+         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+        {"another window activated",
+         [](TForm& form, TControl&) {
+             QWidget other;
+             other.show();
+             QApplication::setActiveWindow(&other);
+             QApplication::processEvents();
+             QApplication::setActiveWindow(&form);
+         },
+         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+        {"hidden and shown again",
+         [](TForm&, TControl& c) {
+             c.hide();
+             c.show();
+         },
+         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+        {"disabled and enabled again",
+         [](TForm&, TControl& c) {
+             c.setEnabled(false);
+             c.setEnabled(true);
+         },
+         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+        {"the pointer leaves with no button down",
+         [](TForm&, TControl& c) {
+             QEvent leave(QEvent::Leave);
+             QApplication::sendEvent(&c, &leave);
+         },
+         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TForm form;
+        form.resize(200, 100);
+        auto* c = new TControl(&form);
+        c->SetBounds(0, 0, 100, 50);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents();
+        MouseLog log;
+        log.Watch(*c);
+        testapp::Press(c, 5, 5);
+        testapp::Move(c, 20, 5);
+        k.away(form, *c);
+        testapp::Hover(c, 30, 5);
+        EXPECT_FALSE(c->MouseCaptured());
+        testapp::Release(c, 30, 5); // late: it ends nothing
+        EXPECT_EQ(log.lines, k.want);
+    }
+}
+
+// A modal loop run by a press handler takes the mouse: the press ends once the handler is over, never
+// inside it.
+TEST(Control, PressTakenByAModalLoopInItsHandlerEndsAfterIt)
+{
+    EnsureApp();
+    TForm form;
+    form.resize(200, 100);
+    auto* c = new TControl(&form);
+    c->SetBounds(0, 0, 100, 50);
+    form.show();
+    QApplication::processEvents();
+    MouseLog log;
+    log.Watch(*c);
+    c->OnMouseDown = [&](TControl*, TMouseButton, TShiftState, int, int) {
+        log.lines.push_back("down");
+        QDialog box(&form);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QApplication::processEvents();
+        box.hide();
+        log.lines.push_back("down over");
+    };
+    testapp::Press(c, 5, 5);
+    testapp::Release(c, 5, 5);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"down", "down over", "up -1,-1"}));
 }
 
 } // namespace

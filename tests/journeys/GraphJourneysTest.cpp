@@ -1,5 +1,6 @@
 // Journeys on the graphs: a band, a crossover corner and a delay marker taken where they are drawn on
-// the screen and dragged with the pointer, against the test device.
+// the screen and dragged with the pointer, against the test device; drags that the link's loss cuts
+// short.
 #include "DrawnSpots.h"
 #include "Journey.h"
 
@@ -13,18 +14,94 @@
 #include "proto/Commands.h"
 
 #include <QListWidget>
+#include <csignal>
 
 namespace journeys
 {
 namespace
 {
 
-using Graphs = Journey;
-
 QWidget* Named(app::TfmMain* main, const QString& name)
 {
     return Gui([&] { return main->Get<QWidget>(name); });
 }
+
+class Graphs : public Journey
+{
+  protected:
+    // A row's delay marker where it is drawn: the centre of the orange triangle over the row's line
+    // (null when none is drawn).
+    QPoint DrawnDelayMarker(const QWidget* line) const
+    {
+        const QRect row = OnScreen(line);
+        const QRect area(row.x() - 60, row.y(), row.width() + 60, row.height());
+        const QImage img = Grab(area);
+        int n = 0;
+        QPoint sum;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 130 && c.green() < 240 && c.blue() < 140)
+                    ++n, sum += QPoint(x, y);
+            }
+        return n > 60 ? sum / n + area.topLeft() : QPoint();
+    }
+    // The scan shows itself and says the link is broken.
+    void WaitLinkBroken(int timeoutMs)
+    {
+        ASSERT_TRUE(WaitWindow(Text("SID_CONNECT"), timeoutMs).id) << "no scan after the link ended";
+        ASSERT_TRUE(Until([&] { return ControlCaptioned(Text("SID_LINK_BROKEN")) != nullptr; }, 5000))
+            << "the scan does not say the link is broken";
+    }
+    // With the button held: the device dies, the window says the link is broken, the person lets go and
+    // reconnects with the scan's button; returns when the full read is over.
+    void LoseTheLinkWhileHeldAndReconnect()
+    {
+        KillDevice();
+        WaitLinkBroken(10000);
+        if (HasFatalFailure())
+            return;
+        Me->Release(1);
+        Pump(200);
+        RestartDevice();
+        QWidget* scan = ControlCaptioned(Text("SID_START_SCAN"), TopLevel(Text("SID_CONNECT")));
+        ASSERT_NE(scan, nullptr);
+        Click(scan);
+        ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 15000)) << "the scan did not find the device again";
+        ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
+        Pump(300);
+    }
+    // Output 1's page shown; band 6's marker where it is drawn on its graph (null when not drawn once).
+    QPoint DrawnSixthBandOfOutput1(QRect& area, std::vector<QPoint>& spots)
+    {
+        Click(Named(Main.get(), QStringLiteral("rzbMenuOut1")));
+        Pump(200);
+        area = OnScreen(Named(Main.get(), QStringLiteral("fftDrawOut1")));
+        spots = testapp::Spots(Grab(area), MarkerColours[5]);
+        return spots.size() == 1 ? spots.front() + area.topLeft() : QPoint();
+    }
+    // Presses at p and moves right (and up by rise per step) with the button held.
+    void PressAndMove(QPoint p, int step, int rise)
+    {
+        Me->MoveTo(p.x(), p.y());
+        Pump(50);
+        Me->Press(1);
+        for (int i = 1; i <= 4; ++i) {
+            Me->MoveTo(p.x() + step * i, p.y() - rise * i);
+            Pump(40);
+        }
+    }
+    // The pointer passes over r with no button held, in rows across it.
+    void PassOver(const QRect& r)
+    {
+        for (int y = r.top() + 10; y < r.bottom(); y += std::max(10, r.height() / 4))
+            for (int x = r.left() + 10; x < r.right(); x += 25) {
+                Me->MoveTo(x, y);
+                Pump(15);
+            }
+        Pump(300);
+    }
+};
 
 // The spot of `colour` nearest to `near` in a grab of the screen over `area` (screen coordinates).
 QPoint SpotNear(const Journey& j, const QImage& grab, QRect area, fw::TColor colour, QPoint near)
@@ -141,19 +218,8 @@ TEST_F(Graphs, DelayMarkerIsDraggedFromWhereItIsDrawn)
         SCOPED_TRACE(channel);
         QWidget* line = Named(Main.get(), QStringLiteral("lbDelayLine") + QString::fromLatin1(channel));
         ASSERT_NE(line, nullptr);
-        const QRect row = OnScreen(line);
-        // The marker: the orange triangle drawn in the channel's row.
-        const QImage img = Grab(QRect(row.x() - 60, row.y(), row.width() + 60, row.height()));
-        int n = 0;
-        QPoint sum;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
-                const QColor c = img.pixelColor(x, y);
-                if (c.red() > 200 && c.green() > 130 && c.green() < 240 && c.blue() < 140)
-                    ++n, sum += QPoint(x, y);
-            }
-        ASSERT_GT(n, 60) << "the marker is drawn";
-        const QPoint marker = sum / n + QPoint(row.x() - 60, row.y());
+        const QPoint marker = DrawnDelayMarker(line);
+        ASSERT_FALSE(marker.isNull()) << "the marker is drawn";
         const size_t from = DeviceFrames().size();
         const QPoint to = marker + QPoint(150, 0);
         Me->Drag(marker.x(), marker.y(), to.x(), to.y(), 10, [](int ms) { Pump(ms); });
@@ -162,6 +228,86 @@ TEST_F(Graphs, DelayMarkerIsDraggedFromWhereItIsDrawn)
         QWidget* picture = Named(Main.get(), QStringLiteral("imDelay") + QString::fromLatin1(channel));
         EXPECT_NEAR(Centre(picture).x(), to.x(), 4) << "the marker follows the pointer";
     }
+}
+
+// Band 6 of output 1 held on the graph when the device dies: the link's message takes the mouse, the
+// button goes up over it, the scan finds the device again. The pointer then only passes over the graph:
+// the band stays where it is drawn and the device gets no PEQ frame. The same for a delay marker.
+TEST_F(Graphs, DragsHeldWhenTheLinkIsLostEndWithIt)
+{
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    QRect area;
+    std::vector<QPoint> spots;
+    const QPoint band = DrawnSixthBandOfOutput1(area, spots);
+    ASSERT_FALSE(band.isNull()) << "band 6's marker is drawn once";
+    PressAndMove(band, 8, 4);
+    LoseTheLinkWhileHeldAndReconnect();
+    if (HasFatalFailure())
+        return;
+    const int out1 = 3, sixth = 5;
+    const PeqBand before = Gui([&] { return Main->Unit()->GetPeq(out1, sixth); });
+    spots = testapp::Spots(Grab(area), MarkerColours[5]);
+    size_t from = DeviceFrames().size();
+    PassOver(area);
+    const PeqBand after = Gui([&] { return Main->Unit()->GetPeq(out1, sixth); });
+    EXPECT_EQ(after.freq, before.freq) << "the band followed a pointer with no button down";
+    EXPECT_EQ(after.gain, before.gain) << "the band followed a pointer with no button down";
+    EXPECT_EQ(testapp::Spots(Grab(area), MarkerColours[5]), spots) << "the band's marker moved";
+    EXPECT_TRUE(FramesWithCode(proto::kPeq, from).empty()) << "PEQ frames went to the device";
+
+    Click(Named(Main.get(), QStringLiteral("rzbMenuDelay")));
+    Pump(200);
+    QWidget* line = Named(Main.get(), QStringLiteral("lbDelayLineOut1"));
+    ASSERT_NE(line, nullptr);
+    const QPoint marker = DrawnDelayMarker(line);
+    ASSERT_FALSE(marker.isNull()) << "the marker is drawn";
+    PressAndMove(marker, 20, 0);
+    LoseTheLinkWhileHeldAndReconnect();
+    if (HasFatalFailure())
+        return;
+    const int delay = Gui([&] { return int(Main->Unit()->GetDelay(out1)); });
+    const QPoint drawn = DrawnDelayMarker(line);
+    from = DeviceFrames().size();
+    const QRect row = OnScreen(line);
+    PassOver(QRect(row.left() - 40, row.top(), row.width() + 40, row.height()));
+    EXPECT_EQ(Gui([&] { return int(Main->Unit()->GetDelay(out1)); }), delay)
+        << "the delay followed a pointer with no button down";
+    EXPECT_EQ(DrawnDelayMarker(line), drawn) << "the marker moved";
+    EXPECT_TRUE(FramesWithCode(proto::kDelay, from).empty()) << "delay frames went to the device";
+}
+
+// A device that turns slow (1.5 s a reply) while band 6 is held: the link ends with its message, the
+// button goes up over it, the person works offline. The pointer passing over the graph then leaves the
+// band where it is drawn.
+TEST_F(Graphs, BandHeldWhileTheDeviceTurnsSlowEndsWithTheLink)
+{
+    StartDevice({"--delay-on-signal", "1500"});
+    StartEditor();
+    ConnectByTyping();
+    QRect area;
+    std::vector<QPoint> spots;
+    const QPoint band = DrawnSixthBandOfOutput1(area, spots);
+    ASSERT_FALSE(band.isNull()) << "band 6's marker is drawn once";
+    SignalDevice(SIGUSR1);
+    PressAndMove(band, 8, 4);
+    WaitLinkBroken(30000);
+    if (HasFatalFailure())
+        return;
+    Me->Release(1);
+    Pump(200);
+    GoOffline();
+    if (HasFatalFailure())
+        return;
+    Pump(300);
+    const PeqBand before = Gui([&] { return Main->Unit()->GetPeq(3, 5); });
+    spots = testapp::Spots(Grab(area), MarkerColours[5]);
+    PassOver(area);
+    const PeqBand after = Gui([&] { return Main->Unit()->GetPeq(3, 5); });
+    EXPECT_EQ(after.freq, before.freq) << "the band followed a pointer with no button down";
+    EXPECT_EQ(after.gain, before.gain) << "the band followed a pointer with no button down";
+    EXPECT_EQ(testapp::Spots(Grab(area), MarkerColours[5]), spots) << "the band's marker moved";
 }
 
 // The compressor's transfer chart keeps its axes disabled: pointing at the Y axis's labels, clicking

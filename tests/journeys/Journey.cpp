@@ -109,8 +109,35 @@ void Journey::SignalDevice(int signal)
     ::kill(FDevice->Pid(), signal);
 }
 
+void Journey::KillDevice()
+{
+    ASSERT_TRUE(FDevice && FDevice->Pid() > 0) << "no device runs";
+    ::kill(FDevice->Pid(), SIGKILL);
+    FDevice->WaitExit(5000);
+    FDevice.reset();
+}
+
+void Journey::RestartDevice()
+{
+    ASSERT_FALSE(DeviceAddress.empty()) << "no device ran";
+    ASSERT_TRUE(LaunchDevice()) << "the device did not start again at " << DeviceAddress;
+}
+
+bool Journey::LaunchDevice()
+{
+    std::vector<std::string> args{
+        MORVEX_TEST_DEVICE_PROGRAM, "--tcp", "9761", "--host", DeviceAddress, "--log", LogPath};
+    args.insert(args.end(), FDeviceOptions.begin(), FDeviceOptions.end());
+    FDevice = std::make_unique<morvex_device::ChildProcess>();
+    if (FDevice->Start(args) && FDevice->ReadLine(5000).rfind("PORT ", 0) == 0)
+        return true;
+    FDevice.reset();
+    return false;
+}
+
 void Journey::StartDevice(const std::vector<std::string>& extra)
 {
+    FDeviceOptions = extra;
     // A loopback address of its own: the editor always reaches the device at port 9761.
     std::mt19937 random(unsigned(::getpid()) * 2654435761u ^ unsigned(QDateTime::currentMSecsSinceEpoch()));
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -118,14 +145,8 @@ void Journey::StartDevice(const std::vector<std::string>& extra)
         DeviceAddress = "127." + std::to_string(b) + "." + std::to_string(c) + "." + std::to_string(d);
         LogPath = ::testing::TempDir() + "journey-" + std::to_string(::getpid()) + "-frames.log";
         std::remove(LogPath.c_str());
-        std::vector<std::string> args{
-            MORVEX_TEST_DEVICE_PROGRAM, "--tcp", "9761", "--host", DeviceAddress, "--log", LogPath};
-        args.insert(args.end(), extra.begin(), extra.end());
-        FDevice = std::make_unique<morvex_device::ChildProcess>();
-        ASSERT_TRUE(FDevice->Start(args));
-        if (FDevice->ReadLine(5000).rfind("PORT ", 0) == 0)
+        if (LaunchDevice())
             return;
-        FDevice.reset();
     }
     FAIL() << "the test device found no free loopback address";
 }

@@ -72,6 +72,10 @@ class Journey : public ::testing::Test
     void StartDevice(const std::vector<std::string>& extra = {});
     // Sends the running device a signal (SIGUSR1 slows its replies where it was started so).
     void SignalDevice(int signal);
+    // Kills the device at once, as a dead device or a pulled cable ends the link; its frame log stays.
+    void KillDevice();
+    // Starts the device again at the same address, with the same options and frame log.
+    void RestartDevice();
     // The editor as the program starts it; the start-up scan runs.
     void StartEditor();
     // From the start-up scan: the ID/IP setup, the device's address typed with its dots, Set (which
@@ -135,7 +139,10 @@ class Journey : public ::testing::Test
   private:
     // A title's centre in the menu bar, on the screen.
     std::optional<QPoint> MenuTitleAt(const QString& title) const;
+    // Starts the device at DeviceAddress with FDeviceOptions; false when it did not report its port.
+    bool LaunchDevice();
     std::unique_ptr<morvex_device::ChildProcess> FDevice;
+    std::vector<std::string> FDeviceOptions;
 };
 
 } // namespace journeys

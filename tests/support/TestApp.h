@@ -84,6 +84,7 @@ inline bool WaitInEventLoop(const std::function<bool()>& pred, int timeoutMs)
 #if __has_include(<QApplication>)
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -135,6 +136,21 @@ inline void ClickAt(QWidget* w, int x, int y)
 {
     Press(w, x, y);
     Release(w, x, y);
+}
+// A move with no button held (the pointer passing over).
+inline void Hover(QWidget* w, int x, int y)
+{
+    Mouse(w, QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
+}
+// A modal window over w's window that comes and goes, as a message box takes the mouse for a while.
+inline void ModalWindowComesAndGoes(QWidget* w)
+{
+    QDialog box(w->window());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QApplication::processEvents();
+    box.hide();
+    QApplication::processEvents();
 }
 
 inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
