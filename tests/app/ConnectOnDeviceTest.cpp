@@ -347,6 +347,67 @@ INSTANTIATE_TEST_SUITE_P(, OnFaultyDevice,
                                            Failure{"WrongIdentity", -1, "OTHERBOX V1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A reply of the first read that cannot be read (cut short, empty, a value outside the tables) ends the
+// link with its own message; the link button and the Connect item work again, and the next press of the
+// button reads a sound device.
+TEST_F(OnDevice, UnreadableReplyInTheFirstReadEndsTheLinkAndTheLinkControlsWorkAgain)
+{
+    struct Case {
+        const char* name;
+        int code;  // the reply cut short; -1: none
+        int bytes; // payload bytes it keeps
+        bool outOfRange;
+    };
+    const Case cases[] = {
+        {"dump of 5 bytes", proto::kParamDump, 5, false},
+        {"empty preset number", proto::kPresetNumber, 0, false},
+        {"short name", proto::kReadName, 3, false},
+        {"short block", proto::kReplyParamBlock, 10, false},
+        {"block out of range", -1, 0, true},
+    };
+    UseTcp();
+    const ParamImage sound = rig->Device.Image();
+    auto* button = Main().Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuLink"));
+    QAction* connect = Main().MenuItem(QStringLiteral("Connect"));
+    ASSERT_NE(connect, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        morvex_device::DeviceFaults f;
+        f.ShortReplyCode = c.code;
+        f.ShortReplyBytes = c.bytes;
+        rig->Device.SetFaults(f);
+        ParamImage image = sound;
+        if (c.outOfRange)
+            image.outputs[1].comp.ratio = 99;
+        rig->Device.SetImage(image);
+        rig->Device.ClearReceived();
+        modal.clear();
+        button->Click();
+        ASSERT_TRUE(Until([&] { return !S().LinkOpen() && button->Enabled(); }))
+            << "link open " << S().LinkOpen() << ", button enabled " << button->Enabled();
+        EXPECT_EQ(Message(), u"The device's reply could not be read.");
+        EXPECT_TRUE(std::ranges::count(modal, Main().Dialogs()->fmInformation.get()) == 1);
+        EXPECT_EQ(connect->text(), Main().LookupText(QStringLiteral("SID_CONNECT")));
+        EXPECT_EQ(button->Caption(), u"OffLine");
+        EXPECT_FALSE(Main().Link().Online());
+        EXPECT_FALSE(S().Machine.Connected());
+        EXPECT_FALSE(Main().View().LevelPollOn()) << "no level poll on a link that is gone";
+        EXPECT_FALSE(scan->IsShown());
+        EXPECT_EQ(std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect), 1);
+
+        // The button again, with the device sound: the read ends online.
+        rig->Device.SetFaults({});
+        rig->Device.SetImage(sound);
+        button->Click();
+        ASSERT_TRUE(ReadDone());
+        EXPECT_TRUE(button->Enabled());
+        EXPECT_TRUE(rig->DeviceMatchesModel());
+        // Offline again for the next case.
+        S().CloseLink();
+        ASSERT_FALSE(Main().Link().Online());
+    }
+}
+
 TEST_F(OnDevice, DroppedLinkShowsTheScanInItsBrokenState)
 {
     UseTcp();

@@ -5,6 +5,8 @@
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "framework/Control.h"
+#include "proto/Commands.h"
+#include "session/LLinkSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,6 +171,36 @@ TEST_F(Connecting, SetFromTheMenuWhileOfflineConnects)
     EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000)) << "the scan stayed after the device was found";
     EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
     EXPECT_FALSE(FramesWithCode(16).empty()) << "no handshake reached the device";
+}
+
+// A device whose first read gets a reply cut short (reply 34 of 5 bytes) on its first link: the message
+// says the reply could not be read; once it is dismissed the link is closed and the link button, pressed
+// where it is drawn, reconnects to the device, sound on its next link.
+TEST_F(Connecting, UnreadableReplyThenTheLinkButtonReconnects)
+{
+    StartDevice({"--short-reply", "34", "5", "1"});
+    StartEditor();
+    SetDeviceAddress();
+    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE"), 10000).id, 0u) << "no message after the short reply";
+    QWidget* message = TopLevel(Text("SID_INFO_TITLE"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(ControlCaptioned(Text("SID_INFO_ERROR_READ"), message), nullptr) << "not the reply's message";
+    QWidget* ok = ControlCaptioned(Text("SID_EXIT_OK"), message);
+    ASSERT_NE(ok, nullptr);
+    Click(ok);
+    ASSERT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE")));
+    QWidget* button = Gui([&] { return Main->Get<QWidget>(QStringLiteral("rzbMenuLink")); });
+    ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen() && button->isEnabled(); }, 5000))
+        << "the link stays open or the link button disabled";
+    EXPECT_FALSE(Gui([&] { return Main->View().LevelPollOn(); }));
+    EXPECT_FALSE(FramesWithCode(proto::kDisconnect).empty()) << "the device was not told";
+
+    const size_t before = DeviceFrames().size();
+    Click(button);
+    EXPECT_TRUE(Until([&] { return Main->Link().Online() && Main->View().LevelPollOn(); }, 10000))
+        << "the link button did not reconnect";
+    EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000)) << "the scan stayed after the device was found";
+    EXPECT_TRUE(WaitForCode(proto::kReadBlock, before)) << "no read on the new link";
 }
 
 // Exit with nothing queued: OK, the disconnect reaches the device, and the window is gone within half a
