@@ -333,14 +333,17 @@ TEST(LinkCore, SendPathWithoutTransportAndStaleNotices)
     std::string label;
     core.OnDeviceIdText = [&](const std::string& s) { label = s; };
     EXPECT_FALSE(core.SendCommand(CM_MCS_CMD(1, 16), true));
-    // One id range with the setup dialog: 1..250.
-    for (int id : {0, 251, 254, 255}) {
+    // The link takes 1..254 (the setup dialog keeps its own 1..250).
+    for (int id : {0, 255, -1, 256}) {
         core.SetDeviceId(id);
         EXPECT_EQ(core.GetDeviceId(), 1) << id;
     }
     EXPECT_EQ(label, "");
-    core.SetDeviceId(250);
-    EXPECT_EQ(label, "ID : 250");
+    for (int id : {251, 254}) {
+        core.SetDeviceId(id);
+        EXPECT_EQ(core.GetDeviceId(), id);
+        EXPECT_EQ(label, "ID : " + std::to_string(id));
+    }
     core.SetDeviceId(7);
     EXPECT_EQ(label, "ID : 7");
 

@@ -17,7 +17,7 @@ namespace app
 
 class TLinkController;
 
-using proto::kMaxDeviceId;
+using proto::kMaxSetupDeviceId;
 using proto::kMinDeviceId;
 
 class TfmNetworkSetup : public TDialogForm

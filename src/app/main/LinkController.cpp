@@ -182,7 +182,8 @@ void TLinkController::HidCtlDeviceUnplug(THxHidDevice* dev)
     }
     THxHidDevice* held = core.TakeHidDevice();
     FHidCtl->CheckIn(held);
-    if (StatusText() == u"Detect HID")
+    // The status changes only on a window the user sees.
+    if (FStatusLabel->window()->isVisible() && StatusText() == u"Detect HID")
         FStatusLabel->SetCaption(QStringLiteral("OffLine"));
     if (core.Usb())
         tmLinkBroken.SetEnabled(true);
@@ -244,7 +245,7 @@ void TLinkController::ApplyNetAddress(uint32_t address)
 
 void TLinkController::ApplyDeviceId(int id)
 {
-    if (id < kMinDeviceId || id > kMaxDeviceId)
+    if (id < proto::kMinDeviceId || id > proto::kMaxDeviceId)
         return;
     ShowDeviceId(id);
     FHost.Session().Core.SetDeviceId(id);
