@@ -349,7 +349,7 @@ void TLinkController::rzbMenuLinkClick()
             connect->setText(FHost.LookupText(QStringLiteral("SID_CONNECT")));
         TfmSending* dialog = FHost.SendingDialog();
         FDisconnecting = true;
-        const size_t unsent = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
+        const LUnsentEdits unsent = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
                                                        [dialog] { return dialog->Cancelled(); })
                                      : SendLastChanges({}, {});
         FDisconnecting = false;
@@ -401,8 +401,8 @@ void TLinkController::DisconnectForExit(const std::function<void()>& sending,
     ReportUnsent(SendLastChanges(sending, cancelled));
 }
 
-size_t TLinkController::SendLastChanges(const std::function<void()>& sending,
-                                        const std::function<bool()>& cancelled)
+LUnsentEdits TLinkController::SendLastChanges(const std::function<void()>& sending,
+                                              const std::function<bool()>& cancelled)
 {
     FHost.SetLevelPoll(false);
     LLinkSession& session = FHost.Session();
@@ -410,27 +410,30 @@ size_t TLinkController::SendLastChanges(const std::function<void()>& sending,
     // Only the disconnect waiting: it goes out with the reply to the outstanding frame, which the
     // close gives its usual time.
     if (session.QueuedFrames() <= 1)
-        return 0;
+        return {};
     if (sending)
         sending();
     FOwnClose = true;
-    const size_t unsent = session.SendQueuedFrames(
+    const LUnsentEdits unsent = session.SendQueuedFrames(
         [] {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(1);
         },
         cancelled);
     FOwnClose = false;
-    FUnsentCancelled = unsent > 0 && cancelled && cancelled();
+    FUnsentCancelled = unsent.Any() && cancelled && cancelled();
     return unsent;
 }
 
-void TLinkController::ReportUnsent(size_t unsent)
+void TLinkController::ReportUnsent(const LUnsentEdits& unsent)
 {
-    if (unsent == 0)
+    if (!unsent.Any())
         return;
     const char* key = FUnsentCancelled ? "SID_EXIT_CANCELLED" : "SID_EXIT_NOT_SENT";
-    FHost.ShowMessage(FHost.LookupText(QString::fromLatin1(key)).arg(unsent));
+    QString text = FHost.LookupText(QString::fromLatin1(key)).arg(unsent.NotSent);
+    if (unsent.Unanswered > 0)
+        text += u' ' + FHost.LookupText(QStringLiteral("SID_EXIT_UNANSWERED"));
+    FHost.ShowMessage(text);
 }
 
 void TLinkController::StopLink()
