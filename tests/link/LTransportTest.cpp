@@ -898,6 +898,12 @@ class QueuedOwner : public LLinkOwner
             fn();
         return !now.empty();
     }
+    // Something waits to run: a worker that posted a hand-over waits in it.
+    bool HasPosted()
+    {
+        std::lock_guard g(Lock);
+        return !Posted.empty();
+    }
     void OnLinkFrame(const BSTM& frame, uint32_t, uint8_t) override { Frames.push_back(frame); }
     void OnLinkError(int code, int, uint64_t) override { Errors.push_back(code); }
     void OnReceiveRoom(uint64_t generation) override { RoomNotices.push_back(generation); }
@@ -953,8 +959,10 @@ TEST(LStreamTransport, AFullBacklogRefusesBytesAndAsksForThemAgainLater)
             return took == ask;
         };
 
-        // Nothing runs on the "UI thread" yet: the worker waits in its first hand-over, and the
-        // backlog fills up and refuses the rest without a notice.
+        // Nothing runs on the "UI thread" yet: once the worker waits in its first hand-over (it can
+        // take no more bytes), the backlog fills up and refuses the rest without a notice.
+        ASSERT_TRUE(offer());
+        ASSERT_TRUE(SleepUntil([&] { return owner.HasPosted(); }, 20000)) << "no frame was handed over";
         while (at < stream.size() && offer()) {
         }
         ASSERT_LT(at, stream.size());
