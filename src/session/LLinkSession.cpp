@@ -69,7 +69,7 @@ void LLinkSession::SendCommand(const LCmd& cmd, bool noCoalesce)
 }
 
 LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
-                                      const std::function<bool()>& cancelled)
+                                            const std::function<bool()>& cancelled)
 {
     if (!FLinkOpen)
         return {};

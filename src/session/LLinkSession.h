@@ -52,7 +52,8 @@ class LLinkSession : public CommandSink, public LSyncLink
     // out for kSendWaitStallTimeouts time-outs; the last two close the link. Returns the edits the
     // device had not answered when the link closed: those not sent, and the one written but unanswered
     // (none: all out). The disconnect and other requests are not counted.
-    LUnsentEdits SendQueuedFrames(const std::function<void()>& step, const std::function<bool()>& cancelled = {});
+    LUnsentEdits SendQueuedFrames(const std::function<void()>& step,
+                                  const std::function<bool()>& cancelled = {});
     static constexpr int kSendWaitTimeoutMs = 1000;
     static constexpr int kSendWaitStallTimeouts = 3;
     // Frames waiting on the open link behind the outstanding one.

@@ -48,8 +48,9 @@ const char* const kCancelledText = "^Cancelled: (\\d+) of the last changes were 
 const char* const kLostText = "^The link was lost: (\\d+) of the last changes did not reach the device\\.";
 QRegularExpressionMatch MatchUnsent(const char* text, const QString& message)
 {
-    return QRegularExpression(QString::fromLatin1(text) +
-                              QStringLiteral("( One change was sent but not answered: it may not have arrived\\.)?$"))
+    return QRegularExpression(
+               QString::fromLatin1(text) +
+               QStringLiteral("( One change was sent but not answered: it may not have arrived\\.)?$"))
         .match(message);
 }
 
@@ -712,7 +713,9 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
         const char* name;
         int answered; // k
         bool lost;    // the device drops the link after k answers; else Cancel
-    } cases[] = {{"Cancel after 0", 0, false}, {"Cancel after 3", 3, false}, {"Cancel after 5", 5, false},
+    } cases[] = {{"Cancel after 0", 0, false},
+                 {"Cancel after 3", 3, false},
+                 {"Cancel after 5", 5, false},
                  {"lost after 3", 3, true}};
     std::mutex lock;
     std::condition_variable changed;

@@ -515,12 +515,9 @@ TEST_F(Setup, EditsCorrectTheirValuesOnLeaving)
         const char* shown;
         bool selected; // an octet is selected only when corrected; the id always
     } cases[] = {
-        {"octet above 255", false, "300", "255", true},
-        {"octet 255 kept", false, "255", "255", false},
-        {"octet 7 kept", false, "7", "7", false},
-        {"id 0", true, "0", "1", true},
-        {"id above the range", true, "251", "250", true},
-        {"id in range", true, "7", "7", true},
+        {"octet above 255", false, "300", "255", true},   {"octet 255 kept", false, "255", "255", false},
+        {"octet 7 kept", false, "7", "7", false},         {"id 0", true, "0", "1", true},
+        {"id above the range", true, "251", "250", true}, {"id in range", true, "7", "7", true},
         {"empty id stays empty", true, "", "", false},
     };
     for (const Case& c : cases) {
@@ -538,8 +535,8 @@ TEST_F(Setup, SetOfflineAppliesIdAndAddress)
     ASSERT_TRUE(Shown(setup));
     EXPECT_TRUE(setup->edIp[0]->isEnabled());
     // The hidden radio buttons carry their captions all the same.
-    for (const auto& [name, caption] : {std::pair{"rbManualSetting", u"Manual Setting"},
-                                        std::pair{"rbAutoSetting", u"Auto Setting"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"rbManualSetting", u"Manual Setting"}, std::pair{"rbAutoSetting", u"Auto Setting"}}) {
         auto* radio = dynamic_cast<fw::TControl*>(setup->findChild<QWidget*>(QString::fromLatin1(name)));
         ASSERT_NE(radio, nullptr) << name;
         EXPECT_EQ(radio->Caption(), caption) << name;

@@ -12,8 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -158,7 +158,7 @@ TEST_F(OneInstance, WithoutARuntimeFolderAPlantedSocketIsNotBelieved)
             SingleInstance first(key, 0);
             testapp::PumpFor(50);
             EXPECT_FALSE(first.OtherRunning()) << "the planted socket was believed";
-            struct stat st{};
+            struct stat st = {};
             ASSERT_EQ(::lstat(own.c_str(), &st), 0);
             EXPECT_TRUE(S_ISDIR(st.st_mode));
             EXPECT_EQ(st.st_uid, ::getuid());

@@ -157,8 +157,8 @@ bool ParseDeviceOptions(const std::vector<std::string>& args, DeviceOptions& opt
             options.Faults.Flood = true;
         } else if (arg == "--short-reply") {
             int links = 0;
-            ok = number(0, 255, options.Faults.ShortReplyCode) && number(0, 255, options.Faults.ShortReplyBytes) &&
-                 number(0, 1000000, links);
+            ok = number(0, 255, options.Faults.ShortReplyCode) &&
+                 number(0, 255, options.Faults.ShortReplyBytes) && number(0, 1000000, links);
             options.Faults.ShortReplyLinks = links == 0 ? -1 : links;
         } else {
             error = "unknown option '" + arg + "'";

@@ -394,7 +394,8 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count)
         if (!Pause(faults.ReplyDelayMs + (count == faults.LateFrame ? faults.LateMs : 0))) {
             return false;
         }
-        if (reply->Code == faults.ShortReplyCode && (faults.ShortReplyLinks < 0 || link <= faults.ShortReplyLinks) &&
+        if (reply->Code == faults.ShortReplyCode &&
+            (faults.ShortReplyLinks < 0 || link <= faults.ShortReplyLinks) &&
             reply->Payload.size() > static_cast<size_t>(faults.ShortReplyBytes)) {
             reply->Payload.resize(static_cast<size_t>(faults.ShortReplyBytes));
         }

@@ -350,8 +350,8 @@ void TLinkController::rzbMenuLinkClick()
         TfmSending* dialog = FHost.SendingDialog();
         FDisconnecting = true;
         const LUnsentEdits unsent = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
-                                                       [dialog] { return dialog->Cancelled(); })
-                                     : SendLastChanges({}, {});
+                                                             [dialog] { return dialog->Cancelled(); })
+                                           : SendLastChanges({}, {});
         FDisconnecting = false;
         if (dialog)
             dialog->Close();

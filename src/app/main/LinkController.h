@@ -145,7 +145,8 @@ class TLinkController
     // some wait, and the wait takes the user's input (its dialog is modal) so that cancelled() can end
     // it. A wait cut short (a lost or silent link, or a cancel) closes the link; returns the changes
     // (edits) that were not sent and the one the device did not answer.
-    LUnsentEdits SendLastChanges(const std::function<void()>& sending, const std::function<bool()>& cancelled);
+    LUnsentEdits SendLastChanges(const std::function<void()>& sending,
+                                 const std::function<bool()>& cancelled);
     // Tells how many changes the last wait left unsent, and why, and that one may not have arrived
     // (nothing when none).
     void ReportUnsent(const LUnsentEdits& unsent);

@@ -21,7 +21,7 @@ namespace
 // A folder of this user's alone: a real folder (not a link) owned by the user, with no access for others.
 bool PrivateFolder(const QString& path)
 {
-    struct stat st{};
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
@@ -38,7 +38,7 @@ QString SocketFolder(const QString& key)
     const QByteArray path = QFile::encodeName(own);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return {};
-    struct stat st{};
+    struct stat st = {};
     if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return {};
     if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
