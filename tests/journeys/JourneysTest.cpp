@@ -1,5 +1,6 @@
 // The journeys of a person at the editor: each opens, clicks and types through the X server only.
 #include "Journey.h"
+#include "Sanitized.h"
 
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
@@ -204,7 +205,7 @@ TEST_F(Connecting, UnreadableReplyThenTheLinkButtonReconnects)
 }
 
 // Exit with nothing queued: OK, the disconnect reaches the device, and the window is gone within half a
-// second of the click.
+// second of the click (under a sanitizer: gone at all).
 TEST_F(Exiting, OkClosesTheWindowPromptlyAfterTheDisconnect)
 {
     StartDevice();
@@ -233,10 +234,12 @@ TEST_F(Exiting, OkClosesTheWindowPromptlyAfterTheDisconnect)
                     return false;
             return true;
         },
-        5000);
+        testapp::kSanitized ? 30000 : 5000);
     const qint64 ms = clock.elapsed();
     ASSERT_TRUE(gone) << "the window did not close";
-    EXPECT_LT(ms, 500) << "the window took " << ms << " ms to close";
+    if (!testapp::kSanitized) {
+        EXPECT_LT(ms, 500) << "the window took " << ms << " ms to close";
+    }
     EXPECT_TRUE(WaitForCode(17, before, 2000)) << "no disconnect reached the device";
 }
 
@@ -248,7 +251,8 @@ double CpuSeconds()
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Connected and polling levels, after a visit to every page, the editor does next to nothing.
+// Connected and polling levels, after a visit to every page, the editor does next to nothing. Under a
+// sanitizer, which makes everything slow, it is only seen to stay online and go on polling.
 TEST_F(Idle, UnderTwoPercentOfACoreOnEveryPage)
 {
     StartDevice();
@@ -268,6 +272,12 @@ TEST_F(Idle, UnderTwoPercentOfACoreOnEveryPage)
     for (const char* page : {"rzbMenuMatrix", "rzbMenuOut2"}) {
         Click(button(page));
         Pump(500);
+        if (testapp::kSanitized) {
+            const size_t before = DeviceFrames().size();
+            EXPECT_TRUE(WaitForCode(proto::kLevels, before, 10000)) << page << ": the level poll stopped";
+            EXPECT_TRUE(Gui([&] { return Main->Link().Online() && Main->View().LevelPollOn(); })) << page;
+            continue;
+        }
         // The steady state: the quietest of three 5-s windows, so that a one-off stir of the process (a
         // cache trimmed, a late font load) or of a loaded machine is not taken for the page's idle cost.
         double share = 1;
