@@ -421,6 +421,19 @@ int main(int argc, char** argv)
                           .arg(out, QString::fromLatin1(name), QString::fromLatin1(lang)));
             dlg->Close();
         }
+        // The link's longer messages: a reply that could not be read, a wait for the last changes cut short.
+        const std::pair<QString, const char*> messages[] = {
+            {main.LookupText(QStringLiteral("SID_INFO_ERROR_READ")), "unreadable"},
+            {main.LookupText(QStringLiteral("SID_EXIT_CANCELLED")).arg(3) + u' ' +
+                 main.LookupText(QStringLiteral("SID_EXIT_UNANSWERED")),
+             "cancelled"}};
+        for (const auto& [text, name] : messages) {
+            d.fmInformation->lbMessage->SetCaption(text);
+            d.fmInformation->Show();
+            Save(d.fmInformation.get(), QStringLiteral("%1/dialog-information-%2-%3.png")
+                                            .arg(out, QString::fromLatin1(name), QString::fromLatin1(lang)));
+            d.fmInformation->Close();
+        }
         RenderLinkDialogs(main, out, QString::fromLatin1(lang));
         RenderDeviceDialogs(main, out, lang);
     }

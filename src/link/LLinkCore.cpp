@@ -62,6 +62,15 @@ bool LLinkCore::Outstanding() const
     return FNet && FNet->Busy();
 }
 
+LUnsentEdits LLinkCore::UnsentEdits() const
+{
+    if (FComm)
+        return FComm->UnsentEdits();
+    if (FUsb)
+        return FUsb->UnsentEdits();
+    return FNet ? FNet->UnsentEdits() : LUnsentEdits{};
+}
+
 bool LLinkCore::SendCommand(const LCmd& command, bool noCoalesce, FrameMode mode)
 {
     BSTM frame = BuildFrame(command, mode);

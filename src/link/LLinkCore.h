@@ -57,6 +57,8 @@ class LLinkCore : public LLinkOwner
     // The open transport's frames waiting behind its outstanding one, and whether one is outstanding.
     size_t QueuedFrames() const;
     bool Outstanding() const;
+    // The open transport's edits not answered yet (none without a transport).
+    LUnsentEdits UnsentEdits() const;
 
     // HID device in use; cleared under the write lock so a worker's write never overlaps it.
     void SetHidDevice(THxHidDevice* dev);

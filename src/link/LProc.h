@@ -99,6 +99,17 @@ template <class Base> class LProc : public Base
         std::lock_guard g(FQueueLock);
         return FQueue.Size();
     }
+    // The edits this transport holds: those queued, and the outstanding one, unanswered once written
+    // (not sent before).
+    LUnsentEdits UnsentEdits()
+    {
+        std::lock_guard g(FQueueLock);
+        LUnsentEdits out;
+        out.NotSent = FQueue.QueuedEdits();
+        if (FQueue.Busy() && LSendQueue::IsEditFrame(FSendFrame))
+            ++(this->PendingWritten() ? out.Unanswered : out.NotSent);
+        return out;
+    }
     std::deque<BSTM> QueueSnapshot()
     {
         std::lock_guard g(FQueueLock);

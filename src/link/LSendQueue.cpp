@@ -77,6 +77,16 @@ std::optional<BSTM> LSendQueue::Next()
     return front;
 }
 
+bool LSendQueue::IsEditFrame(const BSTM& frame)
+{
+    return frame.size() > 5 && proto::IsEdit(frame[5]);
+}
+
+size_t LSendQueue::QueuedEdits() const
+{
+    return static_cast<size_t>(std::count_if(FQueue.begin(), FQueue.end(), IsEditFrame));
+}
+
 void LSendQueue::Clear()
 {
     FQueue.clear();

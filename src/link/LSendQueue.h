@@ -15,6 +15,15 @@
 
 #include "proto/LCmd.h"
 
+// The edits a link still holds: queued (not sent), and the one written that is not answered (it may or
+// may not have reached the device). Operations and requests (the disconnect, polls) are not edits.
+struct LUnsentEdits {
+    size_t NotSent = 0;
+    size_t Unanswered = 0;
+    bool Any() const { return NotSent + Unanswered > 0; }
+    bool operator==(const LUnsentEdits&) const = default;
+};
+
 class LSendQueue
 {
   public:
@@ -28,6 +37,9 @@ class LSendQueue
     bool Empty() const { return FQueue.empty(); }
     size_t Size() const { return FQueue.size(); }
     const std::deque<BSTM>& Frames() const { return FQueue; }
+    // Queued frames that are edits.
+    size_t QueuedEdits() const;
+    static bool IsEditFrame(const BSTM& frame);
     uint8_t LastCode() const { return FLastCode; }
 
     // The same command for the same target: code, device id and the addressing bytes the command

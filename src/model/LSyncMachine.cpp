@@ -19,6 +19,7 @@ constexpr int kStatusBytes = 6;
 constexpr int kLockByte = 5;
 
 inline constexpr char kIdentityText[] = "MORVEX V010";
+inline constexpr char kUnreadable[] = "SID_INFO_ERROR_READ";
 constexpr size_t kIdentityModel = 6;
 constexpr size_t kIdentityFull = 11;
 
@@ -74,6 +75,27 @@ void LSyncMachine::FinishOperation()
     FBusy = false;
 }
 
+void LSyncMachine::UnreadableReply()
+{
+    if (!FFirstRead) {
+        AbortOperation(kUnreadable);
+        return;
+    }
+    // The first read of a link: the link ends as for a wrong identity, and its close gives the link
+    // controls back; the level poll stays off.
+    FFirstRead = false;
+    FLink.StopTimer(LSyncTimer::ProcessShow);
+    FProgressPending = false;
+    if (FBusy)
+        FView.CloseProgress();
+    FOp = Op::None;
+    FRead = Read::None;
+    FBusy = false;
+    FOnline = false;
+    LevelPollOff();
+    WrongDevice(kUnreadable);
+}
+
 void LSyncMachine::AbortOperation(const std::string& key)
 {
     const bool download = FOp == Op::Download;
@@ -116,6 +138,7 @@ void LSyncMachine::ResetOperation()
     FProgressPending = false;
     FResultState = 255;
     FStatusAsked = false;
+    FFirstRead = false;
     for (LSyncTimer t : {LSyncTimer::Pts, LSyncTimer::ProcessShow, LSyncTimer::Check, LSyncTimer::Cmd})
         FLink.StopTimer(t);
     if (shown)
@@ -366,6 +389,7 @@ void LSyncMachine::OnIdentityReply(std::span<const uint8_t> p)
     const std::string name = FLink.LinkInterfaceName();
     FView.SetOnline(name);
     FOnline = true;
+    FFirstRead = true;
     FLink.SetLinkTimeout(name == "USB" ? 5000 : 1000);
     FStatusAsked = true;
     Send(kStatus);
@@ -409,7 +433,7 @@ void LSyncMachine::OnParamDumpReply(std::span<const uint8_t> p)
     if (FRead != Read::Dump)
         return;
     if (p.size() < static_cast<size_t>(kUserPresets)) {
-        AbortOperation("SID_INFO_ERROR_UNIT");
+        UnreadableReply();
         return;
     }
     FRead = Read::Number;
@@ -432,7 +456,7 @@ void LSyncMachine::OnPresetNumberReply(std::span<const uint8_t> p)
     if (FRead != Read::Number)
         return;
     if (p.empty()) {
-        AbortOperation("SID_INFO_ERROR_UNIT");
+        UnreadableReply();
         return;
     }
     FPresetNumber = p[0];
@@ -451,7 +475,7 @@ void LSyncMachine::OnPresetNameReply(std::span<const uint8_t> p)
     if (!p.empty() && p[0] != FNextName)
         return;
     if (p.size() < static_cast<size_t>(1 + kPresetNameSize)) {
-        AbortOperation("SID_INFO_ERROR_UNIT");
+        UnreadableReply();
         return;
     }
     FUnit.ShowPresetName(FNextName + 1, p);
@@ -474,7 +498,7 @@ void LSyncMachine::OnParamBlockReply(std::span<const uint8_t> p)
     if (!p.empty() && p[0] != FNextBlock)
         return;
     if (p.empty() || !FUnit.StoreParamBlock(p)) {
-        AbortOperation("SID_INFO_ERROR_UNIT");
+        UnreadableReply();
         return;
     }
     const int k = p[0];
@@ -487,6 +511,8 @@ void LSyncMachine::OnParamBlockReply(std::span<const uint8_t> p)
     Progress(FProgressMax);
     SendCoalescing(kIdle);
     FinishOperation();
+    FFirstRead = false;
+    FView.HideGeqBandDetail();
     FView.ShowAllParams();
     FView.SetLinkControlsEnabled(true);
 }

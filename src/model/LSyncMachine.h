@@ -108,6 +108,8 @@ class LSyncMachine
     void FinishOperation();
     // A reply the running operation cannot use: end it and tell the user.
     void AbortOperation(const std::string& key);
+    // A reply the read cannot use (short, empty, a value outside the tables).
+    void UnreadableReply();
     void ResetOperation();
 
     void OnAck(uint8_t answered);
@@ -154,6 +156,7 @@ class LSyncMachine
     bool FConnected = false;
     bool FOnline = false;
     bool FStatusAsked = false; // the status request 44 of this link's handshake is unanswered
+    bool FFirstRead = false;   // the read after this link's handshake has not ended
     int FProcessState = PS_IDLE;
     int FPresetNumber = 0;
     int FPresetResend = 0;

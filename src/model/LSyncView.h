@@ -41,6 +41,8 @@ class LSyncView
 
     // Every control from the model: the whole image changed.
     virtual void ShowAllParams() = 0;
+    // The end of a full read: the graphic equaliser's band detail (text and fill) goes.
+    virtual void HideGeqBandDetail() = 0;
     // Level meters: poll on or off (off also empties the meters) and a level reply.
     virtual void SetLevelPoll(bool on) = 0;
     virtual void OnLevelReply(std::span<const uint8_t> payload) = 0;

@@ -68,12 +68,12 @@ void LLinkSession::SendCommand(const LCmd& cmd, bool noCoalesce)
         Core.SendCommand(cmd, noCoalesce);
 }
 
-size_t LLinkSession::SendQueuedFrames(const std::function<void()>& step,
-                                      const std::function<bool()>& cancelled)
+LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
+                                            const std::function<bool()>& cancelled)
 {
     if (!FLinkOpen)
-        return 0;
-    FQueuedAtClose = 0;
+        return {};
+    FUnsentAtClose = {};
     Core.SuspendLinkPoll(true);
     SetLinkTimeout(kSendWaitTimeoutMs);
     // Each frame that goes out gives the next one the whole bound again.
@@ -99,8 +99,8 @@ size_t LLinkSession::SendQueuedFrames(const std::function<void()>& step,
         }
         left = now;
     }
-    // The disconnect waits last: the frames queued ahead of it, and the outstanding one, are not out.
-    return FLinkOpen ? 0 : FQueuedAtClose;
+    // The disconnect waits last: what is left of the edits ahead of it did not reach the device.
+    return FLinkOpen ? LUnsentEdits{} : FUnsentAtClose;
 }
 
 void LLinkSession::StartTimer(LSyncTimer timer, int ms)
@@ -118,7 +118,7 @@ void LLinkSession::StopTimer(LSyncTimer timer)
 
 void LLinkSession::CloseLink()
 {
-    FQueuedAtClose = Core.QueuedFrames();
+    FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
     FView.ShowOffline();
@@ -127,7 +127,7 @@ void LLinkSession::CloseLink()
 
 void LLinkSession::OnLinkLost()
 {
-    FQueuedAtClose = Core.QueuedFrames();
+    FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
     Machine.OnLinkClosed(true);

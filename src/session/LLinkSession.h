@@ -49,9 +49,11 @@ class LLinkSession : public CommandSink, public LSyncLink
     // same reply time-out (kSendWaitTimeoutMs), and step (one turn of the event loop) runs while
     // frames queued before the disconnect still wait, so that they reach the device first. The wait
     // ends when they are out, when the link is lost, when cancelled() says so, or when no frame went
-    // out for kSendWaitStallTimeouts time-outs; the last two close the link. Returns the frames that
-    // did not reach the device: those still ahead of the disconnect and the one unanswered (0: all out).
-    size_t SendQueuedFrames(const std::function<void()>& step, const std::function<bool()>& cancelled = {});
+    // out for kSendWaitStallTimeouts time-outs; the last two close the link. Returns the edits the
+    // device had not answered when the link closed: those not sent, and the one written but unanswered
+    // (none: all out). The disconnect and other requests are not counted.
+    LUnsentEdits SendQueuedFrames(const std::function<void()>& step,
+                                  const std::function<bool()>& cancelled = {});
     static constexpr int kSendWaitTimeoutMs = 1000;
     static constexpr int kSendWaitStallTimeouts = 3;
     // Frames waiting on the open link behind the outstanding one.
@@ -102,7 +104,7 @@ class LLinkSession : public CommandSink, public LSyncLink
 
     LSessionView& FView;
     bool FLinkOpen = false;
-    size_t FQueuedAtClose = 0; // frames still waiting when the link closed last
+    LUnsentEdits FUnsentAtClose; // edits the link held when it closed last
     std::string FInterface;
     static constexpr int kTimerCount = static_cast<int>(LSyncTimer::Close) + 1;
     std::array<fw::TTimer, kTimerCount> FTimers;

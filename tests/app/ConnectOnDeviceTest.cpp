@@ -24,11 +24,13 @@
 
 #include "proto/Commands.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <unistd.h>
 
 using namespace app;
@@ -39,6 +41,18 @@ namespace
 using Captions = std::map<QString, QString>;
 
 enum class Via { Tcp, Pty, Hid };
+
+// What a wait for the last changes says when it is cut short: how many were not sent (a lost link: did not
+// reach the device), and that one more was sent but not answered where one was.
+const char* const kCancelledText = "^Cancelled: (\\d+) of the last changes were not sent to the device\\.";
+const char* const kLostText = "^The link was lost: (\\d+) of the last changes did not reach the device\\.";
+QRegularExpressionMatch MatchUnsent(const char* text, const QString& message)
+{
+    return QRegularExpression(
+               QString::fromLatin1(text) +
+               QStringLiteral("( One change was sent but not answered: it may not have arrived\\.)?$"))
+        .match(message);
+}
 
 Captions CaptionsOf(TfmMain& w)
 {
@@ -347,6 +361,67 @@ INSTANTIATE_TEST_SUITE_P(, OnFaultyDevice,
                                            Failure{"WrongIdentity", -1, "OTHERBOX V1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A reply of the first read that cannot be read (cut short, empty, a value outside the tables) ends the
+// link with its own message; the link button and the Connect item work again, and the next press of the
+// button reads a sound device.
+TEST_F(OnDevice, UnreadableReplyInTheFirstReadEndsTheLinkAndTheLinkControlsWorkAgain)
+{
+    struct Case {
+        const char* name;
+        int code;  // the reply cut short; -1: none
+        int bytes; // payload bytes it keeps
+        bool outOfRange;
+    };
+    const Case cases[] = {
+        {"dump of 5 bytes", proto::kParamDump, 5, false},
+        {"empty preset number", proto::kPresetNumber, 0, false},
+        {"short name", proto::kReadName, 3, false},
+        {"short block", proto::kReplyParamBlock, 10, false},
+        {"block out of range", -1, 0, true},
+    };
+    UseTcp();
+    const ParamImage sound = rig->Device.Image();
+    auto* button = Main().Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuLink"));
+    QAction* connect = Main().MenuItem(QStringLiteral("Connect"));
+    ASSERT_NE(connect, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        morvex_device::DeviceFaults f;
+        f.ShortReplyCode = c.code;
+        f.ShortReplyBytes = c.bytes;
+        rig->Device.SetFaults(f);
+        ParamImage image = sound;
+        if (c.outOfRange)
+            image.outputs[1].comp.ratio = 99;
+        rig->Device.SetImage(image);
+        rig->Device.ClearReceived();
+        modal.clear();
+        button->Click();
+        ASSERT_TRUE(Until([&] { return !S().LinkOpen() && button->Enabled(); }))
+            << "link open " << S().LinkOpen() << ", button enabled " << button->Enabled();
+        EXPECT_EQ(Message(), u"The device's reply could not be read.");
+        EXPECT_TRUE(std::ranges::count(modal, Main().Dialogs()->fmInformation.get()) == 1);
+        EXPECT_EQ(connect->text(), Main().LookupText(QStringLiteral("SID_CONNECT")));
+        EXPECT_EQ(button->Caption(), u"OffLine");
+        EXPECT_FALSE(Main().Link().Online());
+        EXPECT_FALSE(S().Machine.Connected());
+        EXPECT_FALSE(Main().View().LevelPollOn()) << "no level poll on a link that is gone";
+        EXPECT_FALSE(scan->IsShown());
+        EXPECT_EQ(std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect), 1);
+
+        // The button again, with the device sound: the read ends online.
+        rig->Device.SetFaults({});
+        rig->Device.SetImage(sound);
+        button->Click();
+        ASSERT_TRUE(ReadDone());
+        EXPECT_TRUE(button->Enabled());
+        EXPECT_TRUE(rig->DeviceMatchesModel());
+        // Offline again for the next case.
+        S().CloseLink();
+        ASSERT_FALSE(Main().Link().Online());
+    }
+}
+
 TEST_F(OnDevice, DroppedLinkShowsTheScanInItsBrokenState)
 {
     UseTcp();
@@ -503,10 +578,7 @@ TEST_P(ExitWithEditsQueued, ALinkLostMeanwhileEndsTheWaitAndTheWindowSaysTheEdit
     EXPECT_FALSE(Main().isVisible());
     EXPECT_FALSE(S().LinkOpen());
     // Counted: the edits still queued and the one unanswered when the link went.
-    const QRegularExpressionMatch m =
-        QRegularExpression(
-            QStringLiteral("^The link was lost: (\\d+) of the last changes did not reach the device\\.$"))
-            .match(Message());
+    const QRegularExpressionMatch m = MatchUnsent(kLostText, Message());
     ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
     EXPECT_GT(m.captured(1).toInt(), 0);
     EXPECT_LE(m.captured(1).toInt(), kChannelCount + 16 + 2);
@@ -536,10 +608,7 @@ TEST_P(ExitWithEditsQueued, CancelWhileTheyGoOutSaysHowManyWereNotSent)
     EXPECT_TRUE(cancelOffered);
     EXPECT_FALSE(Main().isVisible());
     EXPECT_FALSE(S().LinkOpen());
-    const QRegularExpressionMatch m =
-        QRegularExpression(
-            QStringLiteral("^Cancelled: (\\d+) of the last changes were not sent to the device\\.$"))
-            .match(Message());
+    const QRegularExpressionMatch m = MatchUnsent(kCancelledText, Message());
     ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
     EXPECT_GT(m.captured(1).toInt(), 0);
     EXPECT_LE(m.captured(1).toUInt(), queued);
@@ -588,12 +657,10 @@ TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDe
         CutBy by;
         const char* text;
     };
-    const char* cancelled = "^Cancelled: (\\d+) of the last changes were not sent to the device\\.$";
     const Case cases[] = {
-        {"Cancel", CutBy::Cancel, cancelled},
-        {"Close", CutBy::Close, cancelled},
-        {"LinkLost", CutBy::LinkLost,
-         "^The link was lost: (\\d+) of the last changes did not reach the device\\.$"},
+        {"Cancel", CutBy::Cancel, kCancelledText},
+        {"Close", CutBy::Close, kCancelledText},
+        {"LinkLost", CutBy::LinkLost, kLostText},
     };
     ASSERT_NO_FATAL_FAILURE(Use());
     Main().Link().rzbMenuLinkClick();
@@ -626,12 +693,105 @@ TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDe
         Main().Link().rzbMenuLinkClick();
         EXPECT_FALSE(S().LinkOpen());
         EXPECT_FALSE(Main().Link().Online());
-        const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(c.text)).match(Message());
+        const QRegularExpressionMatch m = MatchUnsent(c.text, Message());
         ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
         EXPECT_GT(m.captured(1).toInt(), 0);
         EXPECT_LE(m.captured(1).toUInt(), queued);
         EXPECT_EQ(modal, std::vector<TDialogForm*>{Main().Dialogs()->fmInformation.get()})
             << "the message alone, no scan dialog";
+    }
+}
+
+// Disconnect's wait for six gain edits, cut short after the device answered k of them: Cancel while the
+// device holds its answer to the next one, or the device dropping the link after k answers. The message
+// counts edits (never the disconnect): those the device never got were not sent, and the one it got but
+// did not answer may not have arrived. The device's log bears the numbers out.
+TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
+{
+    constexpr int kEdits = 6;
+    struct Case {
+        const char* name;
+        int answered; // k
+        bool lost;    // the device drops the link after k answers; else Cancel
+    } cases[] = {{"Cancel after 0", 0, false},
+                 {"Cancel after 3", 3, false},
+                 {"Cancel after 5", 5, false},
+                 {"lost after 3", 3, true}};
+    std::mutex lock;
+    std::condition_variable changed;
+    int gainsSeen = 0, holdAt = -1; // the device holds its answer to this gain frame until released
+    bool release = false;
+    rig->Device.OnFrame = [&](const BSTM& f) {
+        if (f.size() <= 5 || f[5] != proto::kGain)
+            return;
+        std::unique_lock l(lock);
+        if (++gainsSeen == holdAt)
+            changed.wait(l, [&] { return release; });
+    };
+    const auto gainsReceived = [&] {
+        return std::ranges::count_if(rig->Device.ReceivedFrames(),
+                                     [](const BSTM& f) { return f.size() > 5 && f[5] == proto::kGain; });
+    };
+    UseTcp();
+    TfmSending& sending = *Main().Dialogs()->fmSending;
+    for (int round = 0; const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+        rig->Device.ClearReceived();
+        {
+            std::lock_guard l(lock);
+            gainsSeen = 0;
+            release = false;
+            holdAt = c.lost ? -1 : c.answered + 1;
+        }
+        if (c.lost) {
+            morvex_device::DeviceFaults f;
+            f.DropAfter = rig->Device.LinkFrames() + c.answered;
+            rig->Device.SetFaults(f);
+        }
+        for (int ch = 0; ch < kEdits; ++ch)
+            Main().Unit()->SetGain(kInputCount + ch, static_cast<uint16_t>(100 + 10 * round + ch));
+        ++round;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            std::lock_guard l(lock);
+            if (c.lost || gainsSeen < holdAt || !sending.IsShown())
+                return;
+            cancel.stop();
+            QWidget* top = sending.btnCancel->window();
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                              sending.btnCancel->mapTo(top, sending.btnCancel->rect().center()));
+        });
+        cancel.start(5);
+        modal.clear();
+        Main().Link().rzbMenuLinkClick();
+        EXPECT_FALSE(S().LinkOpen());
+        {
+            std::lock_guard l(lock);
+            release = true;
+        }
+        changed.notify_all();
+        const QRegularExpressionMatch m = MatchUnsent(c.lost ? kLostText : kCancelledText, Message());
+        ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
+        const int notSent = m.captured(1).toInt();
+        const int unanswered = m.captured(2).isEmpty() ? 0 : 1;
+        // The device's log, once it has taken in all it will: the edits it got.
+        ASSERT_TRUE(Until([&] { return !rig->Device.LinkOpen(); }));
+        const auto got = gainsReceived();
+        // Every edit counted as not sent is missing there; the unanswered one may be.
+        EXPECT_LE(got, kEdits - notSent);
+        EXPECT_GE(got, kEdits - notSent - unanswered);
+        if (c.lost) {
+            EXPECT_EQ(got, c.answered);
+            EXPECT_EQ(notSent + unanswered, kEdits - c.answered);
+        } else {
+            EXPECT_EQ(got, c.answered + 1);
+            EXPECT_EQ(notSent, kEdits - c.answered - 1);
+            EXPECT_EQ(unanswered, 1) << "the held edit was written and not answered";
+        }
+        rig->Device.SetFaults({});
     }
 }
 

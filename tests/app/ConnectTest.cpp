@@ -400,14 +400,28 @@ TEST_F(Connect, LostAttemptLetsTheScanGoOn)
     EXPECT_TRUE(scan->Scanning());
 }
 
+// The status reads "OffLine" after an unplug only where the window is seen; a hidden window keeps it.
+TEST_F(Connect, HidUnplugWhileTheWindowIsHiddenKeepsTheStatus)
+{
+    const std::string first = PlugHid();
+    ASSERT_EQ(w->Link().StatusText(), u"Detect HID");
+    ASSERT_FALSE(w->isVisible());
+    hid->Unplug(first);
+    w->Link().HidCtl()->DeviceChange();
+    EXPECT_FALSE(w->Link().HasHidDevice());
+    EXPECT_EQ(w->Link().StatusText(), u"Detect HID");
+}
+
 TEST_F(Connect, HidUnplugAndReplug)
 {
     const std::string first = PlugHid();
     ASSERT_EQ(w->Link().StatusText(), u"Detect HID");
     w->Link().OpenUsbLink();
     ASSERT_NE(w->Session().Core.Usb(), nullptr);
+    w->show();
     hid->Unplug(first);
     w->Link().HidCtl()->DeviceChange();
+    w->hide();
     EXPECT_EQ(w->Link().StatusText(), u"OffLine");
     EXPECT_FALSE(w->Link().HasHidDevice());
     w->View().SetConnectResult(1); // the attempt had reached the device
@@ -478,7 +492,8 @@ class Setup : public Connect
     void Leave(QLineEdit* e, const char* text)
     {
         e->setText(QString::fromLatin1(text));
-        QFocusEvent out(QEvent::FocusOut);
+        // Left for another window: the edit keeps what the handler selected.
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(e, &out);
     }
     void Type(const char* a, const char* b, const char* c, const char* d, const char* id)
@@ -498,19 +513,19 @@ TEST_F(Setup, EditsCorrectTheirValuesOnLeaving)
         bool id;
         const char* typed;
         const char* shown;
+        bool selected; // an octet is selected only when corrected; the id always
     } cases[] = {
-        {"octet above 255", false, "300", "255"},
-        {"octet 255 kept", false, "255", "255"},
-        {"id 0", true, "0", "1"},
-        {"id above the range", true, "251", "250"},
-        {"id in range", true, "7", "7"},
-        {"empty id stays empty", true, "", ""},
+        {"octet above 255", false, "300", "255", true},   {"octet 255 kept", false, "255", "255", false},
+        {"octet 7 kept", false, "7", "7", false},         {"id 0", true, "0", "1", true},
+        {"id above the range", true, "251", "250", true}, {"id in range", true, "7", "7", true},
+        {"empty id stays empty", true, "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QLineEdit* e = c.id ? setup->edId : setup->edIp[0];
         Leave(e, c.typed);
         EXPECT_EQ(e->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(e->hasSelectedText(), c.selected);
     }
 }
 
@@ -519,6 +534,13 @@ TEST_F(Setup, SetOfflineAppliesIdAndAddress)
     w->Link().NetworkSetupClick();
     ASSERT_TRUE(Shown(setup));
     EXPECT_TRUE(setup->edIp[0]->isEnabled());
+    // The hidden radio buttons carry their captions all the same.
+    for (const auto& [name, caption] :
+         {std::pair{"rbManualSetting", u"Manual Setting"}, std::pair{"rbAutoSetting", u"Auto Setting"}}) {
+        auto* radio = dynamic_cast<fw::TControl*>(setup->findChild<QWidget*>(QString::fromLatin1(name)));
+        ASSERT_NE(radio, nullptr) << name;
+        EXPECT_EQ(radio->Caption(), caption) << name;
+    }
     Type("127", "0", "0", "1", "7");
     setup->bnSetClick();
     EXPECT_EQ(w->Link().GetDeviceId(), 7);

@@ -11,6 +11,7 @@
 #include "controls/panels/SkLabel.h"
 #include "eq/LProgressBar.h"
 #include "model/LUnitControl.h"
+#include "support/Sanitized.h"
 #include "support/TestApp.h"
 #include "support/WindowOnDevice.h"
 
@@ -349,8 +350,8 @@ TEST_F(ShellInput, IdleWindowPaintsNothing)
     }
 }
 
-// Connected and polling levels, the window's thread stays under 2 % of a core on every page, and
-// nothing but the level meters paints.
+// Connected and polling levels, the window's thread stays under 2 % of a core on every page (not timed
+// under a sanitizer), and nothing but the level meters paints.
 TEST(ShellIdle, ConnectedWindowIsIdleOnEveryPage)
 {
     testapp::WindowOnDevice t;
@@ -370,11 +371,13 @@ TEST(ShellIdle, ConnectedWindowIsIdleOnEveryPage)
         EXPECT_EQ(paints.Count, 0) << "last painted: " << paints.Last.toStdString();
         EXPECT_TRUE(t.Main->View().LevelPollOn());
     }
-    EXPECT_LT(busy, 0.02 * 1000 * kPageCount) << "ms of CPU over " << kPageCount << " s";
+    if (!testapp::kSanitized) {
+        EXPECT_LT(busy, 0.02 * 1000 * kPageCount) << "ms of CPU over " << kPageCount << " s";
+    }
 }
 
-// Exit with nothing queued: the window is gone and the link closed within half a second of OK, and
-// the device received the disconnect frame.
+// Exit with nothing queued: the window is gone and the link closed within half a second of OK (under a
+// sanitizer: gone at all), and the device received the disconnect frame.
 TEST(ShellExit, ExitIsQuickAndSendsTheDisconnect)
 {
     testapp::WindowOnDevice t;
@@ -402,13 +405,15 @@ TEST(ShellExit, ExitIsQuickAndSendsTheDisconnect)
     });
     s.ClickItem(file, t.Main->MenuItem(QStringLiteral("Exit")));
     ASSERT_TRUE(clicked);
-    ASSERT_TRUE(testapp::PumpUntil([&] { return !t.Main->isVisible(); }, 3000));
+    ASSERT_TRUE(testapp::PumpUntil([&] { return !t.Main->isVisible(); }, testapp::kSanitized ? 30000 : 3000));
     const qint64 hidden = clock.elapsed();
     // What the program does once its last window closed: the window and its link go.
     t.Main.reset();
     const qint64 gone = clock.elapsed();
-    EXPECT_LT(hidden, 500);
-    EXPECT_LT(gone, 500) << "hidden after " << hidden << " ms";
+    if (!testapp::kSanitized) {
+        EXPECT_LT(hidden, 500);
+        EXPECT_LT(gone, 500) << "hidden after " << hidden << " ms";
+    }
     const std::vector<uint8_t> codes = t.Device.ReceivedCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), uint8_t(17)), codes.end());
 }

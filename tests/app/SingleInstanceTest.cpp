@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -111,6 +113,74 @@ TEST_F(OneInstance, SocketLeftByACrashedCopyIsTakenOver)
     SingleInstance second(key, 0);
     EXPECT_TRUE(second.OtherRunning());
     EXPECT_TRUE(testapp::PumpUntil([&] { return raised == 1; }));
+}
+
+// Without a private runtime folder the socket goes into a folder of the user's own in the temporary
+// folder (0700; one left open to others is closed first). A socket planted where the temporary folder
+// itself would hold it, answering "raised", is never asked.
+TEST_F(OneInstance, WithoutARuntimeFolderAPlantedSocketIsNotBelieved)
+{
+    struct TmpDir {
+        QByteArray old = qgetenv("TMPDIR");
+        ~TmpDir() { old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", old); }
+    } restore;
+    const std::filesystem::path tmp = dir / "tmp";
+    std::filesystem::create_directories(tmp);
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.string()));
+    // No runtime folder: none set that can be used, and the name of the one the toolkit falls back on
+    // is taken (by another user's file, say).
+    qputenv("XDG_RUNTIME_DIR", "/dev/null/none");
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    std::ofstream(tmp / (std::string("runtime-") + user->pw_name)) << "taken";
+    ASSERT_TRUE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
+    const std::string uid = std::to_string(::getuid());
+    QLocalServer planted;
+    planted.setSocketOptions(QLocalServer::WorldAccessOption);
+    ASSERT_TRUE(planted.listen(QString::fromStdString((tmp / ("morvex-test-" + uid + ".sock")).string())));
+    int asked = 0;
+    QObject::connect(&planted, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* s = planted.nextPendingConnection()) {
+            ++asked;
+            s->write("raised\n");
+            s->flush();
+        }
+    });
+    const std::filesystem::path own = tmp / ("morvex-test-" + uid);
+    for (const bool leftOpen : {false, true}) {
+        SCOPED_TRACE(leftOpen ? "own folder left open to others" : "no own folder yet");
+        std::filesystem::remove_all(own);
+        if (leftOpen) {
+            std::filesystem::create_directories(own);
+            ::chmod(own.c_str(), 0777);
+        }
+        {
+            SingleInstance first(key, 0);
+            testapp::PumpFor(50);
+            EXPECT_FALSE(first.OtherRunning()) << "the planted socket was believed";
+            struct stat st = {};
+            ASSERT_EQ(::lstat(own.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_uid, ::getuid());
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+            EXPECT_TRUE(std::filesystem::exists(own / ("morvex-test-" + uid + ".sock")));
+            SingleInstance second(key, 0);
+            EXPECT_TRUE(second.OtherRunning()) << "the first copy is found in the folder of its own";
+        }
+    }
+    EXPECT_EQ(asked, 0);
+}
+
+// The peer's credentials decide: a connection of this user is believed, one of another user is not.
+TEST(OneInstancePeer, OnlyAPeerOfTheSameUserIsBelieved)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    EXPECT_TRUE(app::PeerIsUser(fds[0], ::getuid()));
+    EXPECT_FALSE(app::PeerIsUser(fds[0], ::getuid() + 1));
+    EXPECT_FALSE(app::PeerIsUser(-1, ::getuid()));
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST_F(OneInstance, AnswerThatCameInWhileAskingCounts)

@@ -58,6 +58,8 @@ const char* DeviceUsage()
            "  --double N        answer frame N of each link twice in one write (may be repeated)\n"
            "  --half-close N    after answering N frames, stop sending (half close) and keep listening\n"
            "  --flood           send level replies nobody asked for whenever no request waits\n"
+           "  --short-reply CODE BYTES LINKS  cut the payload of replies with code CODE to BYTES bytes on\n"
+           "                    the first LINKS links (0: on every link)\n"
            "  --help            show this text\n"
            "Runs until SIGINT or SIGTERM.\n";
 }
@@ -153,6 +155,11 @@ bool ParseDeviceOptions(const std::vector<std::string>& args, DeviceOptions& opt
             ok = number(1, 1000000, options.Faults.HalfCloseAfter);
         } else if (arg == "--flood") {
             options.Faults.Flood = true;
+        } else if (arg == "--short-reply") {
+            int links = 0;
+            ok = number(0, 255, options.Faults.ShortReplyCode) &&
+                 number(0, 255, options.Faults.ShortReplyBytes) && number(0, 1000000, links);
+            options.Faults.ShortReplyLinks = links == 0 ? -1 : links;
         } else {
             error = "unknown option '" + arg + "'";
             return false;

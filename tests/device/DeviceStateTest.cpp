@@ -342,6 +342,8 @@ TEST(DeviceOptions, CommandLines)
         {"odd hex", {"--pty", "--garbage", "ABC"}, false, "hex"},
         {"short password", {"--pty", "--lock", "123"}, false, "4 characters"},
         {"unknown option", {"--pty", "--fast"}, false, "unknown option '--fast'"},
+        {"short reply", {"--pty", "--short-reply", "34", "5", "1"}, true, ""},
+        {"short reply cut", {"--pty", "--short-reply", "34", "5"}, false, "needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,6 +359,10 @@ TEST(DeviceOptions, CommandLines)
     EXPECT_EQ(options.Id, 7);
     EXPECT_EQ(options.Faults.Garbage, (BSTM{0xA5, 0xFF}));
     EXPECT_EQ(options.Faults.SilentAfter, 2);
+    ASSERT_TRUE(ParseDeviceOptions({"--tcp", "0", "--short-reply", "34", "5", "0"}, options, error));
+    EXPECT_EQ(options.Faults.ShortReplyCode, 34);
+    EXPECT_EQ(options.Faults.ShortReplyBytes, 5);
+    EXPECT_EQ(options.Faults.ShortReplyLinks, -1) << "0: every link";
 }
 
 } // namespace

@@ -377,6 +377,7 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count)
     std::optional<Reply> reply;
     uint8_t id;
     bool halfClosed;
+    int link;
     {
         std::lock_guard lock(FMutex);
         FReceived.push_back(frame);
@@ -385,12 +386,18 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count)
         id = FId;
         reply = FState.Answer(request);
         halfClosed = FHalfClosed;
+        link = FConnections;
         FChanged.notify_all();
     }
     const bool silent = halfClosed || (faults.SilentAfter >= 0 && count > faults.SilentAfter);
     if (reply && !silent) {
         if (!Pause(faults.ReplyDelayMs + (count == faults.LateFrame ? faults.LateMs : 0))) {
             return false;
+        }
+        if (reply->Code == faults.ShortReplyCode &&
+            (faults.ShortReplyLinks < 0 || link <= faults.ShortReplyLinks) &&
+            reply->Payload.size() > static_cast<size_t>(faults.ShortReplyBytes)) {
+            reply->Payload.resize(static_cast<size_t>(faults.ShortReplyBytes));
         }
         const uint8_t source = faults.ReplyId >= 0 ? static_cast<uint8_t>(faults.ReplyId) : id;
         BSTM bytes = BuildReplyFrame(source, reply->Code, reply->Payload);

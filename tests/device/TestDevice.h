@@ -36,6 +36,9 @@ struct DeviceFaults {
     bool Flood = false;            // unsolicited level replies whenever no request waits
     int FloodFrom = 0;             // the flood starts once this many frames of the link are answered
     size_t FloodBytes = 0;         // the flood ends after this many bytes on the link; 0 = no end
+    int ShortReplyCode = -1;       // replies with this code keep only ShortReplyBytes payload bytes
+    int ShortReplyBytes = 0;
+    int ShortReplyLinks = -1; // on the first this many links of the device; -1 = on every link
     // In-process only: the bytes that go out for a request in place of its reply frame
     // (oversized payloads, lying length bytes); nothing is written for an empty result.
     std::function<BSTM(const LCmd& request, const BSTM& reply)> Rewrite;

@@ -348,6 +348,32 @@ TEST(TestDeviceFaults, DropsTheLinkAfterNFrames)
     EXPECT_FALSE(link.Request(CM_MCS_CMD(1, 16)).empty());
 }
 
+// A short reply: the chosen code loses its payload past the bytes kept, on the first links only.
+TEST(TestDeviceFaults, ShortReplyOnTheFirstLinks)
+{
+    TestDevice device;
+    DeviceFaults faults;
+    faults.ShortReplyCode = 34;
+    faults.ShortReplyBytes = 5;
+    faults.ShortReplyLinks = 1;
+    device.SetFaults(faults);
+    ASSERT_TRUE(device.StartTcp(0));
+    const auto dumpPayload = [&](TestLink& link) {
+        return LCmd(link.Request(CM_MCS_CMD(1, 34))).GetPayload().size();
+    };
+    {
+        TestLink link;
+        ASSERT_TRUE(link.ConnectTcp(device.Port()));
+        EXPECT_EQ(dumpPayload(link), 5u);
+        EXPECT_EQ(LCmd(link.Request(CM_MCS_CMD(1, 20))).GetPayload().size(), 1u) << "other codes whole";
+    }
+    ASSERT_TRUE(device.WaitForConnections(1, kWaitMs));
+    TestLink next;
+    ASSERT_TRUE(next.ConnectTcp(device.Port()));
+    ASSERT_TRUE(device.WaitForConnections(2, kWaitMs));
+    EXPECT_EQ(dumpPayload(next), 20u) << "the second link is served whole";
+}
+
 TEST(TestDeviceFaults, DroppedPtyAndHidLinksAreGone)
 {
     DeviceFaults faults;

@@ -490,7 +490,7 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         return behind;
     }
     // The exit's disconnect and its wait for the queued edits; what did not go out.
-    size_t SendDisconnectAndWait(const std::function<bool()>& cancelled = {})
+    LUnsentEdits SendDisconnectAndWait(const std::function<bool()>& cancelled = {})
     {
         rig.SendCommand(CM_MCS_CMD(static_cast<uint8_t>(rig.GetDeviceId()), proto::kDisconnect), true);
         QElapsedTimer clock;
@@ -513,7 +513,7 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         constexpr size_t kTargets = kChannelCount + kInputCount * 6;
         const size_t before = device->ReceivedCodes().size();
         EXPECT_LE(QueueEditRounds(), kTargets) << "more than one queued edit per target";
-        EXPECT_EQ(SendDisconnectAndWait(), 0u) << "the link was lost before the queued edits went out";
+        EXPECT_FALSE(SendDisconnectAndWait().Any()) << "the link was lost before the queued edits went out";
         std::string why;
         EXPECT_TRUE(InStep(Op::Edits, {}, {}, why)) << why;
         // Then the disconnect, last; each target's edit went out once, its first one maybe twice.
@@ -533,13 +533,15 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         if (f.SilentAfter >= 0)
             f.SilentAfter += start;
         device->SetFaults(f);
-        const size_t unsent =
+        const LUnsentEdits unsent =
             SendDisconnectAndWait([&] { return f.SilentAfter < 0 && device->LinkFrames() >= start + 5; });
         EXPECT_FALSE(rig.LinkOpen());
-        const int behind = TargetsBehind();
-        EXPECT_GT(behind, 0);
-        EXPECT_GE(unsent, static_cast<size_t>(behind));
-        EXPECT_LE(unsent, static_cast<size_t>(behind) + 1);
+        const size_t behind = static_cast<size_t>(TargetsBehind());
+        EXPECT_GT(behind, 0u);
+        // Those not sent lack; the unanswered one may lack or not.
+        EXPECT_LE(unsent.Unanswered, 1u);
+        EXPECT_LE(unsent.NotSent, behind);
+        EXPECT_GE(unsent.NotSent + unsent.Unanswered, behind);
     }
 
     // The device holds what the model holds, and what the operation should have left there.

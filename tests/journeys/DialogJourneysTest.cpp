@@ -243,7 +243,8 @@ TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
     })) << "no message after Cancel";
     const QRegularExpressionMatch m =
         QRegularExpression(
-            QStringLiteral("^Cancelled: (\\d+) of the last changes were not sent to the device\\.$"))
+            QStringLiteral("^Cancelled: (\\d+) of the last changes were not sent to the device\\.( One "
+                           "change was sent but not answered: it may not have arrived\\.)?$"))
             .match(message);
     ASSERT_TRUE(m.hasMatch()) << message.toStdString();
     EXPECT_GT(m.captured(1).toInt(), 0);

@@ -1,10 +1,13 @@
 // The journeys of a person at the editor: each opens, clicks and types through the X server only.
 #include "Journey.h"
+#include "Sanitized.h"
 
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "framework/Control.h"
+#include "proto/Commands.h"
+#include "session/LLinkSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,8 +174,38 @@ TEST_F(Connecting, SetFromTheMenuWhileOfflineConnects)
     EXPECT_FALSE(FramesWithCode(16).empty()) << "no handshake reached the device";
 }
 
+// A device whose first read gets a reply cut short (reply 34 of 5 bytes) on its first link: the message
+// says the reply could not be read; once it is dismissed the link is closed and the link button, pressed
+// where it is drawn, reconnects to the device, sound on its next link.
+TEST_F(Connecting, UnreadableReplyThenTheLinkButtonReconnects)
+{
+    StartDevice({"--short-reply", "34", "5", "1"});
+    StartEditor();
+    SetDeviceAddress();
+    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE"), 10000).id, 0u) << "no message after the short reply";
+    QWidget* message = TopLevel(Text("SID_INFO_TITLE"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(ControlCaptioned(Text("SID_INFO_ERROR_READ"), message), nullptr) << "not the reply's message";
+    QWidget* ok = ControlCaptioned(Text("SID_EXIT_OK"), message);
+    ASSERT_NE(ok, nullptr);
+    Click(ok);
+    ASSERT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE")));
+    QWidget* button = Gui([&] { return Main->Get<QWidget>(QStringLiteral("rzbMenuLink")); });
+    ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen() && button->isEnabled(); }, 5000))
+        << "the link stays open or the link button disabled";
+    EXPECT_FALSE(Gui([&] { return Main->View().LevelPollOn(); }));
+    EXPECT_FALSE(FramesWithCode(proto::kDisconnect).empty()) << "the device was not told";
+
+    const size_t before = DeviceFrames().size();
+    Click(button);
+    EXPECT_TRUE(Until([&] { return Main->Link().Online() && Main->View().LevelPollOn(); }, 10000))
+        << "the link button did not reconnect";
+    EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000)) << "the scan stayed after the device was found";
+    EXPECT_TRUE(WaitForCode(proto::kReadBlock, before)) << "no read on the new link";
+}
+
 // Exit with nothing queued: OK, the disconnect reaches the device, and the window is gone within half a
-// second of the click.
+// second of the click (under a sanitizer: gone at all).
 TEST_F(Exiting, OkClosesTheWindowPromptlyAfterTheDisconnect)
 {
     StartDevice();
@@ -201,10 +234,12 @@ TEST_F(Exiting, OkClosesTheWindowPromptlyAfterTheDisconnect)
                     return false;
             return true;
         },
-        5000);
+        testapp::kSanitized ? 30000 : 5000);
     const qint64 ms = clock.elapsed();
     ASSERT_TRUE(gone) << "the window did not close";
-    EXPECT_LT(ms, 500) << "the window took " << ms << " ms to close";
+    if (!testapp::kSanitized) {
+        EXPECT_LT(ms, 500) << "the window took " << ms << " ms to close";
+    }
     EXPECT_TRUE(WaitForCode(17, before, 2000)) << "no disconnect reached the device";
 }
 
@@ -216,7 +251,8 @@ double CpuSeconds()
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Connected and polling levels, after a visit to every page, the editor does next to nothing.
+// Connected and polling levels, after a visit to every page, the editor does next to nothing. Under a
+// sanitizer, which makes everything slow, it is only seen to stay online and go on polling.
 TEST_F(Idle, UnderTwoPercentOfACoreOnEveryPage)
 {
     StartDevice();
@@ -236,6 +272,12 @@ TEST_F(Idle, UnderTwoPercentOfACoreOnEveryPage)
     for (const char* page : {"rzbMenuMatrix", "rzbMenuOut2"}) {
         Click(button(page));
         Pump(500);
+        if (testapp::kSanitized) {
+            const size_t before = DeviceFrames().size();
+            EXPECT_TRUE(WaitForCode(proto::kLevels, before, 10000)) << page << ": the level poll stopped";
+            EXPECT_TRUE(Gui([&] { return Main->Link().Online() && Main->View().LevelPollOn(); })) << page;
+            continue;
+        }
         // The steady state: the quietest of three 5-s windows, so that a one-off stir of the process (a
         // cache trimmed, a late font load) or of a loaded machine is not taken for the page's idle cost.
         double share = 1;

@@ -333,14 +333,17 @@ TEST(LinkCore, SendPathWithoutTransportAndStaleNotices)
     std::string label;
     core.OnDeviceIdText = [&](const std::string& s) { label = s; };
     EXPECT_FALSE(core.SendCommand(CM_MCS_CMD(1, 16), true));
-    // One id range with the setup dialog: 1..250.
-    for (int id : {0, 251, 254, 255}) {
+    // The link takes 1..254 (the setup dialog keeps its own 1..250).
+    for (int id : {0, 255, -1, 256}) {
         core.SetDeviceId(id);
         EXPECT_EQ(core.GetDeviceId(), 1) << id;
     }
     EXPECT_EQ(label, "");
-    core.SetDeviceId(250);
-    EXPECT_EQ(label, "ID : 250");
+    for (int id : {251, 254}) {
+        core.SetDeviceId(id);
+        EXPECT_EQ(core.GetDeviceId(), id);
+        EXPECT_EQ(label, "ID : " + std::to_string(id));
+    }
     core.SetDeviceId(7);
     EXPECT_EQ(label, "ID : 7");
 
@@ -895,6 +898,12 @@ class QueuedOwner : public LLinkOwner
             fn();
         return !now.empty();
     }
+    // Something waits to run: a worker that posted a hand-over waits in it.
+    bool HasPosted()
+    {
+        std::lock_guard g(Lock);
+        return !Posted.empty();
+    }
     void OnLinkFrame(const BSTM& frame, uint32_t, uint8_t) override { Frames.push_back(frame); }
     void OnLinkError(int code, int, uint64_t) override { Errors.push_back(code); }
     void OnReceiveRoom(uint64_t generation) override { RoomNotices.push_back(generation); }
@@ -950,8 +959,10 @@ TEST(LStreamTransport, AFullBacklogRefusesBytesAndAsksForThemAgainLater)
             return took == ask;
         };
 
-        // Nothing runs on the "UI thread" yet: the worker waits in its first hand-over, and the
-        // backlog fills up and refuses the rest without a notice.
+        // Nothing runs on the "UI thread" yet: once the worker waits in its first hand-over (it can
+        // take no more bytes), the backlog fills up and refuses the rest without a notice.
+        ASSERT_TRUE(offer());
+        ASSERT_TRUE(SleepUntil([&] { return owner.HasPosted(); }, 20000)) << "no frame was handed over";
         while (at < stream.size() && offer()) {
         }
         ASSERT_LT(at, stream.size());

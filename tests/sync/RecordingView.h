@@ -54,6 +54,7 @@ class RecordingView : public LSessionView
         Log("labels " + number + " " + name);
     }
     void ShowAllParams() override { Log("show-all"); }
+    void HideGeqBandDetail() override { Log("geq-detail-hidden"); }
     void SetLevelPoll(bool on) override { LevelPoll = on; }
     void OnLevelReply(std::span<const uint8_t>) override {}
     void ShowUnlockPrompt() override { Log("unlock-prompt"); }

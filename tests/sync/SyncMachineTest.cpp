@@ -667,10 +667,11 @@ TEST_F(SyncTest, UnaskedAndHostileRepliesChangeNothing)
     EXPECT_TRUE(Rig.Events().empty());
 }
 
-// A reply that answers the step but cannot be used ends the read with a notice; a name or block
-// reply with another number than the one asked for answers nothing and is ignored: the read waits
-// for its answer (the transport writes the request again when none comes).
-TEST(SyncHostileRead, ABadAnswerEndsTheReadAndAnotherNumberIsIgnored)
+// A reply of the first read that answers the step but cannot be used ends the link as a wrong identity
+// does, with a notice of its own: the disconnect goes out, the level poll stays off and the link closes.
+// A name or block reply with another number than the one asked for answers nothing and is ignored: the
+// read waits for its answer (the transport writes the request again when none comes).
+TEST(SyncHostileRead, ABadAnswerEndsTheLinkAndAnotherNumberIsIgnored)
 {
     BSTM far = {30};
     far.resize(51, 0);
@@ -700,12 +701,17 @@ TEST(SyncHostileRead, ABadAnswerEndsTheReadAndAnotherNumberIsIgnored)
         rig.Exchange = std::ref(device);
         rig.Connect();
         rig.Advance(500);
-        EXPECT_EQ(rig.Machine.Busy(), !c.ends);
-        EXPECT_EQ(rig.HasEvent("info SID_INFO_ERROR_UNIT"), c.ends);
-        EXPECT_EQ(rig.LevelPoll, c.ends);
+        EXPECT_TRUE(rig.Machine.Busy() || c.ends);
+        EXPECT_EQ(rig.HasEvent("info SID_INFO_ERROR_READ"), c.ends);
+        EXPECT_FALSE(rig.HasEvent("info SID_INFO_ERROR_UNIT"));
+        EXPECT_FALSE(rig.LevelPoll);
+        EXPECT_EQ(rig.LinkOpen(), !c.ends);
+        EXPECT_EQ(rig.HasEvent("link-closed"), c.ends);
+        EXPECT_FALSE(rig.Machine.Online() && c.ends);
         EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(LUnitControl::DefaultImage()))
             << "model untouched";
         const Codes codes = rig.SentCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 17), c.ends ? 1 : 0) << "the disconnect";
         if (c.code == 41) {
             EXPECT_EQ(std::count(codes.begin(), codes.end(), 41), 1) << "no further name request";
         }
@@ -714,6 +720,29 @@ TEST(SyncHostileRead, ABadAnswerEndsTheReadAndAnotherNumberIsIgnored)
                 << "no further block request";
         }
     }
+}
+
+// A later read (a recall, a resync) that gets a reply it cannot use ends the read only: the link stays.
+TEST(SyncHostileRead, ABadAnswerInALaterReadEndsTheReadOnly)
+{
+    InProcessDevice device;
+    device.State.SetImage(SampleImage(8));
+    SyncRig rig;
+    rig.Exchange = std::ref(device);
+    rig.Connect();
+    rig.Advance(500);
+    ASSERT_TRUE(rig.Machine.Online());
+    ASSERT_FALSE(rig.Machine.Busy());
+    device.Override[34] = BSTM(5, 0);
+    rig.ClearEvents();
+    rig.Machine.ResyncAllParams();
+    rig.Run();
+    rig.Advance(500);
+    EXPECT_TRUE(rig.HasEvent("info SID_INFO_ERROR_READ"));
+    EXPECT_TRUE(rig.LinkOpen());
+    EXPECT_TRUE(rig.Machine.Online());
+    EXPECT_FALSE(rig.Machine.Busy());
+    EXPECT_TRUE(rig.LevelPoll);
 }
 
 TEST(SyncSilence, DeviceGoingSilentInTheReadReportsTheLossAndResets)

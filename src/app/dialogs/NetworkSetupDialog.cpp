@@ -111,6 +111,8 @@ void TfmNetworkSetup::FormShow()
     for (int i = 0; i < 4; ++i)
         edIp[std::size_t(i)]->setText(QString::number((a >> (24 - 8 * i)) & 0xFF));
     setWindowTitle(Text("SID_SET_NETWORK"));
+    rbManualSetting->SetCaption(Text("SID_MANU_NETWORK"));
+    rbAutoSetting->SetCaption(Text("SID_AUTO_NETWORK"));
     gbIdSetting->SetCaption(Text("SID_INPUT_ID"));
     gbIpSetting->SetCaption(Text("SID_IP_ADDRESS"));
     lbMessage->SetCaption(Text("SID_NUMBER"));
@@ -140,9 +142,11 @@ std::optional<int> TfmNetworkSetup::Value(const QLineEdit* e)
 
 void TfmNetworkSetup::FixOctet(QLineEdit* e)
 {
-    if (auto v = Value(e); v && *v >= 256)
+    // Only a corrected octet is selected.
+    if (auto v = Value(e); v && *v >= 256) {
         e->setText(QStringLiteral("255"));
-    e->selectAll();
+        e->selectAll();
+    }
 }
 
 void TfmNetworkSetup::OctetEdited(int box, const QString& text)
@@ -182,8 +186,8 @@ void TfmNetworkSetup::FocusOctet(int box, bool atEnd)
 void TfmNetworkSetup::FixId()
 {
     if (auto v = Value(edId)) {
-        if (*v > kMaxDeviceId)
-            edId->setText(QString::number(kMaxDeviceId));
+        if (*v > kMaxSetupDeviceId)
+            edId->setText(QString::number(kMaxSetupDeviceId));
         else if (*v < kMinDeviceId)
             edId->setText(QString::number(kMinDeviceId));
     }
@@ -234,7 +238,7 @@ void TfmNetworkSetup::bnSetClick()
             e->setText(QStringLiteral("255"));
     bool changed = false, addressSet = false;
     const std::optional<int> id = Value(edId);
-    if (!id || *id < kMinDeviceId || *id > kMaxDeviceId) {
+    if (!id || *id < kMinDeviceId || *id > kMaxSetupDeviceId) {
         FLink.ShowInformation("SID_ID_NUMBER_ERROR");
         edId->setText(QString::number(FLink.GetDeviceId()));
     } else {

@@ -17,7 +17,7 @@ namespace app
 
 class TLinkContext;
 
-using proto::kMaxDeviceId;
+using proto::kMaxSetupDeviceId;
 using proto::kMinDeviceId;
 
 class TfmNetworkSetup : public TDialogForm

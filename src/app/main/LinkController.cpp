@@ -182,7 +182,8 @@ void TLinkController::HidCtlDeviceUnplug(THxHidDevice* dev)
     }
     THxHidDevice* held = core.TakeHidDevice();
     FHidCtl->CheckIn(held);
-    if (StatusText() == u"Detect HID")
+    // The status changes only on a window the user sees.
+    if (FStatusLabel->window()->isVisible() && StatusText() == u"Detect HID")
         FStatusLabel->SetCaption(QStringLiteral("OffLine"));
     if (core.Usb())
         tmLinkBroken.SetEnabled(true);
@@ -244,7 +245,7 @@ void TLinkController::ApplyNetAddress(uint32_t address)
 
 void TLinkController::ApplyDeviceId(int id)
 {
-    if (id < kMinDeviceId || id > kMaxDeviceId)
+    if (id < proto::kMinDeviceId || id > proto::kMaxDeviceId)
         return;
     ShowDeviceId(id);
     FHost.Session().Core.SetDeviceId(id);
@@ -348,9 +349,9 @@ void TLinkController::rzbMenuLinkClick()
             connect->setText(FHost.LookupText(QStringLiteral("SID_CONNECT")));
         TfmSending* dialog = FHost.SendingDialog();
         FDisconnecting = true;
-        const size_t unsent = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
-                                                       [dialog] { return dialog->Cancelled(); })
-                                     : SendLastChanges({}, {});
+        const LUnsentEdits unsent = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
+                                                             [dialog] { return dialog->Cancelled(); })
+                                           : SendLastChanges({}, {});
         FDisconnecting = false;
         if (dialog)
             dialog->Close();
@@ -425,8 +426,8 @@ void TLinkController::DisconnectForExit(const std::function<void()>& sending,
     ReportUnsent(SendLastChanges(sending, cancelled));
 }
 
-size_t TLinkController::SendLastChanges(const std::function<void()>& sending,
-                                        const std::function<bool()>& cancelled)
+LUnsentEdits TLinkController::SendLastChanges(const std::function<void()>& sending,
+                                              const std::function<bool()>& cancelled)
 {
     FHost.SetLevelPoll(false);
     LLinkSession& session = FHost.Session();
@@ -434,27 +435,30 @@ size_t TLinkController::SendLastChanges(const std::function<void()>& sending,
     // Only the disconnect waiting: it goes out with the reply to the outstanding frame, which the
     // close gives its usual time.
     if (session.QueuedFrames() <= 1)
-        return 0;
+        return {};
     if (sending)
         sending();
     FOwnClose = true;
-    const size_t unsent = session.SendQueuedFrames(
+    const LUnsentEdits unsent = session.SendQueuedFrames(
         [] {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(1);
         },
         cancelled);
     FOwnClose = false;
-    FUnsentCancelled = unsent > 0 && cancelled && cancelled();
+    FUnsentCancelled = unsent.Any() && cancelled && cancelled();
     return unsent;
 }
 
-void TLinkController::ReportUnsent(size_t unsent)
+void TLinkController::ReportUnsent(const LUnsentEdits& unsent)
 {
-    if (unsent == 0)
+    if (!unsent.Any())
         return;
     const char* key = FUnsentCancelled ? "SID_EXIT_CANCELLED" : "SID_EXIT_NOT_SENT";
-    FHost.ShowMessage(FHost.LookupText(QString::fromLatin1(key)).arg(unsent));
+    QString text = FHost.LookupText(QString::fromLatin1(key)).arg(unsent.NotSent);
+    if (unsent.Unanswered > 0)
+        text += u' ' + FHost.LookupText(QStringLiteral("SID_EXIT_UNANSWERED"));
+    FHost.ShowMessage(text);
 }
 
 void TLinkController::StopLink()

@@ -5,6 +5,7 @@
 
 #include "app/dialogs/LinkContext.h"
 #include "app/pages/Page.h"
+#include "link/LSendQueue.h"
 #include "runtime/Timer.h"
 
 #include <cstdint>
@@ -148,11 +149,13 @@ class TLinkController : public TLinkContext
                            const std::function<bool()>& cancelled) override;
     // The disconnect queued behind the changes still waiting, which go out first: sending() runs when
     // some wait, and the wait takes the user's input (its dialog is modal) so that cancelled() can end
-    // it. A wait cut short (a lost or silent link, or a cancel) closes the link; returns the count of
-    // changes that did not reach the device.
-    size_t SendLastChanges(const std::function<void()>& sending, const std::function<bool()>& cancelled);
-    // Tells how many changes the last wait left unsent, and why (nothing when none).
-    void ReportUnsent(size_t unsent);
+    // it. A wait cut short (a lost or silent link, or a cancel) closes the link; returns the changes
+    // (edits) that were not sent and the one the device did not answer.
+    LUnsentEdits SendLastChanges(const std::function<void()>& sending,
+                                 const std::function<bool()>& cancelled);
+    // Tells how many changes the last wait left unsent, and why, and that one may not have arrived
+    // (nothing when none).
+    void ReportUnsent(const LUnsentEdits& unsent);
     // Exit: gives a disconnect request already queued a bounded time to reach the device.
     void FinishLink(int maxWaitMs = 300);
     // Before the window goes: FinishLink, then the transports closed and the HID device given back.

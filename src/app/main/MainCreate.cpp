@@ -72,6 +72,11 @@ class TWindowSessionViewHost final : public TSessionViewHost
         if (FMain.HasSession() && FMain.Session().Machine.Connected())
             FMain.SetPresetNumber(FMain.Session().Machine.PresetNumber());
     }
+    void HideGeqBandDetail() override
+    {
+        if (FMain.PagesBuilt())
+            FMain.Geq().HideBandDetail();
+    }
     void SetMainEnabled(bool enabled) override { FMain.setEnabled(enabled); }
     std::string ChooseUnitSaveFile() override { return FMain.ChooseUnitSaveFile(); }
     std::string ChooseUnitOpenFile() override { return FMain.ChooseUnitOpenFile(); }

@@ -151,6 +151,11 @@ void TMainSessionView::ShowAllParams()
     Changed(LChange::WholeImage());
 }
 
+void TMainSessionView::HideGeqBandDetail()
+{
+    FMain.HideGeqBandDetail();
+}
+
 void TMainSessionView::SetLevelPoll(bool on)
 {
     FLevelPoll = on;

@@ -35,6 +35,8 @@ class TSessionViewHost
     virtual QString LookupText(const QString& key) const = 0;
     // The preset bar takes the connected device's preset number.
     virtual void ShowDevicePreset() = 0;
+    // The graphic equaliser's band detail goes (nothing to do while its page is not built).
+    virtual void HideGeqBandDetail() = 0;
     virtual void SetMainEnabled(bool enabled) = 0;
     virtual std::string ChooseUnitSaveFile() = 0;
     virtual std::string ChooseUnitOpenFile() = 0;
@@ -76,6 +78,7 @@ class TMainSessionView : public LSessionView
     void SetMainEnabled(bool enabled) override;
     void SetPresetLabels(const std::string& number, const std::string& name) override;
     void ShowAllParams() override;
+    void HideGeqBandDetail() override;
     void SetLevelPoll(bool on) override;
     void OnLevelReply(std::span<const uint8_t> payload) override;
     void ShowUnlockPrompt() override;

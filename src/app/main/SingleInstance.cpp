@@ -2,9 +2,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app
@@ -13,22 +18,59 @@ namespace app
 namespace
 {
 
-QString SocketPath(const QString& key)
+// A folder of this user's alone: a real folder (not a link) owned by the user, with no access for others.
+bool PrivateFolder(const QString& path)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + u'/' + key + QStringLiteral("-%1.sock").arg(getuid());
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// The user's runtime folder when it is private; otherwise a folder of the user's own in the temporary
+// folder, made 0700 (one left with wider access is closed first). Empty when neither can be had (the
+// temporary folder holds another user's folder of that name).
+QString SocketFolder(const QString& key)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && PrivateFolder(runtime))
+        return runtime;
+    const QString own = QDir::tempPath() + u'/' + key + QStringLiteral("-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(own);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return {};
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return {};
+    return PrivateFolder(own) ? own : QString();
 }
 
 } // namespace
 
+bool PeerIsUser(qintptr fd, uid_t uid)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == uid;
+}
+
+QString SingleInstanceSocketPath(const QString& key)
+{
+    const QString folder = SocketFolder(key);
+    return folder.isEmpty() ? QString() : folder + u'/' + key + QStringLiteral("-%1.sock").arg(::getuid());
+}
+
 SingleInstance::SingleInstance(const QString& key, int answerMs)
 {
-    const QString path = SocketPath(key);
+    const QString path = SingleInstanceSocketPath(key);
+    // No folder of the user's own: nothing another user made is believed, and this copy runs.
+    if (path.isEmpty())
+        return;
     QLocalSocket probe;
     probe.connectToServer(path);
-    if (probe.waitForConnected(500)) {
+    if (probe.waitForConnected(500) && PeerIsUser(probe.socketDescriptor(), ::getuid())) {
         probe.write("raise\n");
         probe.waitForBytesWritten(500);
         FRaised = ReadRaiseAnswer(probe, answerMs);
@@ -36,7 +78,8 @@ SingleInstance::SingleInstance(const QString& key, int answerMs)
         FOtherRunning = true;
         return;
     }
-    // Nobody answers: a socket file left by a crashed copy is stale.
+    probe.abort();
+    // Nobody of this user answers: a socket file left by a crashed copy is stale.
     QLocalServer::removeServer(path);
     FServer = std::make_unique<QLocalServer>();
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
@@ -44,6 +87,11 @@ SingleInstance::SingleInstance(const QString& key, int answerMs)
     QObject::connect(FServer.get(), &QLocalServer::newConnection, FServer.get(), [this] {
         while (QLocalSocket* s = FServer->nextPendingConnection()) {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            // Only a start of the same user raises the window.
+            if (!PeerIsUser(s->socketDescriptor(), ::getuid())) {
+                s->abort();
+                continue;
+            }
             if (OnRaise)
                 OnRaise();
             s->write("raised\n");

@@ -1,11 +1,13 @@
-// One running editor per user: the first start listens on a socket in the user's runtime directory;
-// a second start of the same user asks it to raise its window and ends. Another user's editor or any
-// other window never counts. UI thread only.
+// One running editor per user: the first start listens on a socket in a folder of the user's own (the
+// runtime directory when it is private, else a 0700 folder in the temporary folder); a second start of
+// the same user asks it to raise its window and ends. Only a peer of the same user is believed: another
+// user's socket or editor never counts. UI thread only.
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 
 class QIODevice;
 class QLocalServer;
@@ -33,6 +35,11 @@ class SingleInstance
     bool FRaised = false;
     std::unique_ptr<QLocalServer> FServer;
 };
+
+// The socket's path for this key and user; empty when no folder of the user's own can be had.
+QString SingleInstanceSocketPath(const QString& key);
+// The peer of the connected local socket fd runs as uid.
+bool PeerIsUser(qintptr fd, uid_t uid);
 
 // Reads the running copy's answer from probe, counting what has come in already and waiting at most
 // answerMs for the rest: true when it says its window was raised.

@@ -99,7 +99,8 @@ void GeqPage::GeqFaderChange(fw::TControl* Sender, int input)
         ->Section(band)
         .SetFilterSection(gain, GeqCentres[std::size_t(band)], GeqBandQ, 1);
     tmGeqCurve.SetEnabled(true);
-    FGeqCurve = {kGeqGraphTag + input, band, gain, float(GeqBandQ)};
+    // A refresh redraws the curve only: its detail is the user's last edit's.
+    FGeqCurve = {kGeqGraphTag + input, band, gain, float(GeqBandQ), !FCtx.Updating()};
     // A refresh only shows the model: storing here would copy one input onto its linked partners.
     if (!FCtx.Updating() && FCtx.Unit())
         FCtx.Unit()->SetGeq(input, band, int16_t(p));
@@ -110,9 +111,16 @@ void GeqPage::tmGeqCurveTimer()
     tmGeqCurve.SetEnabled(false);
     const int tag = FGeqCurve.tag;
     Plot& plot = *FCtx.Plots(tag);
-    plot.ShowBandDetail(1, FGeqCurve.band, float(FGeqCurve.gain), FGeqCurve.q, FGeqCurve.gain != 0);
+    if (FGeqCurve.detail)
+        plot.ShowBandDetail(1, FGeqCurve.band, float(FGeqCurve.gain), FGeqCurve.q, FGeqCurve.gain != 0);
     plot.DrawTotalCurve(tag);
     FInputs[std::size_t(tag - kGeqGraphTag)].graph->UpdateCurvePage();
+}
+
+void GeqPage::HideBandDetail()
+{
+    FCtx.Plots(FGeqCurve.tag)->ShowBandDetail(1, FGeqCurve.band, float(FGeqCurve.gain), FGeqCurve.q, false);
+    FInputs[std::size_t(FGeqCurve.tag - kGeqGraphTag)].graph->UpdateCurvePage();
 }
 
 void GeqPage::DrawGeqCurve(int input)

@@ -48,6 +48,8 @@ class GeqPage : public TPage
     void ShowGeqBands(int input);
     void ShowGeqBypass(int input);
     void DrawGeqCurve(int input);
+    // Hides the parameter text and fill of the band the last fader edit showed.
+    void HideBandDetail();
 
   private:
     struct Input {
@@ -70,6 +72,7 @@ class GeqPage : public TPage
         int band = 0;
         double gain = 0;
         float q = 8.65f;
+        bool detail = true; // a user's edit: the timer shows the band's detail
     };
     GeqCurve FGeqCurve;    // waiting for tmGeqCurve
     fw::TTimer tmGeqCurve; // one-shot, 1 ms
