@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace app;
@@ -190,6 +191,36 @@ TEST_F(MainWindowCreation, InputAndLookUpsBuildThePagesFirst)
         QApplication::sendEvent(other.get(), e);
         EXPECT_TRUE(other->PagesBuilt()) << int(e->type());
         other->SetExitConfirmed(true);
+    }
+}
+
+// The pages built after the first frame stand where the resize rules put them at the window's size:
+// every control as in the same window resized away and back, at the design size and at a larger one.
+TEST_F(MainWindowCreation, PagesBuiltLaterTakeTheWindowsSize)
+{
+    auto geometries = [](const QWidget& window) {
+        std::map<QString, std::array<int, 4>> out;
+        for (const QWidget* c : window.findChildren<QWidget*>())
+            if (!c->objectName().isEmpty())
+                out[c->objectName()] = {c->x(), c->y(), c->width(), c->height()};
+        return out;
+    };
+    for (const auto& [width, height] : {std::pair{kDesignWidth, kDesignHeight}, std::pair{1400, 900}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto fresh = std::make_unique<TfmMain>();
+        fresh->resize(width - kFrameWidth, height - kFrameHeight);
+        fresh->show();
+        ASSERT_TRUE(testapp::PumpUntil([&] { return fresh->PagesBuilt(); }));
+        const auto built = geometries(*fresh);
+        EXPECT_EQ(built.at(QStringLiteral("lbFftDelayIn"))[2], (width - kDesignWidth) / 2 + 520);
+        fresh->resize(1250 - kFrameWidth, 800 - kFrameHeight);
+        fresh->resize(width - kFrameWidth, height - kFrameHeight);
+        const auto resized = geometries(*fresh);
+        ASSERT_EQ(built.size(), resized.size());
+        for (const auto& [name, rect] : resized)
+            EXPECT_EQ(built.at(name), rect) << name.toStdString();
+        fresh->SetExitConfirmed(true);
+        fresh->hide();
     }
 }
 

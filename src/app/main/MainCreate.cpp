@@ -190,9 +190,10 @@ void TfmMain::BuildDeferredPages()
     FControls->presetBar->raise();
     FMenuBar->raise();
     ConnectPageHandlers();
-    FormResize();
     MakePlots();
     ShowCreatedState();
+    // The rules of the window's size, over the captions just set (a label fits its caption).
+    FormResize();
     // Nothing is bound to the stand-ins any more.
     FStandIns.reset();
 }
