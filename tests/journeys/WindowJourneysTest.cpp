@@ -149,6 +149,54 @@ TEST_F(Start, SplashShowsBeforeTheMainWindow)
     }));
 }
 
+// F10 pressed the moment the window has painted its first frame opens the File menu, as it does a
+// second later: the keys of the first moments are not lost while the window builds its other pages.
+TEST_F(Start, F10AtTheFirstFrameOpensTheFileMenu)
+{
+    std::atomic<bool> painted{false};
+    // The window's first paint, seen on the program's thread.
+    struct FirstPaint : QObject {
+        std::atomic<bool>& Painted;
+        QWidget* Window = nullptr;
+        explicit FirstPaint(std::atomic<bool>& p) : Painted(p) {}
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (e->type() == QEvent::Paint && w && w->window() == Window)
+                Painted = true;
+            return false;
+        }
+    };
+    std::unique_ptr<FirstPaint> watch;
+    Gui([&] {
+        watch = std::make_unique<FirstPaint>(painted);
+        qApp->installEventFilter(watch.get());
+        Main = std::make_unique<app::TfmMain>();
+        watch->Window = Main.get();
+        Main->CreateDialogs();
+        Main->Link().StartLink(nullptr, true);
+        Main->show();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!painted && clock.elapsed() < 20000)
+        QThread::usleep(200);
+    ASSERT_TRUE(painted) << "the window never painted";
+    if (const char* d = getenv("F10_DELAY"))
+        QThread::msleep(atoi(d));
+    Me->Key("F10");
+    const QString file = Text("SID_FILE").remove(u'&');
+    EXPECT_TRUE(Until(
+        [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return m && QString(m->title()).remove(u'&') == file;
+        },
+        3000))
+        << "F10 at the first frame opened no menu";
+    Gui([&] { watch.reset(); });
+    Me->Key("Escape");
+}
+
 // Store opens the list; a click on a drawn row opens the name dialog in front of it, active; the name
 // typed there is stored; Recall of that row brings the number and the name to the preset bar.
 TEST_F(Presets, StoreAndRecallByTyping)

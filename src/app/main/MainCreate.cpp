@@ -34,13 +34,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace app
 {
@@ -80,40 +84,19 @@ class TWindowSessionViewHost final : public TSessionViewHost
     TfmMain& FMain;
 };
 
-// Builds the window's other pages once its first frame is painted (after that frame's painting pass),
-// or before any input reaches the program, whichever comes first.
+// Starts building the window's other pages once its first frame is painted (after that frame's painting
+// pass). Input meanwhile is handled as it comes: what it reaches is built first.
 class TFirstFrameWatch final : public QObject
 {
   public:
     explicit TFirstFrameWatch(TfmMain& main) : FMain(main) { qApp->installEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::Paint:
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == &FMain && !FPainted) {
+        if (e->type() == QEvent::Paint && !FPainted)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == &FMain) {
                 FPainted = true;
-                QTimer::singleShot(0, &FMain, [main = &FMain] { main->EnsurePages(); });
+                QTimer::singleShot(0, &FMain, [main = &FMain] { main->StartPageBuild(); });
             }
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::Drop:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            FMain.EnsurePages();
-            break;
-        default:
-            break;
-        }
         return false;
     }
 
@@ -121,6 +104,9 @@ class TFirstFrameWatch final : public QObject
     TfmMain& FMain;
     bool FPainted = false;
 };
+
+// A turn's share of the later pages: a page build past this lets a turn's input wait longer than a frame.
+constexpr double kTurnBudgetMs = 4;
 
 } // namespace
 
@@ -148,6 +134,7 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     FView = std::make_unique<TMainSessionView>(*FViewHost);
     FClient->resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     TLayoutBuilder(*this, *FClient).BuildFrameAnd({kStartPage});
+    FBuiltPages = 1u << kStartPage;
     BuildMenu();
     // The frame pictures were made after the menu bar at the same place: it goes back on top.
     FMenuBar->raise();
@@ -163,39 +150,105 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
 
 void TfmMain::EnsurePages() const
 {
-    if (FPagesBuilt || !FBuildOnDemand)
+    if (FPagesBuilt || !FBuildOnDemand || FBuilding)
         return;
-    const_cast<TfmMain*>(this)->BuildDeferredPages();
+    std::vector<int> all(kPageCount);
+    std::iota(all.begin(), all.end(), 0);
+    const_cast<TfmMain*>(this)->BuildPages(all, std::numeric_limits<double>::infinity());
 }
 
-void TfmMain::BuildDeferredPages()
+void TfmMain::EnsurePage(int page)
 {
-    FPagesBuilt = true;
-    // Off the event filter first: building sends events of its own.
-    if (QObject* watch = FFirstFrameWatch.release()) {
-        qApp->removeEventFilter(watch);
-        watch->deleteLater();
+    if (PageBuilt(page) || !FBuildOnDemand || FBuilding)
+        return;
+    BuildPages({page}, 0);
+}
+
+void TfmMain::StartPageBuild()
+{
+    FFirstFrameWatch.reset();
+    BuildNextPages();
+}
+
+void TfmMain::BuildNextPages()
+{
+    if (FPagesBuilt || !FBuildOnDemand || FBuilding)
+        return;
+    std::vector<int> all(kPageCount);
+    std::iota(all.begin(), all.end(), 0);
+    BuildPages(all, kTurnBudgetMs);
+    if (!FPagesBuilt)
+        QTimer::singleShot(0, this, [this] { BuildNextPages(); });
+}
+
+void TfmMain::BuildPages(const std::vector<int>& pages, double budgetMs)
+{
+    FBuilding = true;
+    QElapsedTimer clock;
+    clock.start();
+    QList<QWidget*> made;
+    for (int page : pages) {
+        if (PageBuilt(page))
+            continue;
+        made += TLayoutBuilder(*this, *FClient).BuildLater({page});
+        FBuiltPages |= 1u << page;
+        if (double(clock.nsecsElapsed()) / 1e6 >= budgetMs)
+            break;
     }
-    std::vector<int> later;
-    for (int page = 0; page < kPageCount; ++page)
-        if (page != kStartPage)
-            later.push_back(page);
-    TLayoutBuilder(*this, *FClient).BuildLater(later);
+    FPagesBuilt = FBuiltPages == (1u << kPageCount) - 1;
+    ShowStateOf(made);
     BindPages();
-    // The pages' boxes in page order, as if built in one pass, under the preset bar and the menu.
-    for (int page = 0; page < kPageCount; ++page) {
-        FControls->graphBoxes[std::size_t(page)]->raise();
-        FControls->paramBoxes[std::size_t(page)]->raise();
-    }
-    FControls->presetBar->raise();
-    FMenuBar->raise();
+    ConnectPageHandlers();
+    CopySkinPictures();
+    StackPages();
+    PlaceControls(made);
+    if (FPagesBuilt)
+        FStandIns.reset(); // nothing is bound to them any more
+    FBuilding = false;
+}
+
+void TfmMain::ShowStateOf(const QList<QWidget*>& made)
+{
+    const QSet<const QWidget*> fresh(made.begin(), made.end());
+    // The plots of graphs built before keep their state: new ones draw on stand-ins meanwhile.
+    std::array<std::unique_ptr<Plot>, 14> kept;
+    for (std::size_t i = 0; i < FPlots.size(); ++i)
+        if (!FStandIns->Holds(FControls->graphs[i]))
+            kept[i] = std::move(FPlots[i]);
+    FControls = std::make_unique<TMainControls>();
+    TControlBinder binder(*this, FStandIns.get(), [&fresh](const QWidget* w) { return fresh.contains(w); });
+    FControls->Bind(binder);
+    FLink->Bind(binder);
+    for (TPage* page : std::initializer_list<TPage*>{FDelayPage.get(), FDynamicsPage.get(), FStripPage.get(),
+                                                     FGeqPage.get(), FMatrixPage.get(), FPeqPage.get()})
+        page->Bind(binder);
     ConnectPageHandlers();
     MakePlots();
     ShowCreatedState();
-    // The rules of the window's size, over the captions just set (a label fits its caption).
-    FormResize();
-    // Nothing is bound to the stand-ins any more.
-    FStandIns.reset();
+    for (std::size_t i = 0; i < FPlots.size(); ++i)
+        if (kept[i])
+            FPlots[i] = std::move(kept[i]);
+}
+
+int TfmMain::ShownPage() const
+{
+    if (FCurrentPage >= 9 || !FUnit)
+        return FCurrentPage;
+    const int leader = FUnit->LeaderOf(FCurrentPage);
+    return leader < 0 ? FCurrentPage : leader;
+}
+
+void TfmMain::StackPages()
+{
+    const TMainControls& c = *FControls;
+    for (int page = 0; page < kPageCount; ++page) {
+        c.graphBoxes[std::size_t(page)]->raise();
+        c.paramBoxes[std::size_t(page)]->raise();
+    }
+    c.graphBoxes[std::size_t(ShownPage())]->raise();
+    c.paramBoxes[std::size_t(ShownPage())]->raise();
+    c.presetBar->raise();
+    FMenuBar->raise();
 }
 
 void TfmMain::CreateSplashScreens()
@@ -408,29 +461,41 @@ void TfmMain::closeEvent(QCloseEvent* e)
 
 // ---- resizing: the resize rules applied to the controls; the delay markers re-placed ----
 
+namespace
+{
+
+void Place(fw::TControl* c, const Placement& p)
+{
+    switch (p.prop) {
+    case Prop::Left:
+        c->SetLeft(p.value);
+        break;
+    case Prop::Top:
+        c->SetTop(p.value);
+        break;
+    case Prop::Width:
+        c->SetWidth(p.value);
+        break;
+    case Prop::Height:
+        c->SetHeight(p.value);
+        break;
+    }
+}
+
+} // namespace
+
 void TfmMain::FormResize()
 {
     const ResizePlan plan = ResizeRules(OuterWidth(), OuterHeight());
     FAutoScroll = plan.autoScroll;
-    if (plan.heightPass)
+    if (plan.heightPass) {
         FExtraHeight = plan.extraHeight;
-    for (const Placement& p : plan.placements) {
-        fw::TControl* c = FControls->placed.at(p.name);
-        switch (p.prop) {
-        case Prop::Left:
-            c->SetLeft(p.value);
-            break;
-        case Prop::Top:
-            c->SetTop(p.value);
-            break;
-        case Prop::Width:
-            c->SetWidth(p.value);
-            break;
-        case Prop::Height:
-            c->SetHeight(p.value);
-            break;
-        }
+        FPlacedHeight = OuterHeight();
     }
+    if (plan.widthPass)
+        FPlacedWidth = OuterWidth();
+    for (const Placement& p : plan.placements)
+        Place(FControls->placed.at(p.name), p);
     // The content keeps the size of the last pass in a direction that was skipped.
     const int cw = plan.widthPass ? width() : std::max(width(), FClient->width());
     const int ch = plan.heightPass ? height() : std::max(height(), FClient->height());
@@ -441,6 +506,22 @@ void TfmMain::FormResize()
     // The whole page is drawn again once, after every control has its place (hiding and showing it
     // sent each control its hide and show events and laid the page out twice).
     FControls->mainBox->update();
+}
+
+void TfmMain::PlaceControls(const QList<QWidget*>& made)
+{
+    // Not laid out yet (a window never shown): the whole window takes the rules of its size.
+    if (!FPlacedWidth && !FPlacedHeight) {
+        FormResize();
+        return;
+    }
+    const QSet<const QWidget*> fresh(made.begin(), made.end());
+    const ResizePlan plan = ResizeRules(FPlacedWidth ? FPlacedWidth : OuterWidth(),
+                                        FPlacedHeight ? FPlacedHeight : OuterHeight());
+    for (const Placement& p : plan.placements)
+        if (fw::TControl* c = FControls->placed.at(p.name); fresh.contains(c))
+            Place(c, p);
+    FDelayPage->PlaceDelayMarkers();
 }
 
 void TfmMain::resizeEvent(QResizeEvent* e)

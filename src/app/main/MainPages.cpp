@@ -32,7 +32,7 @@ class TWindowPageContext final : public TPageContext
     LUnitControl* Unit() const override { return FMain.Unit(); }
     bool Updating() const override { return FRefresher.Updating(); }
     TQuietScope Quiet() override { return FRefresher.Quiet(); }
-    Plot* Plots(int i) const override { return FMain.Plots(i); }
+    Plot* Plots(int i) const override { return FMain.BoundPlot(i); }
     QString LookupText(const QString& key) const override { return FMain.LookupText(key); }
     void OpenBandReset(int target) override
     {
