@@ -1,12 +1,14 @@
-// bench-shell: the main window's creation to its first frame and to all its pages, the full refresh, one
-// resize pass, full repaints of the Gain page and of output 1's PEQ page, and page switches between two PEQ
-// pages (offscreen).
+// bench-shell: the main window's creation to its first frame and to all its pages, the wait of a page click
+// right after the first frame, the full refresh, one resize pass, full repaints of the Gain page and of
+// output 1's PEQ page, and page switches between two PEQ pages (offscreen).
 #include "app/main/MainLayout.h"
 #include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <functional>
@@ -61,6 +63,46 @@ void CreationToFirstFrame(benchmark::State& state, bool allPages)
 }
 BENCHMARK_CAPTURE(CreationToFirstFrame, FirstFrame, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CreationToFirstFrame, AllPages, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A click on each page button in turn, each in a new window, arriving right after its first frame, while
+// the window builds its other pages a page a turn: the thread's CPU from the click's arrival to the end of
+// its handling (the page switched). "longest_ms" is the longest of the fifteen pages, "frame_ratio" that over
+// a 60 Hz frame.
+void FirstInputWait(benchmark::State& state)
+{
+    double longest = 0;
+    for (auto _ : state) {
+        longest = 0;
+        for (int page = 0; page < app::kPageCount; ++page) {
+            if (page == app::kPageGain)
+                continue;
+            app::TfmMain w;
+            double posted = 0, handled = 0;
+            auto* button = w.findChild<sk::TSkBmpButton*>(QStringLiteral("rzbMenu") + app::PageSuffix(page));
+            button->OnClick = [&w, &handled](fw::TControl* sender) {
+                w.rzbMenuInAClick(sender);
+                handled = ThreadCpuMs();
+            };
+            const QPointF at(button->width() / 2.0, button->height() / 2.0);
+            FirstPaint paint(w, [&] {
+                posted = ThreadCpuMs();
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QApplication::postEvent(button,
+                                            new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+            });
+            w.show();
+            while (handled == 0)
+                QApplication::processEvents();
+            longest = std::max(longest, handled - posted);
+            w.EnsurePages();
+        }
+        state.SetIterationTime(longest / 1e3);
+    }
+    state.counters["longest_ms"] = longest;
+    state.counters["frame_ratio"] = longest / (1000.0 / 60);
+}
+BENCHMARK(FirstInputWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void FullRefresh(benchmark::State& state)
 {

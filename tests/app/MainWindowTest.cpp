@@ -193,7 +193,7 @@ TEST_F(MainWindowCreation, InputIsHandledAtOnceAndLookUpsBuildThePages)
     other->hide();
 }
 
-// The pages built a few a turn, with a page shown and a band chosen on it before the others are built,
+// The pages built a page a turn, with a page shown and a band chosen on it before the others are built,
 // are those of a window that built them all at once: every page the same to the pixel, every control
 // at the same place, and the chosen band still chosen.
 TEST_F(MainWindowCreation, PagesBuiltTurnByTurnAreThoseBuiltAtOnce)

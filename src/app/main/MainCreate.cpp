@@ -34,7 +34,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -43,7 +42,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 namespace app
@@ -105,9 +103,6 @@ class TFirstFrameWatch final : public QObject
     bool FPainted = false;
 };
 
-// A turn's share of the later pages: a page build past this lets a turn's input wait longer than a frame.
-constexpr double kTurnBudgetMs = 4;
-
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : TForm(parent)
@@ -154,14 +149,14 @@ void TfmMain::EnsurePages() const
         return;
     std::vector<int> all(kPageCount);
     std::iota(all.begin(), all.end(), 0);
-    const_cast<TfmMain*>(this)->BuildPages(all, std::numeric_limits<double>::infinity());
+    const_cast<TfmMain*>(this)->BuildPages(all, all.size());
 }
 
 void TfmMain::EnsurePage(int page)
 {
     if (PageBuilt(page) || !FBuildOnDemand || FBuilding)
         return;
-    BuildPages({page}, 0);
+    BuildPages({page}, 1);
 }
 
 void TfmMain::StartPageBuild()
@@ -176,38 +171,38 @@ void TfmMain::BuildNextPages()
         return;
     std::vector<int> all(kPageCount);
     std::iota(all.begin(), all.end(), 0);
-    BuildPages(all, kTurnBudgetMs);
+    BuildPages(all, 1); // a page a turn: input waits at most for one page
     if (!FPagesBuilt)
         QTimer::singleShot(0, this, [this] { BuildNextPages(); });
 }
 
-void TfmMain::BuildPages(const std::vector<int>& pages, double budgetMs)
+void TfmMain::BuildPages(const std::vector<int>& pages, std::size_t most)
 {
     FBuilding = true;
-    QElapsedTimer clock;
-    clock.start();
     QList<QWidget*> made;
+    std::vector<int> built;
     for (int page : pages) {
         if (PageBuilt(page))
             continue;
-        made += TLayoutBuilder(*this, *FClient).BuildLater({page});
-        FBuiltPages |= 1u << page;
-        if (double(clock.nsecsElapsed()) / 1e6 >= budgetMs)
+        if (built.size() == most)
             break;
+        made += TLayoutBuilder(*this, *FClient).BuildLater({page});
+        built.push_back(page);
+        FBuiltPages |= 1u << page;
     }
     FPagesBuilt = FBuiltPages == (1u << kPageCount) - 1;
-    ShowStateOf(made);
+    std::unique_ptr<TStandIns> retired = ShowStateOf(made);
     BindPages();
     ConnectPageHandlers();
-    CopySkinPictures();
-    StackPages();
+    retired.reset(); // nothing is bound to the stand-ins of the last turn any more
+    StackPages(built);
     PlaceControls(made);
     if (FPagesBuilt)
         FStandIns.reset(); // nothing is bound to them any more
     FBuilding = false;
 }
 
-void TfmMain::ShowStateOf(const QList<QWidget*>& made)
+std::unique_ptr<TStandIns> TfmMain::ShowStateOf(const QList<QWidget*>& made)
 {
     const QSet<const QWidget*> fresh(made.begin(), made.end());
     // The plots of graphs built before keep their state: new ones draw on stand-ins meanwhile.
@@ -215,6 +210,9 @@ void TfmMain::ShowStateOf(const QList<QWidget*>& made)
     for (std::size_t i = 0; i < FPlots.size(); ++i)
         if (!FStandIns->Holds(FControls->graphs[i]))
             kept[i] = std::move(FPlots[i]);
+    // New stand-ins each turn: what the refresh draws on them piles up (a stand-in graph keeps the curves
+    // of every plot drawn on it).
+    std::unique_ptr<TStandIns> retired = std::exchange(FStandIns, MakeStandIns());
     FControls = std::make_unique<TMainControls>();
     TControlBinder binder(*this, FStandIns.get(), [&fresh](const QWidget* w) { return fresh.contains(w); });
     FControls->Bind(binder);
@@ -228,6 +226,7 @@ void TfmMain::ShowStateOf(const QList<QWidget*>& made)
     for (std::size_t i = 0; i < FPlots.size(); ++i)
         if (kept[i])
             FPlots[i] = std::move(kept[i]);
+    return retired;
 }
 
 int TfmMain::ShownPage() const
@@ -238,17 +237,15 @@ int TfmMain::ShownPage() const
     return leader < 0 ? FCurrentPage : leader;
 }
 
-void TfmMain::StackPages()
+void TfmMain::StackPages(const std::vector<int>& pages)
 {
+    // Under the shown page, in page order: raising a shown box would draw the whole page again.
     const TMainControls& c = *FControls;
-    for (int page = 0; page < kPageCount; ++page) {
-        c.graphBoxes[std::size_t(page)]->raise();
-        c.paramBoxes[std::size_t(page)]->raise();
+    QWidget* shown = c.graphBoxes[std::size_t(ShownPage())];
+    for (int page : pages) {
+        c.graphBoxes[std::size_t(page)]->stackUnder(shown);
+        c.paramBoxes[std::size_t(page)]->stackUnder(shown);
     }
-    c.graphBoxes[std::size_t(ShownPage())]->raise();
-    c.paramBoxes[std::size_t(ShownPage())]->raise();
-    c.presetBar->raise();
-    FMenuBar->raise();
 }
 
 void TfmMain::CreateSplashScreens()

@@ -14,6 +14,7 @@
 #include "app/pages/MatrixPage.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
+#include "graph/LMyFFTDrawHpLp6dB.h"
 #include "session/LLinkSession.h"
 
 #include <stdexcept>
@@ -105,11 +106,23 @@ void TfmMain::MakePages()
     FPeqPage = std::make_unique<PeqPage>(context);
 }
 
+std::unique_ptr<TStandIns> TfmMain::MakeStandIns()
+{
+    auto standIns = std::make_unique<TStandIns>();
+    // Never shown: its curves are stored, not scaled or drawn (every plot of a page not built draws there).
+    graph::LMyFFTDrawHpLp6dB& graph = *standIns->Get<graph::LMyFFTDrawHpLp6dB>();
+    graph.SetAutoRedraw(false);
+    graph.SetDrawWhenShown(true);
+    graph.SetXAutoScale(false);
+    graph.SetYAutoScale(false);
+    return standIns;
+}
+
 void TfmMain::BindPages()
 {
     FControls = std::make_unique<TMainControls>();
     if (!FPagesBuilt && !FStandIns)
-        FStandIns = std::make_unique<TStandIns>();
+        FStandIns = MakeStandIns();
     TControlBinder binder(*this, FPagesBuilt ? nullptr : FStandIns.get());
     FControls->Bind(binder);
     FLink->Bind(binder);

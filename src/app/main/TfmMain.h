@@ -54,8 +54,8 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     explicit TfmMain(QWidget* parent = nullptr);
     ~TfmMain() override;
 
-    // The window is built with the start page's controls; the other pages' are built a few at a time
-    // in the event-loop turns after its first frame, a page its button shows before the others, and
+    // The window is built with the start page's controls; the other pages' are built one at a time in
+    // the event-loop turns after its first frame, a page its button shows before the others, and
     // every page at once when anything outside the window reaches for them (every accessor below
     // does). Each control then shows what it would have had it been built with the window, and stands
     // where the resize rules of the window's size put it.
@@ -204,22 +204,25 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
         EnsurePages();
         return *page;
     }
+    // Stand-ins for the controls of the pages not built.
+    static std::unique_ptr<TStandIns> MakeStandIns();
     // Makes the link and the pages, once.
     void MakePages();
     // Binds the window's and every page's controls; a missing control stops creation with its name.
     // While pages are not built, their controls are bound to stand-ins.
     void BindPages();
-    // Builds the given pages not built yet, in order, until `budgetMs` of building has passed (one page
-    // at least), then binds them, wires their handlers, shows their state and places them.
-    void BuildPages(const std::vector<int>& pages, double budgetMs);
-    // One turn's share of the pages after the first frame; the next turn takes the rest.
+    // Builds the first `most` of the given pages not built yet, then binds them, wires their handlers,
+    // shows their state and places them.
+    void BuildPages(const std::vector<int>& pages, std::size_t most);
+    // The next page after the first frame, one a turn; the next turn takes the next.
     void BuildNextPages();
     // The page's controls and its state, before the rest (a page button shows it).
     void EnsurePage(int page);
-    // The created state on the controls just built alone: the others are bound to stand-ins meanwhile.
-    void ShowStateOf(const QList<QWidget*>& made);
-    // The pages' boxes in page order, the shown page's on top, under the preset bar and the menu.
-    void StackPages();
+    // The created state on the controls just built alone: the others are bound to new stand-ins
+    // meanwhile. Gives the stand-ins of the turn before, to go once nothing is bound to them.
+    std::unique_ptr<TStandIns> ShowStateOf(const QList<QWidget*>& made);
+    // The boxes of the pages just built, in page order, under the shown page's.
+    void StackPages(const std::vector<int>& pages);
     // The resize rules of the last passes over the given controls.
     void PlaceControls(const QList<QWidget*>& made);
     // The page whose boxes the current page shows (a linked channel shows its leader's).
