@@ -182,8 +182,6 @@ TEST_F(Start, F10AtTheFirstFrameOpensTheFileMenu)
     while (!painted && clock.elapsed() < 20000)
         QThread::usleep(200);
     ASSERT_TRUE(painted) << "the window never painted";
-    if (const char* d = getenv("F10_DELAY"))
-        QThread::msleep(atoi(d));
     Me->Key("F10");
     const QString file = Text("SID_FILE").remove(u'&');
     EXPECT_TRUE(Until(
