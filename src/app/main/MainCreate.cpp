@@ -213,13 +213,7 @@ std::unique_ptr<TStandIns> TfmMain::ShowStateOf(const QList<QWidget*>& made)
     // New stand-ins each turn: what the refresh draws on them piles up (a stand-in graph keeps the curves
     // of every plot drawn on it).
     std::unique_ptr<TStandIns> retired = std::exchange(FStandIns, MakeStandIns());
-    FControls = std::make_unique<TMainControls>();
-    TControlBinder binder(*this, FStandIns.get(), [&fresh](const QWidget* w) { return fresh.contains(w); });
-    FControls->Bind(binder);
-    FLink->Bind(binder);
-    for (TPage* page : std::initializer_list<TPage*>{FDelayPage.get(), FDynamicsPage.get(), FStripPage.get(),
-                                                     FGeqPage.get(), FMatrixPage.get(), FPeqPage.get()})
-        page->Bind(binder);
+    BindPages([&fresh](const QWidget* w) { return fresh.contains(w); });
     ConnectPageHandlers();
     MakePlots();
     ShowCreatedState();

@@ -118,12 +118,12 @@ std::unique_ptr<TStandIns> TfmMain::MakeStandIns()
     return standIns;
 }
 
-void TfmMain::BindPages()
+void TfmMain::BindPages(const std::function<bool(const QWidget*)>& only)
 {
     FControls = std::make_unique<TMainControls>();
     if (!FPagesBuilt && !FStandIns)
         FStandIns = MakeStandIns();
-    TControlBinder binder(*this, FPagesBuilt ? nullptr : FStandIns.get());
+    TControlBinder binder(*this, FPagesBuilt && !only ? nullptr : FStandIns.get(), only);
     FControls->Bind(binder);
     FLink->Bind(binder);
     for (TPage* page : std::initializer_list<TPage*>{FDelayPage.get(), FDynamicsPage.get(), FStripPage.get(),

@@ -209,8 +209,9 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     // Makes the link and the pages, once.
     void MakePages();
     // Binds the window's and every page's controls; a missing control stops creation with its name.
-    // While pages are not built, their controls are bound to stand-ins.
-    void BindPages();
+    // While pages are not built, their controls are bound to stand-ins, and so is every control
+    // outside `only` when given.
+    void BindPages(const std::function<bool(const QWidget*)>& only = {});
     // Builds the first `most` of the given pages not built yet, then binds them, wires their handlers,
     // shows their state and places them.
     void BuildPages(const std::vector<int>& pages, std::size_t most);
