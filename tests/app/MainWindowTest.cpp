@@ -193,6 +193,39 @@ TEST_F(MainWindowCreation, InputIsHandledAtOnceAndLookUpsBuildThePages)
     other->hide();
 }
 
+// Every control of two windows at the same place and every page of theirs the same to the pixel.
+void ExpectSamePages(TfmMain& turns, TfmMain& once)
+{
+    auto places = [](const QWidget& window) {
+        std::map<QString, std::array<int, 5>> out;
+        // The window's own controls (not the scroll area's hidden parts).
+        for (const QWidget* c : window.findChildren<QWidget*>())
+            if (!c->objectName().isEmpty() && !c->objectName().startsWith(u"qt_"))
+                out[c->objectName()] = {c->x(), c->y(), c->width(), c->height(), c->isVisibleTo(&window)};
+        return out;
+    };
+    const auto turnPlaces = places(turns), oncePlaces = places(once);
+    ASSERT_EQ(turnPlaces.size(), oncePlaces.size());
+    for (const auto& [name, place] : oncePlaces)
+        EXPECT_EQ(turnPlaces.at(name), place) << name.toStdString();
+    for (int page = kPageCount - 1; page >= 0; --page) {
+        SCOPED_TRACE(page);
+        for (TfmMain* window : {&turns, &once})
+            window->rzbMenuInAClick(window->Controls().pageButtons[std::size_t(page)]);
+        QApplication::processEvents();
+        // The active one of the two windows gives a control the focus: no focus frame in either.
+        for (TfmMain* window : {&turns, &once})
+            if (QWidget* f = window->focusWidget())
+                f->clearFocus();
+        const QImage built = turns.grab().toImage(), whole = once.grab().toImage();
+        EXPECT_TRUE(built == whole) << "the page differs from the one built at once";
+        if (built != whole) {
+            built.save(QStringLiteral("/tmp/turns-%1.png").arg(page));
+            whole.save(QStringLiteral("/tmp/once-%1.png").arg(page));
+        }
+    }
+}
+
 // The pages built a page a turn, with a page shown and a band chosen on it before the others are built,
 // are those of a window that built them all at once: every page the same to the pixel, every control
 // at the same place, and the chosen band still chosen.
@@ -216,33 +249,25 @@ TEST_F(MainWindowCreation, PagesBuiltTurnByTurnAreThoseBuiltAtOnce)
     ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
     EXPECT_TRUE(Get<sk::TSkBmpButton>("rzbEq3Out1")->Down());
     EXPECT_EQ(Get<eq::TMyPEQType8>("peqPeqOut1")->GetNowIndex(), 2);
-    auto places = [](const QWidget& window) {
-        std::map<QString, std::array<int, 5>> out;
-        for (const QWidget* c : window.findChildren<QWidget*>())
-            if (!c->objectName().isEmpty())
-                out[c->objectName()] = {c->x(), c->y(), c->width(), c->height(), c->isVisibleTo(&window)};
-        return out;
-    };
-    const auto turns = places(*w), once = places(*atOnce);
-    ASSERT_EQ(turns.size(), once.size());
-    for (const auto& [name, place] : once)
-        EXPECT_EQ(turns.at(name), place) << name.toStdString();
-    for (int page = kPageCount - 1; page >= 0; --page) {
-        SCOPED_TRACE(page);
-        w->rzbMenuInAClick(w->Controls().pageButtons[std::size_t(page)]);
-        atOnce->rzbMenuInAClick(atOnce->Controls().pageButtons[std::size_t(page)]);
-        QApplication::processEvents();
-        // The active one of the two windows gives a control the focus: no focus frame in either.
-        for (TfmMain* window : {w.get(), atOnce.get()})
-            if (QWidget* f = window->focusWidget())
-                f->clearFocus();
-        const QImage built = w->grab().toImage(), whole = atOnce->grab().toImage();
-        EXPECT_TRUE(built == whole) << "the page differs from the one built at once";
-        if (built != whole) {
-            built.save(QStringLiteral("/tmp/turns-%1.png").arg(page));
-            whole.save(QStringLiteral("/tmp/once-%1.png").arg(page));
-        }
-    }
+    ExpectSamePages(*w, *atOnce);
+    atOnce->SetExitConfirmed(true);
+    atOnce->hide();
+}
+
+// The same after a resize between the first frame and the pages: each page takes the size of the window
+// as it is built (the matrix lines keep their anchors of the design size).
+TEST_F(MainWindowCreation, PagesBuiltTurnByTurnAfterAResizeAreThoseBuiltAtOnce)
+{
+    auto atOnce = std::make_unique<TfmMain>();
+    atOnce->EnsurePages();
+    atOnce->show();
+    atOnce->resize(1400 - kFrameWidth, 900 - kFrameHeight);
+    w->show();
+    w->grab(); // the first frame
+    w->resize(1400 - kFrameWidth, 900 - kFrameHeight);
+    ASSERT_FALSE(w->PagesBuilt());
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
+    ExpectSamePages(*w, *atOnce);
     atOnce->SetExitConfirmed(true);
     atOnce->hide();
 }

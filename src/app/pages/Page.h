@@ -70,6 +70,8 @@ class TControlBinder
         if (!slot && FMissing.isEmpty())
             FMissing = name;
     }
+    // A control of the form (not a stand-in).
+    bool Real(const QObject* c) const { return c && (!FStandIns || !FStandIns->Holds(c)); }
     bool Complete() const { return FMissing.isEmpty(); }
     const QString& Missing() const { return FMissing; }
 
