@@ -83,7 +83,7 @@ class TWindowSessionViewHost final : public TSessionViewHost
 };
 
 // Starts building the window's other pages once its first frame is painted (after that frame's painting
-// pass). Input meanwhile is handled as it comes: what it reaches is built first.
+// pass). Input meanwhile is handled as it comes (a page button builds its page first).
 class TFirstFrameWatch final : public QObject
 {
   public:

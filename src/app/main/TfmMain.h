@@ -62,7 +62,7 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     void EnsurePages() const;
     bool PagesBuilt() const { return FPagesBuilt; }
     bool PageBuilt(int page) const { return FBuiltPages & (1u << page); }
-    // Builds the later pages, a share each event-loop turn (the window's first frame starts it).
+    // Builds the later pages, one each event-loop turn (the window's first frame starts it).
     void StartPageBuild();
 
     // Creation sequence; the constructor runs it.
@@ -228,9 +228,9 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     void PlaceControls(const QList<QWidget*>& made);
     // The page whose boxes the current page shows (a linked channel shows its leader's).
     int ShownPage() const;
-    // One response computation a graph, in magnitude mode; anew once every graph is built.
+    // One response computation a graph, in magnitude mode; anew as the graphs are built.
     void MakePlots();
-    // What the creation sequence shows on the controls, from the model; again once all are built.
+    // What the creation sequence shows on the controls, from the model; again on each page built.
     void ShowCreatedState();
     std::unique_ptr<TViewRefresher> FRefresher; // before the pages and the view: they use it
     std::unique_ptr<TPageContext> FPageContext; // before the pages: they hold it
