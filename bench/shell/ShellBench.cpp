@@ -1,16 +1,21 @@
-// bench-shell: the main window's creation to its first frame and to all its pages, the full refresh, one
-// resize pass, full repaints of the Gain page and of output 1's PEQ page, and page switches between two PEQ
-// pages (offscreen).
+// bench-shell: the main window's creation to its first frame and to all its pages, the wait of a page click
+// right after the first frame, the full refresh, one resize pass, full repaints of the Gain page and of
+// output 1's PEQ page, and page switches between two PEQ pages (offscreen).
+#include "app/main/MainControls.h"
 #include "app/main/TfmMain.h"
 #include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -61,6 +66,72 @@ void CreationToFirstFrame(benchmark::State& state, bool allPages)
 }
 BENCHMARK_CAPTURE(CreationToFirstFrame, FirstFrame, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CreationToFirstFrame, AllPages, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The thread's CPU of a page switch that shows its page the first time, in a window whose pages are all
+// built and shown once: the part of a first click's handling that is not building.
+double FirstShowMs(int page)
+{
+    app::TfmMain w;
+    w.EnsurePages();
+    w.show();
+    QApplication::processEvents();
+    const double start = ThreadCpuMs();
+    w.rzbMenuInAClick(w.Controls().pageButtons[std::size_t(page)]);
+    return ThreadCpuMs() - start;
+}
+
+// A click on each page button in turn, each in a new window, arriving right after its first frame, while
+// the window builds its other pages a page a turn: the thread's CPU from the click's arrival to the end of
+// its handling (the page switched), less the switch's own work (`FirstShowMs`): the wait for the pages.
+// "longest_ms" is the longest of the fifteen pages (the median over the iterations: a shared machine's
+// pauses land in one page or another), "frame_ratio" that over a 60 Hz frame, "shown_ms" the longest to the
+// switch's end.
+void FirstInputWait(benchmark::State& state)
+{
+    std::array<double, app::kPageCount> own{};
+    for (int page = 0; page < app::kPageCount; ++page)
+        own[std::size_t(page)] = page == app::kPageGain ? 0 : FirstShowMs(page);
+    std::vector<double> longests, showns;
+    for (auto _ : state) {
+        double longest = 0, shown = 0;
+        for (int page = 0; page < app::kPageCount; ++page) {
+            if (page == app::kPageGain)
+                continue;
+            app::TfmMain w;
+            double posted = 0, handled = 0;
+            auto* button = w.findChild<sk::TSkBmpButton*>(QStringLiteral("rzbMenu") + app::PageSuffix(page));
+            button->OnClick = [&w, &handled](fw::TControl* sender) {
+                w.rzbMenuInAClick(sender);
+                handled = ThreadCpuMs();
+            };
+            const QPointF at(button->width() / 2.0, button->height() / 2.0);
+            FirstPaint paint(w, [&] {
+                posted = ThreadCpuMs();
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QApplication::postEvent(button,
+                                            new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+            });
+            w.show();
+            while (handled == 0)
+                QApplication::processEvents();
+            shown = std::max(shown, handled - posted);
+            longest = std::max(longest, handled - posted - own[std::size_t(page)]);
+            w.EnsurePages();
+        }
+        state.SetIterationTime(longest / 1e3);
+        longests.push_back(longest);
+        showns.push_back(shown);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["longest_ms"] = median(longests);
+    state.counters["frame_ratio"] = median(longests) / (1000.0 / 60);
+    state.counters["shown_ms"] = median(showns);
+}
+BENCHMARK(FirstInputWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void FullRefresh(benchmark::State& state)
 {

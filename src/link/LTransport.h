@@ -166,6 +166,7 @@ class LComm : public LTransport
     void Send(const uint8_t* bytes, int length) override;
     void Send(const BSTM& frame) override;
     void SetGraceResends(int count) { FGrace = count; }
+    int GraceResends() const { return FGrace; }
     int CurrentBaud() const { return FPort.CurrentBaud(); }
     const std::string& Error() const { return FPort.Error(); }
 

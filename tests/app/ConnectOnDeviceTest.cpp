@@ -812,6 +812,7 @@ struct GraceCase {
     Via via;
     std::vector<const char*> clicks; // page buttons clicked right after the link opens
     int writes;                      // times the unanswered connect request is written
+    bool graceFirst = false;         // the first click builds its page, the grace granted before
 };
 
 void PrintTo(const GraceCase& c, std::ostream* os)
@@ -823,8 +824,25 @@ class PageSwitchGrace : public OnDevice, public ::testing::WithParamInterface<Gr
 {
 };
 
+// Calls `f` once, when the watched widget gets its first child (a page build starts).
+class FirstChildWatch : public QObject
+{
+  public:
+    explicit FirstChildWatch(std::function<void()> f) : FF(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded && FF)
+            std::exchange(FF, nullptr)();
+        return false;
+    }
+
+  private:
+    std::function<void()> FF;
+};
+
 // The device never answers: the connect request is written once, then again at each time-out until
-// the retries are spent. A grace time-out writes it once more without spending a retry.
+// the retries are spent. A grace time-out writes it once more without spending a retry. The first click
+// grants it before it builds the page it shows: the grace never waits for a page build.
 TEST_P(PageSwitchGrace, GrantsOneResendOnSerialLinksOnly)
 {
     morvex_device::DeviceFaults silent;
@@ -846,8 +864,21 @@ TEST_P(PageSwitchGrace, GrantsOneResendOnSerialLinksOnly)
         ASSERT_TRUE(Until([&] { return socket.Connected(); }));
         ASSERT_TRUE(S().OpenNet());
     }
+    int graceAtBuild = -1;
+    auto* pages = Main().findChild<QWidget*>(QStringLiteral("rzgMain"));
+    ASSERT_NE(pages, nullptr);
+    FirstChildWatch watch([&] {
+        if (LCommProc* comm = S().Core.Comm())
+            graceAtBuild = comm->GraceResends();
+    });
+    pages->installEventFilter(&watch);
+    // The buttons as the window shows them, found without building a page.
     for (const char* name : GetParam().clicks)
-        Main().rzbMenuInAClick(Main().Get<sk::TSkBmpButton>(QString::fromLatin1(name)));
+        Main().rzbMenuInAClick(Main().findChild<sk::TSkBmpButton*>(QString::fromLatin1(name)));
+    pages->removeEventFilter(&watch);
+    if (GetParam().graceFirst) {
+        EXPECT_EQ(graceAtBuild, 1) << "the page was built before the grace";
+    }
     ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }));
     rig->Device.WaitForFrames(std::size_t(GetParam().writes), 2000); // the device may still be reading
     const std::vector<uint8_t> codes = rig->Device.ReceivedCodes();
@@ -858,8 +889,8 @@ TEST_P(PageSwitchGrace, GrantsOneResendOnSerialLinksOnly)
 INSTANTIATE_TEST_SUITE_P(
     , PageSwitchGrace,
     ::testing::Values(GraceCase{"PtyNoSwitch", Via::Pty, {}, 4},
-                      GraceCase{"PtySwitch", Via::Pty, {"rzbMenuInA"}, 5},
-                      GraceCase{"PtyTwoSwitchesStillOne", Via::Pty, {"rzbMenuInA", "rzbMenuOut1"}, 5},
+                      GraceCase{"PtySwitch", Via::Pty, {"rzbMenuInA"}, 5, true},
+                      GraceCase{"PtyTwoSwitchesStillOne", Via::Pty, {"rzbMenuInA", "rzbMenuOut1"}, 5, true},
                       GraceCase{"PtyPageShownClicked", Via::Pty, {"rzbMenuGain"}, 4},
                       GraceCase{"TcpSwitch", Via::Tcp, {"rzbMenuInA"}, 4}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -20,6 +20,7 @@
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/SplashScreen.h"
 #include "curves/Plot.h"
+#include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
 #include "proto/Commands.h"
@@ -30,11 +31,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QRegularExpression>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace app;
@@ -151,8 +150,7 @@ TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
     w->show();
     const QImage first = w->grab().toImage();
     EXPECT_FALSE(w->PagesBuilt()) << "built before the first frame";
-    QApplication::processEvents();
-    ASSERT_TRUE(w->PagesBuilt()) << "not built after the first frame";
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); })) << "not built after the first frame";
     EXPECT_NE(form.FindComponent(QStringLiteral("rzgParamInA")), nullptr);
     EXPECT_TRUE(sent.empty()) << "building the pages sent " << sent.size() << " commands";
     const QImage whole = w->grab().toImage();
@@ -173,25 +171,136 @@ TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
     }
 }
 
-// Input never reaches a window whose pages are not built, and the window's own roads to its controls
-// build them first.
-TEST_F(MainWindowCreation, InputAndLookUpsBuildThePagesFirst)
+// Input is handled as it comes, before the other pages are built: a click on a page button builds and
+// shows that page alone. The window's own roads to its controls build every page first.
+TEST_F(MainWindowCreation, InputIsHandledAtOnceAndLookUpsBuildThePages)
 {
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
     EXPECT_FALSE(w->PagesBuilt());
     EXPECT_NE(Get<fx::TRoundEdit>("cvdEqFreqOut6"), nullptr);
     EXPECT_TRUE(w->PagesBuilt());
     w.reset();
-    for (QEvent* e : std::initializer_list<QEvent*>{&key, &press, &wheel}) {
-        auto other = std::make_unique<TfmMain>();
-        EXPECT_FALSE(other->PagesBuilt());
-        QApplication::sendEvent(other.get(), e);
-        EXPECT_TRUE(other->PagesBuilt()) << int(e->type());
-        other->SetExitConfirmed(true);
+    auto other = std::make_unique<TfmMain>();
+    other->show();
+    // Found as the window system finds it: no look-up of the window's own.
+    auto* out3 = other->findChild<sk::TSkBmpButton*>(QStringLiteral("rzbMenuOut3"));
+    ASSERT_NE(out3, nullptr);
+    testapp::ClickAt(out3, out3->width() / 2, out3->height() / 2);
+    EXPECT_EQ(other->CurrentPage(), 5);
+    EXPECT_TRUE(other->PageBuilt(5));
+    EXPECT_FALSE(other->PagesBuilt()) << "the other pages wait for their turns";
+    auto* box = other->findChild<QWidget*>(QStringLiteral("rzgParamOut3"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisibleTo(other.get()));
+    other->SetExitConfirmed(true);
+    other->hide();
+}
+
+// Every control of two windows at the same place and every page of theirs the same to the pixel.
+void ExpectSamePages(TfmMain& turns, TfmMain& once)
+{
+    auto places = [](const QWidget& window) {
+        std::map<QString, std::array<int, 5>> out;
+        // The window's own controls (not the scroll area's hidden parts).
+        for (const QWidget* c : window.findChildren<QWidget*>())
+            if (!c->objectName().isEmpty() && !c->objectName().startsWith(u"qt_"))
+                out[c->objectName()] = {c->x(), c->y(), c->width(), c->height(), c->isVisibleTo(&window)};
+        return out;
+    };
+    const auto turnPlaces = places(turns), oncePlaces = places(once);
+    ASSERT_EQ(turnPlaces.size(), oncePlaces.size());
+    for (const auto& [name, place] : oncePlaces)
+        EXPECT_EQ(turnPlaces.at(name), place) << name.toStdString();
+    for (int page = kPageCount - 1; page >= 0; --page) {
+        SCOPED_TRACE(page);
+        for (TfmMain* window : {&turns, &once})
+            window->rzbMenuInAClick(window->Controls().pageButtons[std::size_t(page)]);
+        QApplication::processEvents();
+        // The active one of the two windows gives a control the focus: no focus frame in either.
+        for (TfmMain* window : {&turns, &once})
+            if (QWidget* f = window->focusWidget())
+                f->clearFocus();
+        const QImage built = turns.grab().toImage(), whole = once.grab().toImage();
+        EXPECT_TRUE(built == whole) << "the page differs from the one built at once";
+        if (built != whole) {
+            built.save(QStringLiteral("/tmp/turns-%1.png").arg(page));
+            whole.save(QStringLiteral("/tmp/once-%1.png").arg(page));
+        }
+    }
+}
+
+// The pages built a page a turn, with a page shown and a band chosen on it before the others are built,
+// are those of a window that built them all at once: every page the same to the pixel, every control
+// at the same place, and the chosen band still chosen.
+TEST_F(MainWindowCreation, PagesBuiltTurnByTurnAreThoseBuiltAtOnce)
+{
+    auto atOnce = std::make_unique<TfmMain>();
+    atOnce->EnsurePages();
+    atOnce->show();
+    w->show();
+    w->grab(); // the first frame
+    ASSERT_FALSE(w->PagesBuilt());
+    // Clicked through the window's widgets, as soon as it has painted: page Out1, then its band 3.
+    for (const char* name : {"rzbMenuOut1", "rzbEq3Out1"}) {
+        for (TfmMain* window : {w.get(), atOnce.get()}) {
+            auto* b = window->findChild<sk::TSkBmpButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            testapp::ClickAt(b, b->width() / 2, b->height() / 2);
+        }
+    }
+    EXPECT_FALSE(w->PagesBuilt()) << "the clicks waited for every page";
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
+    EXPECT_TRUE(Get<sk::TSkBmpButton>("rzbEq3Out1")->Down());
+    EXPECT_EQ(Get<eq::TMyPEQType8>("peqPeqOut1")->GetNowIndex(), 2);
+    ExpectSamePages(*w, *atOnce);
+    atOnce->SetExitConfirmed(true);
+    atOnce->hide();
+}
+
+// The same after a resize between the first frame and the pages: each page takes the size of the window
+// as it is built (the matrix lines keep their anchors of the design size).
+TEST_F(MainWindowCreation, PagesBuiltTurnByTurnAfterAResizeAreThoseBuiltAtOnce)
+{
+    auto atOnce = std::make_unique<TfmMain>();
+    atOnce->EnsurePages();
+    atOnce->show();
+    atOnce->resize(1400 - kFrameWidth, 900 - kFrameHeight);
+    w->show();
+    w->grab(); // the first frame
+    w->resize(1400 - kFrameWidth, 900 - kFrameHeight);
+    ASSERT_FALSE(w->PagesBuilt());
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
+    ExpectSamePages(*w, *atOnce);
+    atOnce->SetExitConfirmed(true);
+    atOnce->hide();
+}
+
+// The pages built after the first frame stand where the resize rules put them at the window's size:
+// every control as in the same window resized away and back, at the design size and at a larger one.
+TEST_F(MainWindowCreation, PagesBuiltLaterTakeTheWindowsSize)
+{
+    auto geometries = [](const QWidget& window) {
+        std::map<QString, std::array<int, 4>> out;
+        for (const QWidget* c : window.findChildren<QWidget*>())
+            if (!c->objectName().isEmpty())
+                out[c->objectName()] = {c->x(), c->y(), c->width(), c->height()};
+        return out;
+    };
+    for (const auto& [width, height] : {std::pair{kDesignWidth, kDesignHeight}, std::pair{1400, 900}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto fresh = std::make_unique<TfmMain>();
+        fresh->resize(width - kFrameWidth, height - kFrameHeight);
+        fresh->show();
+        ASSERT_TRUE(testapp::PumpUntil([&] { return fresh->PagesBuilt(); }));
+        const auto built = geometries(*fresh);
+        EXPECT_EQ(built.at(QStringLiteral("lbFftDelayIn"))[2], (width - kDesignWidth) / 2 + 520);
+        fresh->resize(1250 - kFrameWidth, 800 - kFrameHeight);
+        fresh->resize(width - kFrameWidth, height - kFrameHeight);
+        const auto resized = geometries(*fresh);
+        ASSERT_EQ(built.size(), resized.size());
+        for (const auto& [name, rect] : resized)
+            EXPECT_EQ(built.at(name), rect) << name.toStdString();
+        fresh->SetExitConfirmed(true);
+        fresh->hide();
     }
 }
 

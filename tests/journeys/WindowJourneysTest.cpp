@@ -149,6 +149,76 @@ TEST_F(Start, SplashShowsBeforeTheMainWindow)
     }));
 }
 
+// The window's first paint, seen on the program's thread.
+class FirstPaint : public QObject
+{
+  public:
+    explicit FirstPaint(const QWidget* window) : FWindow(window) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (auto* w = qobject_cast<QWidget*>(o); e->type() == QEvent::Paint && w && w->window() == FWindow)
+            Painted = true;
+        return false;
+    }
+    std::atomic<bool> Painted{false};
+
+  private:
+    const QWidget* FWindow;
+};
+
+// Starts the editor as the program does and returns the moment the window has painted its first frame.
+void StartToFirstFrame(std::unique_ptr<app::TfmMain>& main)
+{
+    std::unique_ptr<FirstPaint> watch;
+    Gui([&] {
+        main = std::make_unique<app::TfmMain>();
+        watch = std::make_unique<FirstPaint>(main.get());
+        qApp->installEventFilter(watch.get());
+        main->CreateDialogs();
+        main->Link().StartLink(nullptr, true);
+        main->show();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!watch->Painted && clock.elapsed() < 20000)
+        QThread::usleep(200);
+    EXPECT_TRUE(watch->Painted) << "the window never painted";
+    Gui([&] { watch.reset(); });
+}
+
+// F10 pressed the moment the window has painted its first frame opens the File menu, as it does a
+// second later: the keys of the first moments are not lost while the window builds its other pages.
+TEST_F(Start, F10AtTheFirstFrameOpensTheFileMenu)
+{
+    StartToFirstFrame(Main);
+    Me->Key("F10");
+    const QString file = Text("SID_FILE").remove(u'&');
+    EXPECT_TRUE(Until(
+        [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return m && QString(m->title()).remove(u'&') == file;
+        },
+        3000))
+        << "F10 at the first frame opened no menu";
+    Me->Key("Escape");
+}
+
+// A page button clicked the moment the window has painted its first frame shows its page, whole, while
+// the window builds the other pages.
+TEST_F(Start, PageClickedAtTheFirstFrameShowsItsPage)
+{
+    StartToFirstFrame(Main);
+    const QWidget* out2 = Gui([&] { return Main->findChild<QWidget*>(QStringLiteral("rzbMenuOut2")); });
+    Click(out2);
+    EXPECT_TRUE(Until([&] { return Main->CurrentPage() == 4; }, 3000)) << "the click showed no page";
+    EXPECT_TRUE(Gui([&] {
+        auto* box = Main->findChild<QWidget*>(QStringLiteral("rzgParamOut2"));
+        auto* editor = Main->findChild<QWidget*>(QStringLiteral("peqPeqOut2"));
+        return box && box->isVisible() && editor && editor->isVisible();
+    })) << "the page shows without its controls";
+    EXPECT_TRUE(Until([&] { return Main->PagesBuilt(); }, 10000)) << "the other pages were not built";
+}
+
 // Store opens the list; a click on a drawn row opens the name dialog in front of it, active; the name
 // typed there is stored; Recall of that row brings the number and the name to the preset bar.
 TEST_F(Presets, StoreAndRecallByTyping)

@@ -441,7 +441,7 @@ void TLayoutBuilder::BuildFrameAnd(const std::vector<int>& pages)
     DrawSkins();
 }
 
-void TLayoutBuilder::BuildLater(const std::vector<int>& pages)
+QList<QWidget*> TLayoutBuilder::BuildLater(const std::vector<int>& pages)
 {
     const QList<QWidget*> before = FClient.findChildren<QWidget*>();
     const QSet<QWidget*> old(before.begin(), before.end());
@@ -452,6 +452,7 @@ void TLayoutBuilder::BuildLater(const std::vector<int>& pages)
         if (!old.contains(w))
             made.append(w);
     DrawSkins(made);
+    return made;
 }
 
 fw::TControl* TLayoutBuilder::BuildItem(const Item& item)

@@ -28,9 +28,9 @@ class TLayoutBuilder
     void BuildPage(int page);
     // The frame and the given pages, the preset bar over the pages' foot, then the skins.
     void BuildFrameAnd(const std::vector<int>& pages);
-    // Further pages, after BuildFrameAnd, with their skins. Their boxes lie over those built before:
-    // the caller stacks the pages.
-    void BuildLater(const std::vector<int>& pages);
+    // Further pages, after BuildFrameAnd, with their skins; gives the widgets made. Their boxes lie
+    // over those built before: the caller stacks the pages.
+    QList<QWidget*> BuildLater(const std::vector<int>& pages);
     // Button faces, fader thumbs, delay markers and the frame plate of what was built under the client
     // (or of the given widgets).
     void DrawSkins();

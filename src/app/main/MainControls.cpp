@@ -7,6 +7,8 @@
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "proto/ParamImage.h"
 
+#include <algorithm>
+
 namespace app
 {
 
@@ -117,10 +119,17 @@ void TMainControls::Bind(TControlBinder& b)
     b.Bind(presetName, QStringLiteral("lbPstName"));
     b.Bind(presetBar, QStringLiteral("rzgPreset"));
     b.Bind(mainBox, QStringLiteral("rzgMain"));
-    // Both passes of the design size place every control the rules know.
-    for (const Placement& p : ResizeRules(kDesignWidth, kDesignHeight).placements)
-        if (auto [it, added] = placed.try_emplace(p.name, nullptr); added)
-            b.Bind(it->second, p.name);
+    // Both passes of the design size place every control the rules know (named once: the window binds
+    // again as its pages are built).
+    static const std::vector<QString> ruled = [] {
+        std::vector<QString> names;
+        for (const Placement& p : ResizeRules(kDesignWidth, kDesignHeight).placements)
+            if (std::find(names.begin(), names.end(), p.name) == names.end())
+                names.push_back(p.name);
+        return names;
+    }();
+    for (const QString& name : ruled)
+        b.Bind(placed[name], name);
 }
 
 } // namespace app

@@ -38,9 +38,11 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
+#include <numeric>
 
 namespace app
 {
@@ -85,40 +87,19 @@ class TWindowSessionViewHost final : public TSessionViewHost
     TfmMain& FMain;
 };
 
-// Builds the window's other pages once its first frame is painted (after that frame's painting pass),
-// or before any input reaches the program, whichever comes first.
+// Starts building the window's other pages once its first frame is painted (after that frame's painting
+// pass). Input meanwhile is handled as it comes (a page button builds its page first).
 class TFirstFrameWatch final : public QObject
 {
   public:
     explicit TFirstFrameWatch(TfmMain& main) : FMain(main) { qApp->installEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::Paint:
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == &FMain && !FPainted) {
+        if (e->type() == QEvent::Paint && !FPainted)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == &FMain) {
                 FPainted = true;
-                QTimer::singleShot(0, &FMain, [main = &FMain] { main->EnsurePages(); });
+                QTimer::singleShot(0, &FMain, [main = &FMain] { main->StartPageBuild(); });
             }
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::Drop:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            FMain.EnsurePages();
-            break;
-        default:
-            break;
-        }
         return false;
     }
 
@@ -153,6 +134,7 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     FView = std::make_unique<TMainSessionView>(*FViewHost);
     FClient->resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     TLayoutBuilder(*this, *FClient).BuildFrameAnd({kStartPage});
+    FBuiltPages = 1u << kStartPage;
     BuildMenu();
     // The frame pictures were made after the menu bar at the same place: it goes back on top.
     FMenuBar->raise();
@@ -168,38 +150,101 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
 
 void TfmMain::EnsurePages() const
 {
-    if (FPagesBuilt || !FBuildOnDemand)
+    if (FPagesBuilt || !FBuildOnDemand || FBuilding)
         return;
-    const_cast<TfmMain*>(this)->BuildDeferredPages();
+    std::vector<int> all(kPageCount);
+    std::iota(all.begin(), all.end(), 0);
+    const_cast<TfmMain*>(this)->BuildPages(all, all.size());
 }
 
-void TfmMain::BuildDeferredPages()
+void TfmMain::EnsurePage(int page)
 {
-    FPagesBuilt = true;
-    // Off the event filter first: building sends events of its own.
-    if (QObject* watch = FFirstFrameWatch.release()) {
-        qApp->removeEventFilter(watch);
-        watch->deleteLater();
+    if (PageBuilt(page) || !FBuildOnDemand || FBuilding)
+        return;
+    BuildPages({page}, 1);
+}
+
+void TfmMain::StartPageBuild()
+{
+    FFirstFrameWatch.reset();
+    BuildNextPages();
+}
+
+void TfmMain::BuildNextPages()
+{
+    if (FPagesBuilt || !FBuildOnDemand || FBuilding)
+        return;
+    std::vector<int> all(kPageCount);
+    std::iota(all.begin(), all.end(), 0);
+    BuildPages(all, 1); // a page a turn: input waits at most for one page
+    if (!FPagesBuilt)
+        QTimer::singleShot(0, this, [this] { BuildNextPages(); });
+}
+
+void TfmMain::BuildPages(const std::vector<int>& pages, std::size_t most)
+{
+    FBuilding = true;
+    QList<QWidget*> made;
+    std::vector<int> built;
+    for (int page : pages) {
+        if (PageBuilt(page))
+            continue;
+        if (built.size() == most)
+            break;
+        made += TLayoutBuilder(*this, *FClient).BuildLater({page});
+        built.push_back(page);
+        FBuiltPages |= 1u << page;
     }
-    std::vector<int> later;
-    for (int page = 0; page < kPageCount; ++page)
-        if (page != kStartPage)
-            later.push_back(page);
-    TLayoutBuilder(*this, *FClient).BuildLater(later);
+    FPagesBuilt = FBuiltPages == (1u << kPageCount) - 1;
+    std::unique_ptr<TStandIns> retired = ShowStateOf(made);
     BindPages();
-    // The pages' boxes in page order, as if built in one pass, under the preset bar and the menu.
-    for (int page = 0; page < kPageCount; ++page) {
-        FControls->graphBoxes[std::size_t(page)]->raise();
-        FControls->paramBoxes[std::size_t(page)]->raise();
-    }
-    FControls->presetBar->raise();
-    FMenuBar->raise();
     ConnectPageHandlers();
-    FormResize();
+    retired.reset(); // nothing is bound to the stand-ins of the last turn any more
+    StackPages(built);
+    PlaceControls(made);
+    if (FPagesBuilt)
+        FStandIns.reset(); // nothing is bound to them any more
+    FBuilding = false;
+}
+
+std::unique_ptr<TStandIns> TfmMain::ShowStateOf(const QList<QWidget*>& made)
+{
+    const QSet<const QWidget*> fresh(made.begin(), made.end());
+    // The plots of graphs built before keep their state: new ones draw on stand-ins meanwhile.
+    std::array<std::unique_ptr<Plot>, 14> kept;
+    for (std::size_t i = 0; i < FPlots.size(); ++i)
+        if (!FStandIns->Holds(FControls->graphs[i]))
+            kept[i] = std::move(FPlots[i]);
+    // New stand-ins each turn: what the refresh draws on them piles up (a stand-in graph keeps the curves
+    // of every plot drawn on it).
+    std::unique_ptr<TStandIns> retired = std::exchange(FStandIns, MakeStandIns());
+    BindPages([&fresh](const QWidget* w) { return fresh.contains(w); });
+    ConnectPageHandlers();
     MakePlots();
     ShowCreatedState();
-    // Nothing is bound to the stand-ins any more.
-    FStandIns.reset();
+    for (std::size_t i = 0; i < FPlots.size(); ++i)
+        if (kept[i])
+            FPlots[i] = std::move(kept[i]);
+    return retired;
+}
+
+int TfmMain::ShownPage() const
+{
+    if (FCurrentPage >= 9 || !FUnit)
+        return FCurrentPage;
+    const int leader = FUnit->LeaderOf(FCurrentPage);
+    return leader < 0 ? FCurrentPage : leader;
+}
+
+void TfmMain::StackPages(const std::vector<int>& pages)
+{
+    // Under the shown page, in page order: raising a shown box would draw the whole page again.
+    const TMainControls& c = *FControls;
+    QWidget* shown = c.graphBoxes[std::size_t(ShownPage())];
+    for (int page : pages) {
+        c.graphBoxes[std::size_t(page)]->stackUnder(shown);
+        c.paramBoxes[std::size_t(page)]->stackUnder(shown);
+    }
 }
 
 void TfmMain::CreateSplashScreens()
@@ -411,29 +456,41 @@ void TfmMain::closeEvent(QCloseEvent* e)
 
 // ---- resizing: the resize rules applied to the controls; the delay markers re-placed ----
 
+namespace
+{
+
+void Place(fw::TControl* c, const Placement& p)
+{
+    switch (p.prop) {
+    case Prop::Left:
+        c->SetLeft(p.value);
+        break;
+    case Prop::Top:
+        c->SetTop(p.value);
+        break;
+    case Prop::Width:
+        c->SetWidth(p.value);
+        break;
+    case Prop::Height:
+        c->SetHeight(p.value);
+        break;
+    }
+}
+
+} // namespace
+
 void TfmMain::FormResize()
 {
     const ResizePlan plan = ResizeRules(OuterWidth(), OuterHeight());
     FAutoScroll = plan.autoScroll;
-    if (plan.heightPass)
+    if (plan.heightPass) {
         FExtraHeight = plan.extraHeight;
-    for (const Placement& p : plan.placements) {
-        fw::TControl* c = FControls->placed.at(p.name);
-        switch (p.prop) {
-        case Prop::Left:
-            c->SetLeft(p.value);
-            break;
-        case Prop::Top:
-            c->SetTop(p.value);
-            break;
-        case Prop::Width:
-            c->SetWidth(p.value);
-            break;
-        case Prop::Height:
-            c->SetHeight(p.value);
-            break;
-        }
+        FPlacedHeight = OuterHeight();
     }
+    if (plan.widthPass)
+        FPlacedWidth = OuterWidth();
+    for (const Placement& p : plan.placements)
+        Place(FControls->placed.at(p.name), p);
     // The content keeps the size of the last pass in a direction that was skipped.
     const int cw = plan.widthPass ? width() : std::max(width(), FClient->width());
     const int ch = plan.heightPass ? height() : std::max(height(), FClient->height());
@@ -444,6 +501,22 @@ void TfmMain::FormResize()
     // The whole page is drawn again once, after every control has its place (hiding and showing it
     // sent each control its hide and show events and laid the page out twice).
     FControls->mainBox->update();
+}
+
+void TfmMain::PlaceControls(const QList<QWidget*>& made)
+{
+    // Not laid out yet (a window never shown): the whole window takes the rules of its size.
+    if (!FPlacedWidth && !FPlacedHeight) {
+        FormResize();
+        return;
+    }
+    const QSet<const QWidget*> fresh(made.begin(), made.end());
+    const ResizePlan plan = ResizeRules(FPlacedWidth ? FPlacedWidth : OuterWidth(),
+                                        FPlacedHeight ? FPlacedHeight : OuterHeight());
+    for (const Placement& p : plan.placements)
+        if (fw::TControl* c = FControls->placed.at(p.name); fresh.contains(c))
+            Place(c, p);
+    FDelayPage->PlaceDelayMarkers();
 }
 
 void TfmMain::resizeEvent(QResizeEvent* e)

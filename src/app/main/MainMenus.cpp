@@ -207,7 +207,6 @@ void TfmMain::ConnectHandlers()
 
 void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
 {
-    EnsurePages();
     auto* button = dynamic_cast<sk::TSkBmpButton*>(Sender);
     if (!button)
         return;
@@ -215,12 +214,14 @@ void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
     const int O = FCurrentPage;
     if (P == O || P < 0 || P >= kPageCount)
         return;
+    // The grace goes out at once, never after a page build.
     if (FSession)
         FSession->GrantGraceResend();
-    const TMainControls& c = *FControls;
     const int leader = P >= 9 ? P : FUnit ? FUnit->LeaderOf(P) : -1;
     if (leader < 0)
         return;
+    EnsurePage(leader);
+    const TMainControls& c = *FControls;
     sk::TSkBmpButton* oldButton = c.pageButtons[std::size_t(O)];
     if (P < 9) {
         Plot* plot = FPlots[std::size_t(leader)].get();

@@ -14,6 +14,7 @@
 #include "app/pages/MatrixPage.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
+#include "graph/LMyFFTDrawHpLp6dB.h"
 #include "session/LLinkSession.h"
 
 #include <stdexcept>
@@ -32,7 +33,7 @@ class TWindowPageContext final : public TPageContext
     LUnitControl* Unit() const override { return FMain.Unit(); }
     bool Updating() const override { return FRefresher.Updating(); }
     TQuietScope Quiet() override { return FRefresher.Quiet(); }
-    Plot* Plots(int i) const override { return FMain.Plots(i); }
+    Plot* Plots(int i) const override { return FMain.BoundPlot(i); }
     QString LookupText(const QString& key) const override { return FMain.LookupText(key); }
     void OpenBandReset(int target) override
     {
@@ -110,12 +111,24 @@ void TfmMain::MakePages()
     FPeqPage = std::make_unique<PeqPage>(context);
 }
 
-void TfmMain::BindPages()
+std::unique_ptr<TStandIns> TfmMain::MakeStandIns()
+{
+    auto standIns = std::make_unique<TStandIns>();
+    // Never shown: its curves are stored, not scaled or drawn (every plot of a page not built draws there).
+    graph::LMyFFTDrawHpLp6dB& graph = *standIns->Get<graph::LMyFFTDrawHpLp6dB>();
+    graph.SetAutoRedraw(false);
+    graph.SetDrawWhenShown(true);
+    graph.SetXAutoScale(false);
+    graph.SetYAutoScale(false);
+    return standIns;
+}
+
+void TfmMain::BindPages(const std::function<bool(const QWidget*)>& only)
 {
     FControls = std::make_unique<TMainControls>();
     if (!FPagesBuilt && !FStandIns)
-        FStandIns = std::make_unique<TStandIns>();
-    TControlBinder binder(*this, FPagesBuilt ? nullptr : FStandIns.get());
+        FStandIns = MakeStandIns();
+    TControlBinder binder(*this, FPagesBuilt && !only ? nullptr : FStandIns.get(), only);
     FControls->Bind(binder);
     FLink->Bind(binder);
     for (TPage* page : std::initializer_list<TPage*>{FDelayPage.get(), FDynamicsPage.get(), FStripPage.get(),

@@ -8,6 +8,7 @@
 #include "app/dialogs/LinkDialogs.h"
 #include "framework/Control.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
@@ -53,12 +54,16 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     explicit TfmMain(QWidget* parent = nullptr);
     ~TfmMain() override;
 
-    // The window is built with the start page's controls; the other pages' are built right after its
-    // first frame, on the first input, or when anything outside the window reaches for them (every
-    // accessor below does), whichever comes first. Each control then shows what it would have had it
-    // been built with the window.
+    // The window is built with the start page's controls; the other pages' are built one at a time in
+    // the event-loop turns after its first frame, a page its button shows before the others, and
+    // every page at once when anything outside the window reaches for them (every accessor below
+    // does). Each control then shows what it would have had it been built with the window, and stands
+    // where the resize rules of the window's size put it.
     void EnsurePages() const;
     bool PagesBuilt() const { return FPagesBuilt; }
+    bool PageBuilt(int page) const { return FBuiltPages & (1u << page); }
+    // Builds the later pages, one each event-loop turn (the window's first frame starts it).
+    void StartPageBuild();
 
     // Creation sequence; the constructor runs it.
     void FormCreate();
@@ -115,6 +120,8 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
         EnsurePages();
         return FPlots[std::size_t(i)].get();
     }
+    // The plot as bound now, for the pages' own handlers: before its page is built, one on a stand-in.
+    Plot* BoundPlot(int i) const { return FPlots[std::size_t(i)].get(); }
     int CurrentPage() const { return FCurrentPage; }
     int ExtraHeight() const { return FExtraHeight; }
     int PresetNumber() const { return FPresetNumber; }
@@ -199,16 +206,33 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
         EnsurePages();
         return *page;
     }
+    // Stand-ins for the controls of the pages not built.
+    static std::unique_ptr<TStandIns> MakeStandIns();
     // Makes the link and the pages, once.
     void MakePages();
     // Binds the window's and every page's controls; a missing control stops creation with its name.
-    // While pages are not built, their controls are bound to stand-ins.
-    void BindPages();
-    // The pages not built with the window, then their bindings, handlers, places and state.
-    void BuildDeferredPages();
-    // One response computation a graph, in magnitude mode; anew once every graph is built.
+    // While pages are not built, their controls are bound to stand-ins, and so is every control
+    // outside `only` when given.
+    void BindPages(const std::function<bool(const QWidget*)>& only = {});
+    // Builds the first `most` of the given pages not built yet, then binds them, wires their handlers,
+    // shows their state and places them.
+    void BuildPages(const std::vector<int>& pages, std::size_t most);
+    // The next page after the first frame, one a turn; the next turn takes the next.
+    void BuildNextPages();
+    // The page's controls and its state, before the rest (a page button shows it).
+    void EnsurePage(int page);
+    // The created state on the controls just built alone: the others are bound to new stand-ins
+    // meanwhile. Gives the stand-ins of the turn before, to go once nothing is bound to them.
+    std::unique_ptr<TStandIns> ShowStateOf(const QList<QWidget*>& made);
+    // The boxes of the pages just built, in page order, under the shown page's.
+    void StackPages(const std::vector<int>& pages);
+    // The resize rules of the last passes over the given controls.
+    void PlaceControls(const QList<QWidget*>& made);
+    // The page whose boxes the current page shows (a linked channel shows its leader's).
+    int ShownPage() const;
+    // One response computation a graph, in magnitude mode; anew as the graphs are built.
     void MakePlots();
-    // What the creation sequence shows on the controls, from the model; again once all are built.
+    // What the creation sequence shows on the controls, from the model; again on each page built.
     void ShowCreatedState();
     std::unique_ptr<TViewRefresher> FRefresher; // before the pages and the view: they use it
     std::unique_ptr<TPageContext> FPageContext; // before the pages: they hold it
@@ -238,6 +262,10 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     bool FCreating = false;
     bool FBuildOnDemand = false; // off while the window is made and unmade: the accessors build nothing
     bool FPagesBuilt = false;
+    bool FBuilding = false;   // a page build runs: the accessors build nothing more meanwhile
+    unsigned FBuiltPages = 0; // bit p: page p is built
+    int FPlacedWidth = 0;     // the outer size of the last width pass of the resize rules
+    int FPlacedHeight = 0;    // and of the last height pass
     bool FExitConfirmed = false;
     int FCurrentPage = 0;
     int FPresetNumber = 0;

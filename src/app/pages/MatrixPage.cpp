@@ -68,6 +68,13 @@ void MatrixPage::Bind(TControlBinder& b)
         label(QStringLiteral("lbMatrixDelayOut") + x, &MatrixPage::lbMatrixDelayInAClick);
         label(QStringLiteral("lbMatrixChNameOut") + x, &MatrixPage::lbMatrixChNameInAClick);
     }
+    // Rows against the box at the design size, where the lines' anchors are set: once, from the rows as
+    // built (the window binds again as it builds its pages, when these may be stand-ins or placed since).
+    if (!FAnchored && b.Real(FBox)) {
+        for (int ch = 0; ch < 9; ++ch)
+            FMatrixRowOffsets[std::size_t(ch)] = FChannels[std::size_t(ch)].row->Top() - FBox->Top();
+        FAnchored = true;
+    }
 }
 
 void MatrixPage::Connect()
@@ -84,9 +91,6 @@ void MatrixPage::Connect()
             m.edit->OnExit = [this, n](fw::TControl* s) { cvdAMatrixOut1Exit(s, n); };
         }
     FBox->OnPaint = [this](TPaintBox*, fw::TCanvas& canvas) { DrawMatrixRoutes(canvas); };
-    // Rows against the box at the design size, where the lines' anchors are set.
-    for (int ch = 0; ch < 9; ++ch)
-        FMatrixRowOffsets[std::size_t(ch)] = FChannels[std::size_t(ch)].row->Top() - FBox->Top();
     for (const BlockLabel& l : FLabels) {
         l.label->OnClick = [this, click = l.click](fw::TControl* s) { (this->*click)(s); };
         l.label->OnMouseMove = [this](fw::TControl* s, fw::TShiftState, int, int) {

@@ -100,6 +100,7 @@ class MatrixPage : public TPage
     std::array<sk::TSkBmpButton*, 3> FGeqTabs{}; // rzbGeqSelIn
     TPaintBox* FBox = nullptr;                   // pbMatrix
     std::array<int, 9> FMatrixRowOffsets{};      // matrix rows' tops against pbMatrix at the design size
+    bool FAnchored = false;                      // FMatrixRowOffsets set
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -37,6 +38,8 @@ class TStandIns
         return static_cast<T*>(w);
     }
 
+    bool Holds(const QObject* w) const { return w && w->parent() == FHolder.get(); }
+
   private:
     std::unique_ptr<QWidget> FHolder; // never shown: its children make no window
     std::map<std::type_index, QWidget*> FMade;
@@ -44,11 +47,13 @@ class TStandIns
 
 // Resolves controls by name. The first name that is missing (or of another type) is kept: the
 // window stops its creation there and reports that name. With stand-ins, a missing control is bound
-// to its type's stand-in instead and not reported.
+// to its type's stand-in instead and not reported, and so is a control outside `only` when given.
 class TControlBinder
 {
   public:
-    explicit TControlBinder(fw::TForm& form, TStandIns* standIns = nullptr) : FForm(form), FStandIns(standIns)
+    explicit TControlBinder(fw::TForm& form, TStandIns* standIns = nullptr,
+                            std::function<bool(const QWidget*)> only = {})
+        : FForm(form), FStandIns(standIns), FOnly(std::move(only))
     {
     }
 
@@ -57,7 +62,7 @@ class TControlBinder
         if (FStandIns) {
             // The controls built so far were all named through SetName.
             slot = dynamic_cast<T*>(FForm.FindNamed(name));
-            if (!slot)
+            if (!slot || (FOnly && !FOnly(slot)))
                 slot = FStandIns->Get<T>();
             return;
         }
@@ -65,12 +70,15 @@ class TControlBinder
         if (!slot && FMissing.isEmpty())
             FMissing = name;
     }
+    // A control of the form (not a stand-in).
+    bool Real(const QObject* c) const { return c && (!FStandIns || !FStandIns->Holds(c)); }
     bool Complete() const { return FMissing.isEmpty(); }
     const QString& Missing() const { return FMissing; }
 
   private:
     fw::TForm& FForm;
     TStandIns* FStandIns;
+    std::function<bool(const QWidget*)> FOnly;
     QString FMissing;
 };
 
