@@ -1,6 +1,6 @@
 // Journeys by keyboard alone: a dialog opens with the focus on its first control, Tab moves it, Return
 // and Space press the focused button, the arrows move a radio choice, F10 and the arrow keys walk the
-// menu bar.
+// menu bar, and Alt and a letter reach its titles.
 #include "Journey.h"
 
 #include "app/main/MainControls.h"
@@ -150,6 +150,17 @@ TEST_F(Keyboard, RadioButtonsTakeTheArrows)
     EXPECT_TRUE(WaitWindowGone(title));
 }
 
+// What the bar shows as reached: the open menu's title, else the highlighted title.
+QString Reached(const app::TfmMain& main)
+{
+    return Gui([&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            return QString(m->title()).remove(u'&');
+        QAction* a = main.findChild<QMenuBar*>(QStringLiteral("MainMenu"))->activeAction();
+        return a ? QString(a->text()).remove(u'&') : QString();
+    });
+}
+
 struct Title {
     QString text;
     bool hasMenu = false;
@@ -170,15 +181,7 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
         return out;
     });
     ASSERT_GE(titles.size(), 8u);
-    // What the bar shows as reached: the open menu's title, else the highlighted title.
-    auto reached = [&] {
-        return Gui([&] {
-            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-                return QString(m->title()).remove(u'&');
-            QAction* a = Main->findChild<QMenuBar*>(QStringLiteral("MainMenu"))->activeAction();
-            return a ? QString(a->text()).remove(u'&') : QString();
-        });
-    };
+    auto reached = [&] { return Reached(*Main); };
     auto walk = [&](const char* key, size_t from, size_t to) {
         Me->Key(key);
         const QString want = titles[to].text;
@@ -225,6 +228,64 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
         << "Down did not open " << titles[help].text.toStdString();
     Me->Key("Escape");
     Me->Key("Escape");
+}
+
+// Alt and a letter reaches every title of that letter in turn: Alt+C lights Copy (nothing opens yet),
+// C again lights Channel Name and Return opens the channel names; Alt+L walks Link, Lock and Language
+// (whose menu opens) and comes round to Link; Alt alone closes a menu. A menu reached by its letter
+// opens with its first item active, so one Return runs it.
+TEST_F(Keyboard, AltAndALetterReachEveryTitleOfThatLetter)
+{
+    StartEditor();
+    GoOffline();
+    auto title = [&](const char* key) { return Text(key).remove(u'&'); };
+    auto press = [&](const char* letter, bool alt, const QString& want) {
+        Me->Key(letter, alt ? std::vector<std::string>{"Alt_L"} : std::vector<std::string>{});
+        EXPECT_TRUE(Until([&] { return Reached(*Main) == want; }, 1500))
+            << (alt ? "Alt+" : "") << letter << " reached '" << Reached(*Main).toStdString() << "', not "
+            << want.toStdString();
+    };
+    // The item the open menu shows active.
+    auto activeItem = [&] {
+        return Gui([] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return m && m->activeAction() ? QString(m->activeAction()->text()).remove(u'&') : QString();
+        });
+    };
+
+    press("c", true, title("SID_COPY"));
+    Pump(300);
+    ASSERT_EQ(TopLevel(Text("SID_COPY_TITLE")), nullptr) << "Alt+C opened Copy, the first of two C titles";
+    press("c", false, title("SID_CH_NAME_LIST"));
+    Me->Key("Return");
+    ASSERT_TRUE(WaitWindow(Text("SID_CH_NAME_LIST")).id) << "Return on Channel Name did not open the names";
+    Me->Key("Escape");
+    ASSERT_TRUE(WaitWindowGone(Text("SID_CH_NAME_LIST")));
+
+    press("l", true, title("SID_LINK"));
+    press("l", true, title("SID_LOCK"));
+    press("l", false, title("SID_LANGUAGE"));
+    EXPECT_TRUE(Until([&] { return activeItem() == title("SID_CHINESE_SIMPLIFIED"); }, 1500))
+        << "the Language menu opened on '" << activeItem().toStdString() << "'";
+    press("l", true, title("SID_LINK"));
+    Me->Key("Escape");
+    EXPECT_TRUE(Until([&] { return Reached(*Main).isEmpty(); }, 1500)) << "Escape left a title lit";
+    EXPECT_EQ(TopLevel(Text("SID_LINK_TITLE")), nullptr) << "a lit Link acted";
+
+    // Alt alone puts an open menu out.
+    press("f", true, title("SID_FILE"));
+    Me->Key("Alt_L");
+    EXPECT_TRUE(Until([&] { return Reached(*Main).isEmpty(); }, 1500)) << "Alt left the File menu open";
+
+    // Help, the only H title, opens at once on its first item; one Return runs it.
+    press("h", true, title("SID_HELP"));
+    EXPECT_TRUE(Until([&] { return activeItem() == title("SID_RS232_CODE"); }, 1500))
+        << "the Help menu opened on '" << activeItem().toStdString() << "'";
+    Me->Key("Return");
+    const QString codes = QStringLiteral("RS232 Protocal Code");
+    EXPECT_TRUE(WaitWindow(codes).id) << "one Return in the Help menu did not open the code table";
+    Me->Key("Escape");
+    EXPECT_TRUE(WaitWindowGone(codes));
 }
 
 } // namespace
