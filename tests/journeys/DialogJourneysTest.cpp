@@ -152,7 +152,13 @@ class Disconnecting : public DialogJourney
                 if (now[ch] == Start[ch])
                     return false;
             return true;
-        })) << "a fader did not move";
+        })) << "a fader did not move: "
+            << ::testing::PrintToString(Start) << " then " << ::testing::PrintToString(gains()) << ", online "
+            << Gui([&] { return Main->Link().Online(); }) << ", modal '" << Gui([] {
+                   QWidget* m = QApplication::activeModalWidget();
+                   return m ? m->windowTitle().toStdString() : std::string();
+               })
+            << "'";
         return gains();
     }
     // The gain the device holds for each channel: the last it received after the first `from` frames.
