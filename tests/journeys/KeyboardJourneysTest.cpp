@@ -31,6 +31,15 @@ QString FocusCaption()
     });
 }
 
+// Tab, then the wait until the focus has moved: a walk sends its next Tab only once the editor took
+// this one, so a slow machine does not carry the focus past what the walk looks for.
+void TabOnce(Person& me)
+{
+    QWidget* was = Gui([] { return QApplication::focusWidget(); });
+    me.Key("Tab");
+    Until([&] { return QApplication::focusWidget() != was; }, 2000);
+}
+
 // The Connect dialog opens with its first button focused; Tab walks to Demo and Return takes it (the
 // editor goes offline). The exit question opens on OK; Tab and Return take Cancel, not the default OK.
 // About opens on its button, and Space closes it.
@@ -43,10 +52,8 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_START_SCAN"); }, 2000))
         << "the scan opened with the focus on '" << FocusCaption().toStdString() << "'";
     const QString demo = Text("SID_DEMO");
-    for (int i = 0; i < 4 && FocusCaption() != demo; ++i) {
-        Me->Key("Tab");
-        Pump(60);
-    }
+    for (int i = 0; i < 4 && FocusCaption() != demo; ++i)
+        TabOnce(*Me);
     ASSERT_EQ(FocusCaption(), demo) << "Tab never reached Demo";
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "Return on Demo left the scan open";
@@ -109,10 +116,8 @@ TEST_F(Keyboard, ChannelNamesAreReachedByTab)
     Me->Key("Tab");
     EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInB"; }, 2000))
         << "Tab went to '" << FocusBox().toStdString() << "'";
-    for (int i = 0; i < 12 && FocusCaption() != Text("SID_SET"); ++i) {
-        Me->Key("Tab");
-        Pump(40);
-    }
+    for (int i = 0; i < 12 && FocusCaption() != Text("SID_SET"); ++i)
+        TabOnce(*Me);
     ASSERT_EQ(FocusCaption(), Text("SID_SET")) << "Tab never reached Set";
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(title)) << "Return on Set left the names open";
@@ -297,10 +302,8 @@ TEST_F(Keyboard, ReturnOnAPageButtonShowsItsPageHeldDown)
     StartEditor();
     GoOffline();
     const QString matrix = Gui([&] { return Main->Controls().pageButtons[app::kPageMatrix]->Caption(); });
-    for (int i = 0; i < 80 && FocusCaption() != matrix; ++i) {
-        Me->Key("Tab");
-        Pump(30);
-    }
+    for (int i = 0; i < 80 && FocusCaption() != matrix; ++i)
+        TabOnce(*Me);
     ASSERT_EQ(FocusCaption(), matrix) << "Tab never reached the Matrix page's button";
     Me->Key("Return");
     EXPECT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == app::kPageMatrix; }); }))
@@ -326,10 +329,8 @@ TEST_F(Keyboard, TabReachesTheEditBoxesOfThePage)
             return box && box->isVisible() && box->window() == Main.get() ? box : nullptr;
         });
     };
-    for (int i = 0; i < 120 && !focusedEdit(); ++i) {
-        Me->Key("Tab");
-        Pump(20);
-    }
+    for (int i = 0; i < 120 && !focusedEdit(); ++i)
+        TabOnce(*Me);
     ASSERT_NE(focusedEdit(), nullptr) << "Tab never reached an edit box of the page";
 }
 
