@@ -37,7 +37,7 @@ void TabOnce(Person& me)
 {
     QWidget* was = Gui([] { return QApplication::focusWidget(); });
     me.Key("Tab");
-    Until([&] { return QApplication::focusWidget() != was; }, 2000);
+    Until([&] { return QApplication::focusWidget() != was; });
 }
 
 // The Connect dialog opens with its first button focused; Tab walks to Demo and Return takes it (the
@@ -49,7 +49,7 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     QWidget* scan = TopLevel(Text("SID_CONNECT"));
     ASSERT_NE(scan, nullptr);
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == scan->winId(); })) << "the scan is not active";
-    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_START_SCAN"); }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_START_SCAN"); }))
         << "the scan opened with the focus on '" << FocusCaption().toStdString() << "'";
     const QString demo = Text("SID_DEMO");
     for (int i = 0; i < 4 && FocusCaption() != demo; ++i)
@@ -68,10 +68,10 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     const XClient exit = WaitWindow(question);
     ASSERT_TRUE(exit.id) << "no exit question";
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == exit.id; }));
-    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_OK"); }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_OK"); }))
         << "the exit question opened with the focus on '" << FocusCaption().toStdString() << "'";
     Me->Key("Tab");
-    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_CANCEL"); }, 2000));
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_CANCEL"); }));
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(question)) << "Return on Cancel left the question open";
     Pump(200);
@@ -81,7 +81,7 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     const XClient about = WaitWindow(Text("SID_ABOUT"));
     ASSERT_TRUE(about.id) << "About did not open";
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == about.id; }));
-    EXPECT_TRUE(Until([&] { return !FocusCaption().isEmpty(); }, 2000)) << "About opened with no focus";
+    EXPECT_TRUE(Until([&] { return !FocusCaption().isEmpty(); })) << "About opened with no focus";
     Me->Key("space");
     EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT"))) << "Space on the focused button left About open";
 }
@@ -109,12 +109,12 @@ TEST_F(Keyboard, ChannelNamesAreReachedByTab)
     const XClient list = WaitWindow(title);
     ASSERT_TRUE(list.id) << "the channel names did not open";
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == list.id; }));
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInA"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInA"; }))
         << "the names opened with the focus on '" << FocusBox().toStdString() << "'";
     Me->Key("a", {"Control_L"});
     Me->Type("Sub Left");
     Me->Key("Tab");
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInB"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInB"; }))
         << "Tab went to '" << FocusBox().toStdString() << "'";
     for (int i = 0; i < 12 && FocusCaption() != Text("SID_SET"); ++i)
         TabOnce(*Me);
@@ -139,17 +139,17 @@ TEST_F(Keyboard, RadioButtonsTakeTheArrows)
     const XClient tone = WaitWindow(title);
     ASSERT_TRUE(tone.id) << "the test signal did not open";
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == tone.id; }));
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbAnalogIn"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbAnalogIn"; }))
         << "the test signal opened with the focus on '" << FocusBox().toStdString() << "'";
     Me->Key("Down");
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }))
         << "Down went to '" << FocusBox().toStdString() << "'";
-    EXPECT_TRUE(Until([&] { return int(Main->Unit()->GetWorkMode()) == 1; }, 2000)) << "Down chose no signal";
+    EXPECT_TRUE(Until([&] { return int(Main->Unit()->GetWorkMode()) == 1; })) << "Down chose no signal";
     Me->Key("Tab");
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"cbSineFreq"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"cbSineFreq"; }))
         << "Tab went to '" << FocusBox().toStdString() << "'";
     Me->Key("Tab", {"Shift_L"});
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }))
         << "Shift+Tab went to '" << FocusBox().toStdString() << "'";
     Me->Key("Escape");
     EXPECT_TRUE(WaitWindowGone(title));
@@ -190,13 +190,12 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
     auto walk = [&](const char* key, size_t from, size_t to) {
         Me->Key(key);
         const QString want = titles[to].text;
-        EXPECT_TRUE(Until([&] { return reached() == want; }, 1500))
+        EXPECT_TRUE(Until([&] { return reached() == want; }))
             << key << " from " << titles[from].text.toStdString() << " reached '" << reached().toStdString()
             << "', not " << want.toStdString();
     };
     Me->Key("F10");
-    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }, 1500))
-        << "F10 did not open the first menu";
+    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; })) << "F10 did not open the first menu";
     for (size_t i = 0; i < titles.size(); ++i)
         walk("Right", i, (i + 1) % titles.size());
     for (size_t i = titles.size(); i > 0; --i)
@@ -217,20 +216,18 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
         if (titles[i].hasMenu)
             help = i;
     Me->Key("F10");
-    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }, 1500));
+    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }));
     for (size_t i = 0; i < help; ++i)
         walk("Right", i, i + 1);
     Me->Key("Escape");
-    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000));
+    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_EQ(reached(), titles[help].text) << "Escape left no title lit";
     Me->Key("Down");
-    EXPECT_TRUE(Until(
-        [&] {
-            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return m && QString(m->title()).remove(u'&') == titles[help].text;
-        },
-        1500))
-        << "Down did not open " << titles[help].text.toStdString();
+    EXPECT_TRUE(Until([&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m && QString(m->title()).remove(u'&') == titles[help].text;
+    })) << "Down did not open "
+        << titles[help].text.toStdString();
     Me->Key("Escape");
     Me->Key("Escape");
 }
@@ -246,7 +243,7 @@ TEST_F(Keyboard, AltAndALetterReachEveryTitleOfThatLetter)
     auto title = [&](const char* key) { return Text(key).remove(u'&'); };
     auto press = [&](const char* letter, bool alt, const QString& want) {
         Me->Key(letter, alt ? std::vector<std::string>{"Alt_L"} : std::vector<std::string>{});
-        EXPECT_TRUE(Until([&] { return Reached(*Main) == want; }, 1500))
+        EXPECT_TRUE(Until([&] { return Reached(*Main) == want; }))
             << (alt ? "Alt+" : "") << letter << " reached '" << Reached(*Main).toStdString() << "', not "
             << want.toStdString();
     };
@@ -270,21 +267,21 @@ TEST_F(Keyboard, AltAndALetterReachEveryTitleOfThatLetter)
     press("l", true, title("SID_LINK"));
     press("l", true, title("SID_LOCK"));
     press("l", false, title("SID_LANGUAGE"));
-    EXPECT_TRUE(Until([&] { return activeItem() == title("SID_CHINESE_SIMPLIFIED"); }, 1500))
+    EXPECT_TRUE(Until([&] { return activeItem() == title("SID_CHINESE_SIMPLIFIED"); }))
         << "the Language menu opened on '" << activeItem().toStdString() << "'";
     press("l", true, title("SID_LINK"));
     Me->Key("Escape");
-    EXPECT_TRUE(Until([&] { return Reached(*Main).isEmpty(); }, 1500)) << "Escape left a title lit";
+    EXPECT_TRUE(Until([&] { return Reached(*Main).isEmpty(); })) << "Escape left a title lit";
     EXPECT_EQ(TopLevel(Text("SID_LINK_TITLE")), nullptr) << "a lit Link acted";
 
     // Alt alone puts an open menu out.
     press("f", true, title("SID_FILE"));
     Me->Key("Alt_L");
-    EXPECT_TRUE(Until([&] { return Reached(*Main).isEmpty(); }, 1500)) << "Alt left the File menu open";
+    EXPECT_TRUE(Until([&] { return Reached(*Main).isEmpty(); })) << "Alt left the File menu open";
 
     // Help, the only H title, opens at once on its first item; one Return runs it.
     press("h", true, title("SID_HELP"));
-    EXPECT_TRUE(Until([&] { return activeItem() == title("SID_RS232_CODE"); }, 1500))
+    EXPECT_TRUE(Until([&] { return activeItem() == title("SID_RS232_CODE"); }))
         << "the Help menu opened on '" << activeItem().toStdString() << "'";
     Me->Key("Return");
     const QString codes = QStringLiteral("RS232 Protocal Code");
