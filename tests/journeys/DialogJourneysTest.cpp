@@ -152,7 +152,13 @@ class Disconnecting : public DialogJourney
                 if (now[ch] == Start[ch])
                     return false;
             return true;
-        })) << "a fader did not move";
+        })) << "a fader did not move: "
+            << ::testing::PrintToString(Start) << " then " << ::testing::PrintToString(gains()) << ", online "
+            << Gui([&] { return Main->Link().Online(); }) << ", modal '" << Gui([] {
+                   QWidget* m = QApplication::activeModalWidget();
+                   return m ? m->windowTitle().toStdString() : std::string();
+               })
+            << "'";
         return gains();
     }
     // The gain the device holds for each channel: the last it received after the first `from` frames.
@@ -314,7 +320,7 @@ TEST_F(Copying, CombosChooseSourceAndTarget)
     ASSERT_NE(target, nullptr);
     ChooseInCombo(source, QStringLiteral("Out2"));
     ChooseInCombo(target, QStringLiteral("Out5"));
-    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000))
+    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }))
         << "the list stayed open after a choice";
     EXPECT_EQ(ComboText(source), QStringLiteral("Out2"));
     EXPECT_EQ(ComboText(target), QStringLiteral("Out5"));
@@ -478,7 +484,7 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
     const QRect track = OnScreen(fader);
     size_t before = DeviceFrames().size();
     ClickAt(QPoint(track.center().x(), track.bottom() - 6));
-    ASSERT_TRUE(Until([&] { return gain() != startGain; }, 2000)) << "the fader did not move";
+    ASSERT_TRUE(Until([&] { return gain() != startGain; })) << "the fader did not move";
     const QString savedText = gainText();
     const int saved = gain();
     EXPECT_NE(savedText, startText);
@@ -499,7 +505,7 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
         ASSERT_TRUE(WaitWindowGone(title)) << "Return left the file dialog open";
     };
     throughFileDialog("SID_SAVE", QStringLiteral("Save"));
-    ASSERT_TRUE(Until([&] { return QFile::exists(QString::fromStdString(path)); }, 2000)) << "no file";
+    ASSERT_TRUE(Until([&] { return QFile::exists(QString::fromStdString(path)); })) << "no file";
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -508,12 +514,12 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
 
     // Lower again, then open the file.
     ClickAt(QPoint(track.center().x(), track.bottom() - 6));
-    ASSERT_TRUE(Until([&] { return gain() != saved; }, 2000)) << "the fader did not move";
+    ASSERT_TRUE(Until([&] { return gain() != saved; })) << "the fader did not move";
     EXPECT_NE(gainText(), savedText);
     before = DeviceFrames().size();
     throughFileDialog("SID_OPEN", QStringLiteral("Open"));
-    EXPECT_TRUE(Until([&] { return gain() == saved; }, 3000)) << "the model did not take the file's gain";
-    EXPECT_TRUE(Until([&] { return gainText() == savedText; }, 3000))
+    EXPECT_TRUE(Until([&] { return gain() == saved; })) << "the model did not take the file's gain";
+    EXPECT_TRUE(Until([&] { return gainText() == savedText; }))
         << "the window shows " << gainText().toStdString() << ", not " << savedText.toStdString();
     EXPECT_EQ(Gui([&] {
                   auto* f = static_cast<fx::TCustomTrackBar*>(fader);

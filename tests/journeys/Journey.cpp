@@ -204,7 +204,7 @@ void Journey::SetDeviceAddress()
     Click(first);
     // Typed only once the box has the keys, and Set only once the boxes hold what was typed: a loaded
     // machine may take longer than a fixed pause for either.
-    ASSERT_TRUE(Until([&] { return Gui([&] { return QApplication::focusWidget() == first; }); }, 3000))
+    ASSERT_TRUE(Until([&] { return Gui([&] { return QApplication::focusWidget() == first; }); }))
         << "the first address box did not take the focus";
     Me->Type(DeviceAddress);
     const QStringList octets = QString::fromStdString(DeviceAddress).split(u'.');
@@ -218,7 +218,7 @@ void Journey::SetDeviceAddress()
             return true;
         });
     };
-    ASSERT_TRUE(Until(typed, 3000)) << "the address boxes do not hold " << DeviceAddress;
+    ASSERT_TRUE(Until(typed)) << "the address boxes do not hold " << DeviceAddress;
     // Set starts the attempt that the scan's text announces: no other button is pressed.
     Click(ControlCaptioned(Text("SID_SET"), dialog));
     ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));
@@ -332,7 +332,7 @@ QMenu* Journey::OpenMenu(const QString& title)
         return nullptr;
     }
     ClickAt(*at);
-    Until([&] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+    Until([&] { return QApplication::activePopupWidget() != nullptr; });
     return OpenPopup();
 }
 
@@ -361,13 +361,10 @@ void Journey::ChooseInCombo(QWidget* combo, const QString& item)
     ASSERT_NE(combo, nullptr) << "no combo";
     Click(combo);
     QAbstractItemView* list = nullptr;
-    ASSERT_TRUE(Until(
-        [&] {
-            list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
-            return list != nullptr && list->isVisible();
-        },
-        2000))
-        << "the combo's list did not open";
+    ASSERT_TRUE(Until([&] {
+        list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        return list != nullptr && list->isVisible();
+    })) << "the combo's list did not open";
     Pump(50);
     for (int step = 0; step < 60; ++step) {
         // Where the list draws the item, and whether all of it shows.

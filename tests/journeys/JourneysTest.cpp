@@ -51,16 +51,15 @@ TEST_F(Menus, EveryTitleAndItemIsReachedWhereItIsDrawn)
 
     // The keyboard first: Alt+F opens File, Escape closes it, F10 opens the first menu.
     Me->Key("f", {"Alt_L"});
-    ASSERT_TRUE(Until([&] { return QApplication::activePopupWidget() != nullptr; }, 1000))
+    ASSERT_TRUE(Until([&] { return QApplication::activePopupWidget() != nullptr; }))
         << "Alt+F opened nothing";
     EXPECT_EQ(Gui([&] { return OpenPopup()->title().remove(u'&'); }), fileTitle);
     Me->Key("Escape");
-    ASSERT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000));
+    ASSERT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }));
     Me->Key("F10");
-    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() != nullptr; }, 1000))
-        << "F10 opened nothing";
+    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() != nullptr; })) << "F10 opened nothing";
     Me->Key("Escape");
-    Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000);
+    Until([&] { return QApplication::activePopupWidget() == nullptr; });
 
     const std::vector<MenuTitle> titles = Gui([&] {
         std::vector<MenuTitle> out;
@@ -116,7 +115,7 @@ TEST_F(Menus, EveryTitleAndItemIsReachedWhereItIsDrawn)
         }
         ASSERT_NE(OpenMenu(t.text), nullptr) << "the menu did not open from its title";
         Me->Key("Escape");
-        Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000);
+        Until([&] { return QApplication::activePopupWidget() == nullptr; });
         // The language items act on the window; the language journey follows them.
         if (t.name == u"LanguageSel")
             continue;
@@ -134,7 +133,7 @@ TEST_F(Menus, EveryTitleAndItemIsReachedWhereItIsDrawn)
         Click(Gui([&] { return Main->Get<QWidget>(QString::fromLatin1(page)); }));
         EXPECT_NE(OpenMenu(fileTitle), nullptr) << "File did not open";
         Me->Key("Escape");
-        Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000);
+        Until([&] { return QApplication::activePopupWidget() == nullptr; });
     }
 }
 
@@ -240,7 +239,7 @@ TEST_F(Exiting, OkClosesTheWindowPromptlyAfterTheDisconnect)
     if (!testapp::kSanitized) {
         EXPECT_LT(ms, 500) << "the window took " << ms << " ms to close";
     }
-    EXPECT_TRUE(WaitForCode(17, before, 2000)) << "no disconnect reached the device";
+    EXPECT_TRUE(WaitForCode(17, before)) << "no disconnect reached the device";
 }
 
 double CpuSeconds()

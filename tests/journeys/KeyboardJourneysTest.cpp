@@ -1,6 +1,6 @@
 // Journeys by keyboard alone: a dialog opens with the focus on its first control, Tab moves it, Return
 // and Space press the focused button, the arrows move a radio choice, F10 and the arrow keys walk the
-// menu bar.
+// menu bar, and Alt and a letter reach its titles.
 #include "Journey.h"
 
 #include "app/main/MainControls.h"
@@ -31,6 +31,15 @@ QString FocusCaption()
     });
 }
 
+// Tab, then the wait until the focus has moved: a walk sends its next Tab only once the editor took
+// this one, so a slow machine does not carry the focus past what the walk looks for.
+void TabOnce(Person& me)
+{
+    QWidget* was = Gui([] { return QApplication::focusWidget(); });
+    me.Key("Tab");
+    Until([&] { return QApplication::focusWidget() != was; });
+}
+
 // The Connect dialog opens with its first button focused; Tab walks to Demo and Return takes it (the
 // editor goes offline). The exit question opens on OK; Tab and Return take Cancel, not the default OK.
 // About opens on its button, and Space closes it.
@@ -40,13 +49,11 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     QWidget* scan = TopLevel(Text("SID_CONNECT"));
     ASSERT_NE(scan, nullptr);
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == scan->winId(); })) << "the scan is not active";
-    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_START_SCAN"); }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_START_SCAN"); }))
         << "the scan opened with the focus on '" << FocusCaption().toStdString() << "'";
     const QString demo = Text("SID_DEMO");
-    for (int i = 0; i < 4 && FocusCaption() != demo; ++i) {
-        Me->Key("Tab");
-        Pump(60);
-    }
+    for (int i = 0; i < 4 && FocusCaption() != demo; ++i)
+        TabOnce(*Me);
     ASSERT_EQ(FocusCaption(), demo) << "Tab never reached Demo";
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "Return on Demo left the scan open";
@@ -61,10 +68,10 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     const XClient exit = WaitWindow(question);
     ASSERT_TRUE(exit.id) << "no exit question";
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == exit.id; }));
-    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_OK"); }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_OK"); }))
         << "the exit question opened with the focus on '" << FocusCaption().toStdString() << "'";
     Me->Key("Tab");
-    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_CANCEL"); }, 2000));
+    EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_CANCEL"); }));
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(question)) << "Return on Cancel left the question open";
     Pump(200);
@@ -74,7 +81,7 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     const XClient about = WaitWindow(Text("SID_ABOUT"));
     ASSERT_TRUE(about.id) << "About did not open";
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == about.id; }));
-    EXPECT_TRUE(Until([&] { return !FocusCaption().isEmpty(); }, 2000)) << "About opened with no focus";
+    EXPECT_TRUE(Until([&] { return !FocusCaption().isEmpty(); })) << "About opened with no focus";
     Me->Key("space");
     EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT"))) << "Space on the focused button left About open";
 }
@@ -102,17 +109,15 @@ TEST_F(Keyboard, ChannelNamesAreReachedByTab)
     const XClient list = WaitWindow(title);
     ASSERT_TRUE(list.id) << "the channel names did not open";
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == list.id; }));
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInA"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInA"; }))
         << "the names opened with the focus on '" << FocusBox().toStdString() << "'";
     Me->Key("a", {"Control_L"});
     Me->Type("Sub Left");
     Me->Key("Tab");
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInB"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInB"; }))
         << "Tab went to '" << FocusBox().toStdString() << "'";
-    for (int i = 0; i < 12 && FocusCaption() != Text("SID_SET"); ++i) {
-        Me->Key("Tab");
-        Pump(40);
-    }
+    for (int i = 0; i < 12 && FocusCaption() != Text("SID_SET"); ++i)
+        TabOnce(*Me);
     ASSERT_EQ(FocusCaption(), Text("SID_SET")) << "Tab never reached Set";
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(title)) << "Return on Set left the names open";
@@ -134,20 +139,31 @@ TEST_F(Keyboard, RadioButtonsTakeTheArrows)
     const XClient tone = WaitWindow(title);
     ASSERT_TRUE(tone.id) << "the test signal did not open";
     ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == tone.id; }));
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbAnalogIn"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbAnalogIn"; }))
         << "the test signal opened with the focus on '" << FocusBox().toStdString() << "'";
     Me->Key("Down");
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }))
         << "Down went to '" << FocusBox().toStdString() << "'";
-    EXPECT_TRUE(Until([&] { return int(Main->Unit()->GetWorkMode()) == 1; }, 2000)) << "Down chose no signal";
+    EXPECT_TRUE(Until([&] { return int(Main->Unit()->GetWorkMode()) == 1; })) << "Down chose no signal";
     Me->Key("Tab");
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"cbSineFreq"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"cbSineFreq"; }))
         << "Tab went to '" << FocusBox().toStdString() << "'";
     Me->Key("Tab", {"Shift_L"});
-    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }, 2000))
+    EXPECT_TRUE(Until([&] { return FocusBox() == u"rbPinkNoise"; }))
         << "Shift+Tab went to '" << FocusBox().toStdString() << "'";
     Me->Key("Escape");
     EXPECT_TRUE(WaitWindowGone(title));
+}
+
+// What the bar shows as reached: the open menu's title, else the highlighted title.
+QString Reached(const app::TfmMain& main)
+{
+    return Gui([&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            return QString(m->title()).remove(u'&');
+        QAction* a = main.findChild<QMenuBar*>(QStringLiteral("MainMenu"))->activeAction();
+        return a ? QString(a->text()).remove(u'&') : QString();
+    });
 }
 
 struct Title {
@@ -170,25 +186,16 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
         return out;
     });
     ASSERT_GE(titles.size(), 8u);
-    // What the bar shows as reached: the open menu's title, else the highlighted title.
-    auto reached = [&] {
-        return Gui([&] {
-            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-                return QString(m->title()).remove(u'&');
-            QAction* a = Main->findChild<QMenuBar*>(QStringLiteral("MainMenu"))->activeAction();
-            return a ? QString(a->text()).remove(u'&') : QString();
-        });
-    };
+    auto reached = [&] { return Reached(*Main); };
     auto walk = [&](const char* key, size_t from, size_t to) {
         Me->Key(key);
         const QString want = titles[to].text;
-        EXPECT_TRUE(Until([&] { return reached() == want; }, 1500))
+        EXPECT_TRUE(Until([&] { return reached() == want; }))
             << key << " from " << titles[from].text.toStdString() << " reached '" << reached().toStdString()
             << "', not " << want.toStdString();
     };
     Me->Key("F10");
-    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }, 1500))
-        << "F10 did not open the first menu";
+    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; })) << "F10 did not open the first menu";
     for (size_t i = 0; i < titles.size(); ++i)
         walk("Right", i, (i + 1) % titles.size());
     for (size_t i = titles.size(); i > 0; --i)
@@ -209,22 +216,78 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
         if (titles[i].hasMenu)
             help = i;
     Me->Key("F10");
-    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }, 1500));
+    ASSERT_TRUE(Until([&] { return reached() == titles[0].text; }));
     for (size_t i = 0; i < help; ++i)
         walk("Right", i, i + 1);
     Me->Key("Escape");
-    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000));
+    EXPECT_TRUE(Until([&] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_EQ(reached(), titles[help].text) << "Escape left no title lit";
     Me->Key("Down");
-    EXPECT_TRUE(Until(
-        [&] {
+    EXPECT_TRUE(Until([&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m && QString(m->title()).remove(u'&') == titles[help].text;
+    })) << "Down did not open "
+        << titles[help].text.toStdString();
+    Me->Key("Escape");
+    Me->Key("Escape");
+}
+
+// Alt and a letter reaches every title of that letter in turn: Alt+C lights Copy (nothing opens yet),
+// C again lights Channel Name and Return opens the channel names; Alt+L walks Link, Lock and Language
+// (whose menu opens) and comes round to Link; Alt alone closes a menu. A menu reached by its letter
+// opens with its first item active, so one Return runs it.
+TEST_F(Keyboard, AltAndALetterReachEveryTitleOfThatLetter)
+{
+    StartEditor();
+    GoOffline();
+    auto title = [&](const char* key) { return Text(key).remove(u'&'); };
+    auto press = [&](const char* letter, bool alt, const QString& want) {
+        Me->Key(letter, alt ? std::vector<std::string>{"Alt_L"} : std::vector<std::string>{});
+        EXPECT_TRUE(Until([&] { return Reached(*Main) == want; }))
+            << (alt ? "Alt+" : "") << letter << " reached '" << Reached(*Main).toStdString() << "', not "
+            << want.toStdString();
+    };
+    // The item the open menu shows active.
+    auto activeItem = [&] {
+        return Gui([] {
             auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return m && QString(m->title()).remove(u'&') == titles[help].text;
-        },
-        1500))
-        << "Down did not open " << titles[help].text.toStdString();
+            return m && m->activeAction() ? QString(m->activeAction()->text()).remove(u'&') : QString();
+        });
+    };
+
+    press("c", true, title("SID_COPY"));
+    Pump(300);
+    ASSERT_EQ(TopLevel(Text("SID_COPY_TITLE")), nullptr) << "Alt+C opened Copy, the first of two C titles";
+    press("c", false, title("SID_CH_NAME_LIST"));
+    Me->Key("Return");
+    ASSERT_TRUE(WaitWindow(Text("SID_CH_NAME_LIST")).id) << "Return on Channel Name did not open the names";
     Me->Key("Escape");
+    ASSERT_TRUE(WaitWindowGone(Text("SID_CH_NAME_LIST")));
+
+    press("l", true, title("SID_LINK"));
+    press("l", true, title("SID_LOCK"));
+    press("l", false, title("SID_LANGUAGE"));
+    EXPECT_TRUE(Until([&] { return activeItem() == title("SID_CHINESE_SIMPLIFIED"); }))
+        << "the Language menu opened on '" << activeItem().toStdString() << "'";
+    press("l", true, title("SID_LINK"));
     Me->Key("Escape");
+    EXPECT_TRUE(Until([&] { return Reached(*Main).isEmpty(); })) << "Escape left a title lit";
+    EXPECT_EQ(TopLevel(Text("SID_LINK_TITLE")), nullptr) << "a lit Link acted";
+
+    // Alt alone puts an open menu out.
+    press("f", true, title("SID_FILE"));
+    Me->Key("Alt_L");
+    EXPECT_TRUE(Until([&] { return Reached(*Main).isEmpty(); })) << "Alt left the File menu open";
+
+    // Help, the only H title, opens at once on its first item; one Return runs it.
+    press("h", true, title("SID_HELP"));
+    EXPECT_TRUE(Until([&] { return activeItem() == title("SID_RS232_CODE"); }))
+        << "the Help menu opened on '" << activeItem().toStdString() << "'";
+    Me->Key("Return");
+    const QString codes = QStringLiteral("RS232 Protocal Code");
+    EXPECT_TRUE(WaitWindow(codes).id) << "one Return in the Help menu did not open the code table";
+    Me->Key("Escape");
+    EXPECT_TRUE(WaitWindowGone(codes));
 }
 
 } // namespace
@@ -236,10 +299,8 @@ TEST_F(Keyboard, ReturnOnAPageButtonShowsItsPageHeldDown)
     StartEditor();
     GoOffline();
     const QString matrix = Gui([&] { return Main->Controls().pageButtons[app::kPageMatrix]->Caption(); });
-    for (int i = 0; i < 80 && FocusCaption() != matrix; ++i) {
-        Me->Key("Tab");
-        Pump(30);
-    }
+    for (int i = 0; i < 80 && FocusCaption() != matrix; ++i)
+        TabOnce(*Me);
     ASSERT_EQ(FocusCaption(), matrix) << "Tab never reached the Matrix page's button";
     Me->Key("Return");
     EXPECT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == app::kPageMatrix; }); }))
@@ -265,10 +326,8 @@ TEST_F(Keyboard, TabReachesTheEditBoxesOfThePage)
             return box && box->isVisible() && box->window() == Main.get() ? box : nullptr;
         });
     };
-    for (int i = 0; i < 120 && !focusedEdit(); ++i) {
-        Me->Key("Tab");
-        Pump(20);
-    }
+    for (int i = 0; i < 120 && !focusedEdit(); ++i)
+        TabOnce(*Me);
     ASSERT_NE(focusedEdit(), nullptr) << "Tab never reached an edit box of the page";
 }
 

@@ -65,7 +65,7 @@ TEST_F(Look, SerialReferenceTakesTheWheelAndFitsAcross)
         Me->Click(middle.x(), middle.y(), 5); // the wheel, down
         Pump(40);
     }
-    EXPECT_TRUE(Until([&] { return area->verticalScrollBar()->value() > before; }, 2000))
+    EXPECT_TRUE(Until([&] { return area->verticalScrollBar()->value() > before; }))
         << "the wheel did not scroll the text";
     Me->Key("Escape");
     EXPECT_TRUE(Until([&] { return Me->Stacking().size() == windows; }));

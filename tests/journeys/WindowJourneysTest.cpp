@@ -356,7 +356,7 @@ TEST_F(Resizing, CornerDragRelaysTheWindow)
     // The bottom-right corner of the frame, where openbox resizes.
     Me->Drag(frame.x + frame.w - 2, frame.y + frame.h - 2, frame.x + frame.w + 273, frame.y + frame.h + 171,
              12, [](int ms) { Pump(ms); });
-    ASSERT_TRUE(Until([&] { return Main->width() > first.width() + 200; }, 3000))
+    ASSERT_TRUE(Until([&] { return Main->width() > first.width() + 200; }))
         << "the window did not grow: " << Gui([&] { return Main->width(); });
     // The window manager ends the resize on the release: until then it holds the pointer.
     ASSERT_TRUE(Until([&] { return !Me->PointerHeld(); })) << "the resize did not end";
@@ -367,7 +367,7 @@ TEST_F(Resizing, CornerDragRelaysTheWindow)
     EXPECT_GE(grown.first, grown.second - 20) << "the menu bar does not span the window";
     EXPECT_NE(OpenMenu(Text("SID_FILE").remove(u'&')), nullptr) << "File did not open after the resize";
     Me->Key("Escape");
-    Until([&] { return QApplication::activePopupWidget() == nullptr; }, 1000);
+    Until([&] { return QApplication::activePopupWidget() == nullptr; });
 }
 
 } // namespace

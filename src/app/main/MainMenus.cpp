@@ -119,38 +119,21 @@ void TfmMain::BuildMenu()
 }
 
 // The menu bar's keys, the same in every language: F10 opens the first menu; Alt and the first letter
-// of a title's English caption opens that menu (a command title acts), the first shown title of that
-// letter when several share it.
+// of a title's English caption reaches that title (TMenuBarKeys).
 void TfmMain::BuildMenuKeys()
 {
-    auto open = [this](QAction* title) {
-        if (title->menu())
-            FMenuBar->setActiveAction(title);
-        else
-            title->trigger();
-    };
-    new TMenuBarKeys(FMenuBar);
+    std::vector<std::pair<QAction*, QChar>> letters;
+    for (const MenuRow& r : kMenu)
+        if (!r.parent[0])
+            if (QAction* a = MenuItem(QString::fromLatin1(r.name)))
+                letters.emplace_back(a, QChar::fromLatin1(r.caption[0]).toUpper());
+    auto* keys = new TMenuBarKeys(FMenuBar, std::move(letters));
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    QObject::connect(f10, &QShortcut::activated, this, [this, open] {
+    QObject::connect(f10, &QShortcut::activated, this, [this, keys] {
         for (QAction* a : FMenuBar->actions())
             if (a->isVisible() && a->isEnabled())
-                return open(a);
+                return keys->Open(a);
     });
-    QString letters;
-    for (const MenuRow& r : kMenu)
-        if (!r.parent[0] && !letters.contains(QChar::fromLatin1(r.caption[0]).toUpper()))
-            letters += QChar::fromLatin1(r.caption[0]).toUpper();
-    for (QChar letter : letters) {
-        auto* key =
-            new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (letter.unicode() - u'A'))), this);
-        QObject::connect(key, &QShortcut::activated, this, [this, open, letter] {
-            for (const MenuRow& r : kMenu)
-                if (!r.parent[0] && QChar::fromLatin1(r.caption[0]).toUpper() == letter)
-                    if (QAction* a = MenuItem(QString::fromLatin1(r.name));
-                        a && a->isVisible() && a->isEnabled())
-                        return open(a);
-        });
-    }
 }
 
 QAction* TfmMain::MenuItem(const QString& name) const
