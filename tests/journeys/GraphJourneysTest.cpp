@@ -4,6 +4,7 @@
 #include "DrawnSpots.h"
 #include "Journey.h"
 
+#include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/parts/MainLayout.h"
 #include "chart/view/XYPlot.h"
