@@ -281,8 +281,7 @@ const Row kRows[] = {
      [](DeviceFaults& f, const Ctx&) { f.ReplyDelayMs = 300; }},
     {"OneLateReplyWithEditsQueued", Op::Edits, Want::Completes, kAll, "", 250, false, false,
      [](DeviceFaults& f, const Ctx& c) {
-         f.LateFrame = c.frames + 1;
-         f.LateMs = 400;
+         f.HoldFrames = {c.frames + 1}; // until it is written again
      }},
     {"TwoRepliesInOneWriteWithEditsQueued", Op::Edits, Want::Completes, kAll, "", 0, false, false,
      [](DeviceFaults& f, const Ctx& c) { f.DoubleFrames = {c.frames + 1}; }},
@@ -322,8 +321,7 @@ const Row kRows[] = {
      }}, // 41 (4) and 39 (4)
     {"BlockReplyLaterThanTheTimeoutInTheRead", Op::Read, Want::Completes, kAll, "", 250, true, false,
      [](DeviceFaults& f, const Ctx&) {
-         f.LateFrame = 30;
-         f.LateMs = 400;
+         f.HoldFrames = {30}; // until it is written again
      }},
     {"DuplicateRepliesInTheUpload", Op::Upload, Want::Completes, kAll, "", 0, false, false,
      [](DeviceFaults& f, const Ctx& c) {
