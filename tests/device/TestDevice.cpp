@@ -348,8 +348,8 @@ void TestDevice::Serve(int fd)
             reader.Feed(buffer.data(), static_cast<size_t>(got), frames);
         }
         bool keep = true;
-        for (const BSTM& frame : frames) {
-            if (!HandleFrame(fd, frame, ++count)) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (!HandleFrame(fd, frames[i], ++count, i + 1 < frames.size())) {
                 keep = false;
                 break;
             }
@@ -361,7 +361,7 @@ void TestDevice::Serve(int fd)
     SetLinkOpen(false);
 }
 
-bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count)
+bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count, bool nextIn)
 {
     {
         std::lock_guard lock(FMutex);
@@ -392,6 +392,11 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count)
     const bool silent = halfClosed || (faults.SilentAfter >= 0 && count > faults.SilentAfter);
     if (reply && !silent) {
         if (!Pause(faults.ReplyDelayMs + (count == faults.LateFrame ? faults.LateMs : 0))) {
+            return false;
+        }
+        const bool hold =
+            std::find(faults.HoldFrames.begin(), faults.HoldFrames.end(), count) != faults.HoldFrames.end();
+        if (hold && !nextIn && WaitFor(fd, POLLIN, faults.HoldMs) == Wait::Stopped) {
             return false;
         }
         if (reply->Code == faults.ShortReplyCode &&

@@ -30,7 +30,11 @@ struct DeviceFaults {
     int DropAfter = -1;        // close the link after answering this many frames; -1 = never
     int LateFrame = -1;        // the reply to this frame of the link (1 = the first) waits LateMs more
     int LateMs = 0;
-    int LoseFrame = -1;            // this frame of the link is lost on the way: neither taken nor answered
+    int LoseFrame = -1; // this frame of the link is lost on the way: neither taken nor answered
+    // The replies to these frames wait until the link's next frame has begun to come in (at most
+    // HoldMs): a reply that comes only once the editor has written again, whatever the load.
+    std::vector<int> HoldFrames;
+    int HoldMs = 5000;
     std::vector<int> DoubleFrames; // replies to these frames go out twice in one write (HID: two reports)
     int HalfCloseAfter = -1;       // after answering this many frames, shut the sending side; go on reading
     bool Flood = false;            // unsolicited level replies whenever no request waits
@@ -115,7 +119,7 @@ class TestDevice
     void RunSingle(int fd);
     // Serves one link until it closes, is dropped or the device stops.
     void Serve(int fd);
-    bool HandleFrame(int fd, const BSTM& frame, int count);
+    bool HandleFrame(int fd, const BSTM& frame, int count, bool nextIn);
     void SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults);
     // Writes a batch of unsolicited level replies; false when the link failed.
     bool FloodOnce(int fd, size_t& bytesLeft);

@@ -248,8 +248,9 @@ struct FaultyTcp {
     bool Ok = false;
 };
 
-// The faults of the editor's fault suite: one late reply, one doubled reply, a half close that
-// keeps the device listening, a rewritten reply and a flood of unsolicited replies.
+// The faults of the editor's fault suite: one late reply, one held until the next frame, one doubled
+// reply, a half close that keeps the device listening, a rewritten reply and a flood of unsolicited
+// replies.
 TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
 {
     const BSTM ack = BuildReplyFrame(1, kAckCode, {});
@@ -265,6 +266,18 @@ TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
         ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 17))));
         EXPECT_TRUE(t.Link.ReadFrames(1, 50).empty()); // only this one is late
         EXPECT_EQ(t.Link.ReadFrames(1, kWaitMs), std::vector<BSTM>{ack});
+    }
+    {
+        SCOPED_TRACE("held until the next frame");
+        DeviceFaults faults;
+        faults.HoldFrames = {2};
+        FaultyTcp t(faults);
+        ASSERT_TRUE(t.Ok);
+        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16), 200), connected);
+        ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 17))));
+        EXPECT_TRUE(t.Link.ReadFrames(1, 300).empty()); // however long it takes
+        ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 17))));
+        EXPECT_EQ(t.Link.ReadFrames(2, kWaitMs), (std::vector<BSTM>{ack, ack}));
     }
     {
         SCOPED_TRACE("doubled, in one write");

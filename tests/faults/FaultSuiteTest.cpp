@@ -281,8 +281,7 @@ const Row kRows[] = {
      [](DeviceFaults& f, const Ctx&) { f.ReplyDelayMs = 300; }},
     {"OneLateReplyWithEditsQueued", Op::Edits, Want::Completes, kAll, "", 250, false, false,
      [](DeviceFaults& f, const Ctx& c) {
-         f.LateFrame = c.frames + 1;
-         f.LateMs = 400;
+         f.HoldFrames = {c.frames + 1}; // until it is written again
      }},
     {"TwoRepliesInOneWriteWithEditsQueued", Op::Edits, Want::Completes, kAll, "", 0, false, false,
      [](DeviceFaults& f, const Ctx& c) { f.DoubleFrames = {c.frames + 1}; }},
@@ -298,11 +297,11 @@ const Row kRows[] = {
     // A level request answered later than the time-out is written again and answered twice; the edit
     // written after the first answer is lost on the way. The second answer, in flight meanwhile, is no
     // answer to the edit (its code says so): the edit is written again, as for a lost frame alone.
+    // Each answer waits for the editor's next frame rather than for a fixed time, so that a loaded
+    // machine neither lets the first come after the second time-out nor the second before the edit.
     {"LostEditWhileAStaleLevelReplyIsInFlight", Op::LevelsThenEdits, Want::Completes, kAll, "", 250, false, false,
      [](DeviceFaults& f, const Ctx& c) {
-         f.ReplyDelayMs = 30; // the second answer comes after the edit went out
-         f.LateFrame = c.frames + 1;
-         f.LateMs = 400;
+         f.HoldFrames = {c.frames + 1, c.frames + 2}; // until the request is written again; the edit
          f.LoseFrame = c.frames + 3;
      }},
     {"FloodOfUnsolicitedReplies", Op::Flood, Want::Completes, kAll, "", 0, false, false,
@@ -322,8 +321,7 @@ const Row kRows[] = {
      }}, // 41 (4) and 39 (4)
     {"BlockReplyLaterThanTheTimeoutInTheRead", Op::Read, Want::Completes, kAll, "", 250, true, false,
      [](DeviceFaults& f, const Ctx&) {
-         f.LateFrame = 30;
-         f.LateMs = 400;
+         f.HoldFrames = {30}; // until it is written again
      }},
     {"DuplicateRepliesInTheUpload", Op::Upload, Want::Completes, kAll, "", 0, false, false,
      [](DeviceFaults& f, const Ctx& c) {
