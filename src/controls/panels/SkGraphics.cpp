@@ -32,29 +32,47 @@ int MinBand(int k, bool box)
     return std::max(k - 1, 0) + 1;
 }
 
-// Linear run over the pixels from index `from` down to `to` (colour a at `from`) stepping towards b; a
-// band keeps its first colour while the colour stays or until it holds minBand pixels.
+// A colour stepping from a towards b in `steps` steps, grouped in bands: a band keeps its first colour
+// while the colour stays or until it holds minBand steps.
+struct BandRamp {
+    Fixed cur;
+    long long sr, sg, sb;
+    int minBand;
+    QRgb band;
+    int taken = 0;
+
+    BandRamp(TColor a, TColor b, int steps, int minBand)
+        : cur(Fixed::Of(a)), minBand(minBand), band(cur.Rgb())
+    {
+        const Fixed fb = Fixed::Of(b);
+        sr = (fb.r - cur.r) / steps;
+        sg = (fb.g - cur.g) / steps;
+        sb = (fb.b - cur.b) / steps;
+    }
+    // The band colour of this step (`restart`: a new band begins here), then one step on.
+    QRgb Next(bool restart = false)
+    {
+        if (restart || (cur.Rgb() != band && taken >= minBand)) {
+            band = cur.Rgb();
+            taken = 0;
+        }
+        ++taken;
+        cur.r += sr;
+        cur.g += sg;
+        cur.b += sb;
+        return band;
+    }
+};
+
+// Linear run over the pixels from index `from` down to `to` (colour a at `from`) stepping towards b.
 void LinearRun(std::vector<QRgb>& out, int from, int to, TColor a, TColor b, int minBand)
 {
     const int n = from - to + 1;
     if (n <= 0)
         return;
-    Fixed cur = Fixed::Of(a);
-    const Fixed fb = Fixed::Of(b);
-    const long long sr = (fb.r - cur.r) / n, sg = (fb.g - cur.g) / n, sb = (fb.b - cur.b) / n;
-    QRgb band = cur.Rgb();
-    int taken = 0;
-    for (int i = from; i >= to; --i) {
-        if (cur.Rgb() != band && taken >= minBand) {
-            band = cur.Rgb();
-            taken = 0;
-        }
-        out[std::size_t(i)] = band;
-        ++taken;
-        cur.r += sr;
-        cur.g += sg;
-        cur.b += sb;
-    }
+    BandRamp ramp(a, b, n, minBand);
+    for (int i = from; i >= to; --i)
+        out[std::size_t(i)] = ramp.Next();
 }
 
 std::vector<QRgb> LinearBands(int n, TColor a, TColor b, int centre, int minBand)
@@ -119,23 +137,10 @@ std::vector<QRgb> DiagonalStepColours(int w, int h, TColor first, TColor last, i
 {
     const int L = int(std::sqrt(double(w) * w + double(h) * h)) + 1;
     const int half = std::max(L / 2, 1);
-    Fixed cur = Fixed::Of(first);
-    const Fixed fl = Fixed::Of(last);
-    const long long sr = (fl.r - cur.r) / L, sg = (fl.g - cur.g) / L, sb = (fl.b - cur.b) / L;
+    BandRamp ramp(first, last, L, minBand);
     std::vector<QRgb> out(std::size_t(2 * half));
-    QRgb band = cur.Rgb();
-    int taken = 0;
-    for (int i = 0; i < 2 * half; ++i) {
-        if (i == half || (cur.Rgb() != band && taken >= minBand)) {
-            band = cur.Rgb();
-            taken = 0;
-        }
-        out[std::size_t(i)] = band;
-        ++taken;
-        cur.r += sr;
-        cur.g += sg;
-        cur.b += sb;
-    }
+    for (int i = 0; i < 2 * half; ++i)
+        out[std::size_t(i)] = ramp.Next(i == half);
     return out;
 }
 
