@@ -213,6 +213,10 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
          "Error Loading Properties - '99' is out of range for TraceLineStyle"},
         {"bad chart value", "File Type = Plot Config\r\nChannelCount = 1\r\nPrintMarginLeft = wide\r\n",
          "Error Loading Properties - 'wide' is not a valid floating point value"},
+        {"refused at its last line, after sections whose setters fire events",
+         "File Type = Plot Config\r\nXAxisCount = 1\r\nLimitCount = 1\r\nXAxis0.Min = 5\r\n"
+         "Limit0.Line1Position = 3\r\nPrintMarginLeft = wide\r\n",
+         "Error Loading Properties - 'wide' is not a valid floating point value"},
         {"crafted count", "File Type = Plot Config\r\nChannelCount = 100000000\r\n",
          "Error Loading Properties - ChannelCount 100000000 is out of range (0 to 1000)"},
         {"counts that add up past the bound",
@@ -281,20 +285,40 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
         EXPECT_TRUE(chart.Master().LayoutManager()->Enabled());
     }
 
-    // While logging, a file that would change what logging locks is refused before anything changes.
-    TcXYPlot chart;
-    Populate(chart);
-    chart.SetLogFileName(Path("chart.log"));
-    chart.LogActivate(false);
-    ASSERT_TRUE(chart.SavePropertiesToFile(Path("before.cfg")));
-    Write("format.cfg", "File Type = Plot Config\r\nXAxisCount = 1\r\nDataFileFormat = 0\r\n");
-    QString error;
-    EXPECT_FALSE(chart.LoadPropertiesFromFile(Path("format.cfg"), &error));
-    EXPECT_EQ(error, QStringLiteral("Error Loading Properties - Data File Format can not be changed while "
-                                    "logging active"));
-    ASSERT_TRUE(chart.SavePropertiesToFile(Path("after.cfg")));
-    EXPECT_EQ(Read("after.cfg"), Read("before.cfg"));
-    chart.LogDeactivate();
+    // While logging, a file that would change what logging locks is refused before anything changes;
+    // the file format may not even be stored again.
+    const struct Locked {
+        const char* name;
+        QByteArray line;
+        const char* error;
+    } locked[] = {
+        {"file format", "DataFileFormat = 0",
+         "Error Loading Properties - Data File Format can not be changed while logging active"},
+        {"column separator", "DataFileColumnSeparator = 1",
+         "Error Loading Properties - Data File Column Seperator can not be changed while logging active"},
+        {"another log file", "LogFileName = " + Path("other.log").toUtf8(),
+         "Error Loading Properties - Log File Name can not be changed while logging is active."},
+    };
+    for (const Locked& l : locked) {
+        SCOPED_TRACE(l.name);
+        TcXYPlot chart;
+        Populate(chart);
+        chart.SetLogFileName(Path("chart.log"));
+        chart.LogActivate(false);
+        ASSERT_TRUE(chart.SavePropertiesToFile(Path("before.cfg")));
+        Write("locked.cfg", "File Type = Plot Config\r\nXAxisCount = 1\r\n" + l.line + "\r\n");
+        QString error;
+        EXPECT_FALSE(chart.LoadPropertiesFromFile(Path("locked.cfg"), &error));
+        EXPECT_EQ(error, QString::fromLatin1(l.error));
+        ASSERT_TRUE(chart.SavePropertiesToFile(Path("after.cfg")));
+        EXPECT_EQ(Read("after.cfg"), Read("before.cfg"));
+        // The values logging runs with may be named again.
+        Write("same.cfg",
+              "File Type = Plot Config\r\nXAxisCount = 1\r\nDataFileColumnSeparator = 0\r\nLogFileName = " +
+                  Path("chart.log").toUtf8() + "\r\n");
+        EXPECT_TRUE(chart.LoadPropertiesFromFile(Path("same.cfg"), &error)) << error.toStdString();
+        chart.LogDeactivate();
+    }
 }
 
 // Every integer property of a chart with objects of each kind, set to either end of int in a property

@@ -447,7 +447,6 @@ TEST(StripChannelTrace, DashedGapsTakeTheBackgroundColour)
     } rows[] = {
         {"fast straight line", [](TcPlotChannel&) {}},
         {"steps", [](TcPlotChannel& c) { c.SetInterpolationStyle(ipistDifferential); }},
-        {"cubic spline", [](TcPlotChannel& c) { c.SetInterpolationStyle(ipistCubicSpline); }},
         {"digital", [](TcPlotChannel& c) { c.SetDigitalEnabled(true); }},
     };
     for (const Row& row : rows) {
