@@ -14,12 +14,15 @@
 #include "chart/view/StripChart.h"
 #include "chart/view/XYPlot.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 using namespace chart;
@@ -75,6 +78,21 @@ class PlotFiles : public ::testing::Test
                      .arg(chart.LabelCount());
         return lines.join(QLatin1Char('\n'));
     }
+    // Records the chart's events from now on, each marked when it does not come from the chart's own
+    // object at the event's index (where a handler looks the object up).
+    static void RecordEvents(TcPlotComponent& chart, std::vector<std::string>& events)
+    {
+        chart.OnPlotEvent = [&chart, &events](TcPlotEvent& e) {
+            const bool own = e.Index >= 0 && chart.Master().KindIndex(e.Object) == e.Index;
+            events.push_back(std::to_string(int(e.Kind)) + (own ? "" : " not the chart's"));
+        };
+    }
+    static long NotTheCharts(const std::vector<std::string>& events)
+    {
+        return std::count_if(events.begin(), events.end(), [](const std::string& e) {
+            return e.find(" not the chart's") != std::string::npos;
+        });
+    }
     QTemporaryDir dir;
     MetricsScope metrics;
 };
@@ -98,6 +116,7 @@ void Populate(TcXYPlot& chart)
     chart.GetAnnotation(0)->SetText(QStringLiteral("Note"));
     chart.SetOuterMarginLeft(9);
     chart.SetTitleText(QStringLiteral("Chart"));
+    chart.SetTabStop(true);
 }
 
 } // namespace
@@ -119,17 +138,22 @@ TEST_F(PlotFiles, PropertyFilesRebuildEveryObjectKind)
         EXPECT_TRUE(text.startsWith("File Type = Plot Config\r\nChannelCount = 2\r\nXAxisCount = 1\r\n"));
         EXPECT_TRUE(text.contains("\r\nChannel1.TraceLineWidth = 4\r\n"));
         EXPECT_TRUE(text.contains("\r\nLabel1.Caption = Two#13#10lines\r\n"));
+        EXPECT_TRUE(text.contains("\r\nTabStop = 1\r\n"));
         EXPECT_FALSE(text.contains("\r\nName = "));
         EXPECT_FALSE(text.contains("Annotation0."));
         EXPECT_EQ(text.contains("\r\nChannel0.TraceLineWidth = 1\r\n"), !differential);
 
         TcXYPlot target;
         target.GetChannel(0)->AddXY(5, 5);
-        std::vector<std::string> events;
+        std::vector<std::string> events, objectEvents;
         target.OnBeforeLoadProperties = [&](TcPlotComponent*) { events.push_back("before"); };
         target.OnAfterLoadProperties = [&](TcPlotComponent*) { events.push_back("after"); };
+        RecordEvents(target, objectEvents);
         ASSERT_TRUE(target.LoadPropertiesFromFile(Path("chart.cfg"), &error)) << error.toStdString();
         EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
+        // Only the loaded objects' own events: checking the file tells the chart nothing.
+        EXPECT_FALSE(objectEvents.empty());
+        EXPECT_EQ(NotTheCharts(objectEvents), 0);
         ASSERT_EQ(target.ChannelCount(), 2);
         EXPECT_EQ(target.GetChannel(1)->TitleText(), QStringLiteral("Out"));
         EXPECT_EQ(target.GetChannel(1)->TraceLineWidth(), 4);
@@ -142,6 +166,7 @@ TEST_F(PlotFiles, PropertyFilesRebuildEveryObjectKind)
         EXPECT_EQ(target.LimitCount(), 1);
         EXPECT_EQ(target.AnnotationCount(), 0);
         EXPECT_EQ(target.OuterMarginLeft(), 9);
+        EXPECT_TRUE(target.TabStop());
         EXPECT_EQ(target.GetChannel(0)->XAxisName(), source.GetChannel(0)->XAxisName());
         EXPECT_FALSE(target.UpdateActive());
         EXPECT_TRUE(target.Master().LayoutManager()->Enabled());
@@ -187,6 +212,10 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
          "File Type = Plot Config\r\nChannelCount = 1\r\nChannel0.TraceLineStyle = 99\r\n",
          "Error Loading Properties - '99' is out of range for TraceLineStyle"},
         {"bad chart value", "File Type = Plot Config\r\nChannelCount = 1\r\nPrintMarginLeft = wide\r\n",
+         "Error Loading Properties - 'wide' is not a valid floating point value"},
+        {"refused at its last line, after sections whose setters fire events",
+         "File Type = Plot Config\r\nXAxisCount = 1\r\nLimitCount = 1\r\nXAxis0.Min = 5\r\n"
+         "Limit0.Line1Position = 3\r\nPrintMarginLeft = wide\r\n",
          "Error Loading Properties - 'wide' is not a valid floating point value"},
         {"crafted count", "File Type = Plot Config\r\nChannelCount = 100000000\r\n",
          "Error Loading Properties - ChannelCount 100000000 is out of range (0 to 1000)"},
@@ -242,9 +271,12 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
         Populate(chart);
         const QString before = State(chart);
         ASSERT_TRUE(chart.SavePropertiesToFile(Path("before.cfg")));
+        std::vector<std::string> events;
+        RecordEvents(chart, events);
         QString error;
         EXPECT_FALSE(chart.LoadPropertiesFromFile(Path("bad.cfg"), &error));
         EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << error.toStdString();
+        EXPECT_EQ(events, std::vector<std::string>()) << "a refused file fires no event";
         EXPECT_EQ(State(chart), before);
         EXPECT_EQ(chart.LastPropertiesFileName(), Path("before.cfg"));
         ASSERT_TRUE(chart.SavePropertiesToFile(Path("after.cfg")));
@@ -253,20 +285,40 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
         EXPECT_TRUE(chart.Master().LayoutManager()->Enabled());
     }
 
-    // While logging, a file that would change what logging locks is refused before anything changes.
-    TcXYPlot chart;
-    Populate(chart);
-    chart.SetLogFileName(Path("chart.log"));
-    chart.LogActivate(false);
-    ASSERT_TRUE(chart.SavePropertiesToFile(Path("before.cfg")));
-    Write("format.cfg", "File Type = Plot Config\r\nXAxisCount = 1\r\nDataFileFormat = 0\r\n");
-    QString error;
-    EXPECT_FALSE(chart.LoadPropertiesFromFile(Path("format.cfg"), &error));
-    EXPECT_EQ(error, QStringLiteral("Error Loading Properties - Data File Format can not be changed while "
-                                    "logging active"));
-    ASSERT_TRUE(chart.SavePropertiesToFile(Path("after.cfg")));
-    EXPECT_EQ(Read("after.cfg"), Read("before.cfg"));
-    chart.LogDeactivate();
+    // While logging, a file that would change what logging locks is refused before anything changes;
+    // the file format may not even be stored again.
+    const struct Locked {
+        const char* name;
+        QByteArray line;
+        const char* error;
+    } locked[] = {
+        {"file format", "DataFileFormat = 0",
+         "Error Loading Properties - Data File Format can not be changed while logging active"},
+        {"column separator", "DataFileColumnSeparator = 1",
+         "Error Loading Properties - Data File Column Seperator can not be changed while logging active"},
+        {"another log file", "LogFileName = " + Path("other.log").toUtf8(),
+         "Error Loading Properties - Log File Name can not be changed while logging is active."},
+    };
+    for (const Locked& l : locked) {
+        SCOPED_TRACE(l.name);
+        TcXYPlot chart;
+        Populate(chart);
+        chart.SetLogFileName(Path("chart.log"));
+        chart.LogActivate(false);
+        ASSERT_TRUE(chart.SavePropertiesToFile(Path("before.cfg")));
+        Write("locked.cfg", "File Type = Plot Config\r\nXAxisCount = 1\r\n" + l.line + "\r\n");
+        QString error;
+        EXPECT_FALSE(chart.LoadPropertiesFromFile(Path("locked.cfg"), &error));
+        EXPECT_EQ(error, QString::fromLatin1(l.error));
+        ASSERT_TRUE(chart.SavePropertiesToFile(Path("after.cfg")));
+        EXPECT_EQ(Read("after.cfg"), Read("before.cfg"));
+        // The values logging runs with may be named again.
+        Write("same.cfg",
+              "File Type = Plot Config\r\nXAxisCount = 1\r\nDataFileColumnSeparator = 0\r\nLogFileName = " +
+                  Path("chart.log").toUtf8() + "\r\n");
+        EXPECT_TRUE(chart.LoadPropertiesFromFile(Path("same.cfg"), &error)) << error.toStdString();
+        chart.LogDeactivate();
+    }
 }
 
 // Every integer property of a chart with objects of each kind, set to either end of int in a property
@@ -346,16 +398,26 @@ TEST_F(PlotFiles, AnnotationFilesReplaceTheAnnotations)
 
     TcXYPlot target;
     target.AddAnnotation();
+    std::vector<std::string> events;
+    RecordEvents(target, events);
     ASSERT_TRUE(target.LoadAnnotationsFromFile(Path("notes.txt"), &error)) << error.toStdString();
     ASSERT_EQ(target.AnnotationCount(), 2);
     EXPECT_EQ(target.GetAnnotation(1)->Text(), QStringLiteral("Second"));
     EXPECT_DOUBLE_EQ(target.GetAnnotation(1)->X(), 2.5);
+    // Only the loaded annotations' own events: checking the file tells the chart nothing.
+    EXPECT_FALSE(events.empty());
+    EXPECT_EQ(NotTheCharts(events), 0);
 
-    Write("bad.txt", "AnnotationCount = 2\r\nAnnotation0.Text = kept?\r\nAnnotation1.X = far\r\n");
+    // Refused at its last line: no event, no annotation changed.
+    events.clear();
+    Write("bad.txt", "AnnotationCount = 2\r\nAnnotation0.X = 7\r\nAnnotation0.Text = kept?\r\n"
+                     "Annotation1.X = far\r\n");
     EXPECT_FALSE(target.LoadAnnotationsFromFile(Path("bad.txt"), &error));
     EXPECT_EQ(error, QStringLiteral("Error Loading Annotations - 'far' is not a valid floating point value"));
+    EXPECT_EQ(events, std::vector<std::string>());
     ASSERT_EQ(target.AnnotationCount(), 2);
     EXPECT_EQ(target.GetAnnotation(0)->Text(), source.GetAnnotation(0)->Text());
+    EXPECT_DOUBLE_EQ(target.GetAnnotation(0)->X(), source.GetAnnotation(0)->X());
     EXPECT_FALSE(target.UpdateActive());
 }
 
@@ -608,6 +670,62 @@ TEST_F(PlotFiles, ChannelFilesAndLog)
     EXPECT_TRUE(ErrorOf([&] { logged->LogActivate(true); }).startsWith(QStringLiteral("open '")));
 }
 
+// A refused channel file changes nothing of the channel, on an XY and on a strip chart: a bad text,
+// a setter's own limit (met on a channel made for the check) and, while the channel logs, another log
+// file are refused before the file's first line is applied.
+TEST_F(PlotFiles, RefusedChannelFilesLeaveTheChannelAsItWas)
+{
+    const QByteArray head = "File Type = Plot Channel Config\r\nChannel.TraceLineWidth = 6\r\n";
+    const QByteArray otherLog = "Channel.LogFileName = " + Path("other.log").toUtf8() + "\r\n";
+    const struct Case {
+        const char* name;
+        bool strip, logging;
+        QByteArray rest;
+        const char* error;
+    } cases[] = {
+        {"bad number", false, false, "Channel.Color = red\r\n",
+         "Error Loading Properties - 'red' is not a valid integer value"},
+        {"ring buffer past the XY channel's list", false, false, "Channel.RingBufferSize = 100000000\r\n",
+         "Error Loading Properties - Exceed Maximum List Size"},
+        {"ring buffer past the strip channel's list", true, false, "Channel.RingBufferSize = 100000000\r\n",
+         "Error Loading Properties - Exceed Maximum List Size"},
+        {"another log file while the XY channel logs", false, true, otherLog,
+         "Error Loading Properties - Log File Name can not be changed while logging is active."},
+        {"another log file while the strip channel logs", true, true, otherLog,
+         "Error Loading Properties - Log File Name can not be changed while logging is active."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("bad.cfg", head + c.rest);
+        std::unique_ptr<TcPlotComponent> chart;
+        if (c.strip)
+            chart = std::make_unique<TcPlot>();
+        else
+            chart = std::make_unique<TcXYPlot>();
+        TcPlotChannelCustom* ch = chart->GetChannelCustom(0);
+        ch->AddXY(1, 2);
+        ch->SetLogFileName(Path("channel.log"));
+        if (c.logging)
+            ch->LogActivate(false);
+        ASSERT_TRUE(ch->SavePropertiesToFile(Path("before.cfg")));
+        ASSERT_FALSE(Read("before.cfg").contains("TraceLineWidth = 6"));
+        QString error;
+        EXPECT_FALSE(ch->LoadPropertiesFromFile(Path("bad.cfg"), &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        ASSERT_TRUE(ch->SavePropertiesToFile(Path("after.cfg")));
+        EXPECT_EQ(Read("after.cfg"), Read("before.cfg"));
+        EXPECT_EQ(Points(*chart, 0), QStringLiteral("1:2"));
+        EXPECT_EQ(ch->LoggingActive(), c.logging);
+        if (!c.logging)
+            continue;
+        // The log file the channel writes may be named again.
+        Write("same.cfg", head + "Channel.LogFileName = " + Path("channel.log").toUtf8() + "\r\n");
+        EXPECT_TRUE(ch->LoadPropertiesFromFile(Path("same.cfg"), &error)) << error.toStdString();
+        EXPECT_EQ(ch->TraceLineWidth(), 6);
+        ch->LogDeactivate();
+    }
+}
+
 // The chart's own translation operations: the newest pair first, a deletion repainted at once (even
 // inside an update), and the tab-separated file through the chart.
 TEST_F(PlotFiles, TranslationsThroughTheChart)
@@ -759,6 +877,7 @@ TEST_F(PlotFiles, PropertyStreamRebuildsEveryObjectWithItsName)
     ASSERT_TRUE(target.SavePropertiesToFile(Path("target.cfg"), &error)) << error.toStdString();
     EXPECT_EQ(Read("target.cfg"), Read("source.cfg"));
     EXPECT_EQ(target.GetChannel(1)->Name(), QStringLiteral("Output"));
+    EXPECT_TRUE(target.TabStop());
     ASSERT_EQ(target.Master().TranslationManager()->Count(), 1);
     EXPECT_EQ(target.Master().TranslationManager()->Item(0)->OriginalString(), QStringLiteral("Zoom"));
     EXPECT_FALSE(target.UpdateActive());
@@ -847,10 +966,119 @@ TEST_F(PlotFiles, ImageListsComeFromResourcesAndRoundTripThroughTheStream)
     ASSERT_TRUE(kept.ImageListAdd(0, small, &error));
     TcReader brokenReader(broken);
     EXPECT_EQ(ErrorOf([&] { kept.ReadFromStream(brokenReader); }),
-              QStringLiteral("Failed to read ImageList data from stream"));
+              QStringLiteral("Failed to read ImageList data from stream: no image list"));
     ASSERT_EQ(kept.ImageList(0)->Count(), 1);
     EXPECT_EQ(kept.ImageList(0)->Width(), 10);
     EXPECT_FALSE(kept.UpdateActive());
+}
+
+namespace
+{
+
+// An image list as the chart's stream carries it: the header's fields, then each image's bytes after
+// their length.
+QByteArray ImageListBytes(const char* magic, quint32 version, quint32 width, quint32 height, quint32 count,
+                          const std::vector<QByteArray>& images = {})
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.writeRawData(magic, 4);
+    s << version << width << height << count;
+    for (const QByteArray& image : images) {
+        s << quint32(image.size());
+        s.writeRawData(image.constData(), int(image.size()));
+    }
+    return out;
+}
+
+QByteArray Png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
+
+// The chart's stream of image list 0 alone.
+QByteArray ImageList0Stream(const QByteArray& data)
+{
+    TcWriter writer;
+    writer.WritePropName(QStringLiteral("ImageList0"));
+    writer.WriteBinary(data);
+    writer.WriteListEnd();
+    return writer.Data();
+}
+
+} // namespace
+
+// Image-list data that breaks a rule or a bound is refused with its reason before the list changes;
+// the bound on the whole list's pixels holds however small its PNGs are.
+TEST_F(PlotFiles, RefusedImageListDataLeavesTheListAsItWas)
+{
+    const QByteArray cell = Png(24, 24);
+    QByteArray corrupt = cell;
+    const qsizetype idat = corrupt.indexOf("IDAT");
+    ASSERT_GT(idat, 0);
+    for (qsizetype i = idat + 4; i < idat + 12; ++i)
+        corrupt[i] = char(corrupt[i] ^ 0x5A);
+    const QByteArray large = Png(256, 256);
+    const std::vector<QByteArray> manyLarge(257, large);
+    const struct Case {
+        const char* name;
+        QByteArray data;
+        const char* reason;
+    } cases[] = {
+        {"no image list", ImageListBytes("MXIX", 1, 24, 24, 1, {cell}), "no image list"},
+        {"cut in the header", ImageListBytes("MXIL", 1, 24, 24, 0).left(12), "the header is cut short"},
+        {"another version", ImageListBytes("MXIL", 2, 24, 24, 1, {cell}), "version 2 is not 1"},
+        {"cells no pixel wide", ImageListBytes("MXIL", 1, 0, 24, 0),
+         "cells of 0 x 24 pixels are outside 1 .. 1024"},
+        {"cells past the side", ImageListBytes("MXIL", 1, 24, 1025, 0),
+         "cells of 24 x 1025 pixels are outside 1 .. 1024"},
+        {"images past the count", ImageListBytes("MXIL", 1, 1, 1, 1025), "1025 images are more than 1024"},
+        {"small images of large cells past the list's pixels",
+         ImageListBytes("MXIL", 1, 256, 256, 257, manyLarge),
+         "257 images of 256 x 256 pixels are more than a list holds (16777216 pixels)"},
+        {"an image longer than the stream",
+         ImageListBytes("MXIL", 1, 24, 24, 1, {cell}).left(20 + 4 + cell.size() - 1),
+         "image 0 is longer than the stream"},
+        {"an image of another size", ImageListBytes("MXIL", 1, 24, 24, 2, {cell, Png(16, 24)}),
+         "image 1 is 16 x 24 pixels, not the cells' 24 x 24"},
+        {"a corrupt PNG", ImageListBytes("MXIL", 1, 24, 24, 2, {cell, corrupt}), "image 1 is no PNG image"},
+        {"no PNG", ImageListBytes("MXIL", 1, 24, 24, 1, {QByteArray(64, 'x')}), "image 0 is no PNG image"},
+        {"fewer images than counted", ImageListBytes("MXIL", 1, 24, 24, 2, {cell}),
+         "the stream ends before image 1"},
+        {"data after the last image", ImageListBytes("MXIL", 1, 24, 24, 1, {cell}) + "!",
+         "data follows the last image"},
+    };
+    QImage small(10, 8, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TcXYPlot chart;
+        ASSERT_TRUE(chart.ImageListAdd(0, small));
+        const QImage held = chart.ImageList(0)->Image(0);
+        TcReader reader(ImageList0Stream(c.data));
+        EXPECT_EQ(ErrorOf([&] { chart.ReadFromStream(reader); }),
+                  QStringLiteral("Failed to read ImageList data from stream: ") +
+                      QString::fromLatin1(c.reason));
+        const fw::TCustomImageList& list = *chart.ImageList(0);
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(QSize(list.Width(), list.Height()), QSize(10, 8));
+        EXPECT_EQ(list.Image(0), held);
+        EXPECT_FALSE(chart.UpdateActive());
+    }
+
+    // At the bounds: a list of exactly as many pixels as a list holds is taken.
+    TcXYPlot chart;
+    TcReader reader(ImageList0Stream(ImageListBytes(
+        "MXIL", 1, 256, 256, 256, std::vector<QByteArray>(manyLarge.begin(), manyLarge.end() - 1))));
+    EXPECT_EQ(ErrorOf([&] { chart.ReadFromStream(reader); }), QStringLiteral("<no error>"));
+    EXPECT_EQ(chart.ImageList(0)->Count(), 256);
+    EXPECT_EQ(chart.ImageList(0)->Image(255).pixel(128, 128), qRgb(0, 255, 0));
 }
 
 // A strip chart's own channel settings and the chart's OPC items come back from both the property

@@ -475,6 +475,7 @@ TEST_F(PropertyTables, Chart)
             {"Visible", "True", "False", [](fw::TPersistent& o) { dynamic_cast<P&>(o).SetVisible(false); }},
             {"Enabled", "True", "False", [](fw::TPersistent& o) { dynamic_cast<P&>(o).SetEnabled(false); }},
             {"ShowHint", "False", "True", [](fw::TPersistent& o) { dynamic_cast<P&>(o).SetShowHint(true); }},
+            {"TabStop", "False", "True", [](fw::TPersistent& o) { dynamic_cast<P&>(o).SetTabStop(true); }},
             {"BackGroundColor", "0", "255", Via(&P::SetBackGroundColor, fw::TColor(255))},
             {"BorderStyle", "ibsLowered", "ibsNone", Via(&P::SetBorderStyle, ibsNone)},
             {"DataViewZHorz", "1", "2", Via(&P::SetDataViewZHorz, 2)},

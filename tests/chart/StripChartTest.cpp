@@ -3,11 +3,13 @@
 // and the hit test use, every trace style drawn on the recording canvas, and the cursor's snapping.
 #include "chart/view/StripChart.h"
 #include "ChartFixture.h"
+#include "ChartPixels.h"
 #include "ErrorOf.h"
 #include "chart/core/ChartMath.h"
 #include "chart/view/XYPlot.h"
 #include "support/RecordingCanvas.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -431,6 +433,31 @@ TEST_F(StripChannelTest, DigitalTraceDrawsLevelsAndEdges)
     // Low level 10 is pixel 90, high level 90 pixel 10.
     EXPECT_EQ(Lines(rec), (std::vector<std::vector<int>>{
                               {0, 90, 10, 90}, {10, 90, 10, 10}, {10, 10, 30, 10}, {30, 10, 30, 90}}));
+}
+
+// The strip channel's own traces paint the gaps of their dashes in the chart's background colour, as
+// the drawing it shares with the XY channel does.
+TEST(StripChannelTrace, DashedGapsTakeTheBackgroundColour)
+{
+    EnsureApp();
+    MetricsScope metrics;
+    const struct Row {
+        const char* name;
+        std::function<void(TcPlotChannel&)> style;
+    } rows[] = {
+        {"fast straight line", [](TcPlotChannel&) {}},
+        {"steps", [](TcPlotChannel& c) { c.SetInterpolationStyle(ipistDifferential); }},
+        {"digital", [](TcPlotChannel& c) { c.SetDigitalEnabled(true); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TcPlot chart;
+        TcPlotChannel* c = chart.GetChannel(0);
+        c->SetTraceLineStyle(iplsDash);
+        ASSERT_TRUE(c->FastDrawEnabled());
+        row.style(*c);
+        ExpectTraceGapsTakeTheBackground(chart);
+    }
 }
 
 TEST_F(StripChannelTest, StepTraceCarriesTheLastLevelToTheAxisEnd)

@@ -328,13 +328,11 @@ TEST(XYChannelTrace, ManyPointsToAColumnDrawFewLinesAndTheSamePixels)
 }
 
 // A dashed or dotted trace paints its gaps in the chart's background colour: a grid line it crosses
-// does not show through. The trace is a flat line over vertical grid lines; its row is the one with
-// the most trace pixels.
+// does not show through.
 TEST(XYChannelTrace, DashedAndDottedGapsTakeTheBackgroundColour)
 {
     EnsureApp();
     MetricsScope metrics;
-    constexpr fw::TColor background = 0x402010, grid = 0x00FF00;
     const struct Row {
         const char* name;
         TcPlotLineStyle style;
@@ -346,41 +344,9 @@ TEST(XYChannelTrace, DashedAndDottedGapsTakeTheBackgroundColour)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TcXYPlot chart;
-        chart.SetBounds(0, 0, 400, 300);
-        chart.SetBackGroundColor(background);
-        chart.GetDataView(0)->SetBackgroundTransparent(true);
-        chart.GetDataView(0)->SetGridLineColor(grid);
-        chart.GetXAxis(0)->SetGridLinesVisible(true);
-        chart.GetXAxis(0)->SetDesiredIncrement(5);
-        chart.GetYAxis(0)->SetGridLinesVisible(false);
-        for (TcPlotAxis* a :
-             {static_cast<TcPlotAxis*>(chart.GetXAxis(0)), static_cast<TcPlotAxis*>(chart.GetYAxis(0))}) {
-            a->SetTrackingEnabled(false);
-            a->SetMinSpan(0, 100);
-        }
-        TcXYPlotChannel* c = chart.GetChannel(0);
-        c->SetColor(Red);
-        c->SetTraceLineStyle(row.style);
-        c->SetTraceLineWidth(row.width);
-        c->AddXY(3, 50);
-        c->AddXY(97, 50);
-        const QImage image = chart.PaintToImage().convertToFormat(QImage::Format_RGB32);
-        const QRect view = chart.GetDataView(0)->DrawRect().ToQRect();
-        ASSERT_GT(PixelsOf(image, grid, view).points.size(), 100u) << "the grid is drawn";
-        int traceRow = -1;
-        std::size_t most = 0;
-        for (int y = view.top(); y <= view.bottom(); ++y) {
-            const std::size_t n = PixelsOf(image, Red, QRect(view.left(), y, view.width(), 1)).points.size();
-            if (n > most) {
-                most = n;
-                traceRow = y;
-            }
-        }
-        ASSERT_GT(most, 50u);
-        const Found trace = PixelsOf(image, Red, QRect(view.left(), traceRow, view.width(), 1));
-        const QRect along(trace.box.left(), traceRow, trace.box.width(), 1);
-        EXPECT_TRUE(PixelsOf(image, grid, along).empty()) << "a grid line shows through a gap";
-        EXPECT_GT(PixelsOf(image, background, along).points.size(), 10u) << "the gaps are the background";
+        chart.GetChannel(0)->SetTraceLineStyle(row.style);
+        chart.GetChannel(0)->SetTraceLineWidth(row.width);
+        ExpectTraceGapsTakeTheBackground(chart);
     }
 }
 

@@ -33,10 +33,11 @@ bool TcPlotChannelCustom::LoadPropertiesFromFile(const QString& FileName, QStrin
                 type.compare(QLatin1String("Plot Channel Config"), Qt::CaseInsensitive) != 0)
                 throw EChartError(QStringLiteral("Incompatible Plot Channel Configuration File Type"));
             CheckPropertiesFromList(*this, QStringLiteral("Channel"), lines);
+            CheckLoggingLocks(*this, QStringLiteral("Channel"), lines, {LogFileNameLock}, FLoggingActive);
             // A setter's own limit refuses the file on a channel made for the check, never filed.
             if (FOwner && FOwner->Master().ChannelObjects()) {
-                const std::unique_ptr<TcPlotObject> scratch(
-                    FOwner->Master().ChannelObjects()->CreateObject());
+                const std::unique_ptr<TcPlotObject> scratch =
+                    FOwner->Master().ChannelObjects()->CreateCheckObject();
                 QStringList check = lines;
                 LoadPropertiesFromList(*scratch, QStringLiteral("Channel"), check);
             }
@@ -78,10 +79,7 @@ bool TcPlotChannelCustom::LoadDataFromFile(const QString& FileName, bool ClearPr
 
 void TcPlotChannelCustom::SetLogFileName(const QString& v)
 {
-    if (v == FLogFileName)
-        return;
-    if (FLoggingActive)
-        throw EChartError(QStringLiteral("Log File Name can not be changed while logging is active."));
+    CheckLoggingLock(LogFileNameLock, FLoggingActive, v != FLogFileName);
     FLogFileName = v;
 }
 

@@ -85,10 +85,15 @@ void AddPlacementEntries(TPropertyTable& t, int Width, int Height)
     t.Add(BooleanEntry("ShowHint", false, &TControl::ShowHint, &TControl::SetShowHint));
 }
 
+void AddTabStopEntry(TPropertyTable& t, bool Default)
+{
+    t.Add(BooleanEntry("TabStop", Default, &TControl::TabStop, &TControl::SetTabStop));
+}
+
 void AddControlEntries(TPropertyTable& t, int Width, int Height, const QString& Caption)
 {
     AddPlacementEntries(t, Width, Height);
-    t.Add(BooleanEntry("TabStop", true, &TControl::TabStop, &TControl::SetTabStop));
+    AddTabStopEntry(t, true);
     t.Add(ControlEntry(
         "BackGroundColor", "TColor", clBtnFace,
         [](const TcComponent& c) { return (long long)std::int32_t(c.BackGroundColor()); },

@@ -70,6 +70,8 @@ class TcCheckBox : public TcCustomComponent
 // The placement every library control publishes: Left, Top, Width, Height (with the given
 // defaults) and Tag.
 void AddPlacementEntries(TPropertyTable& Table, int Width, int Height);
+// TabStop with the given default.
+void AddTabStopEntry(TPropertyTable& Table, bool Default);
 // The table entries the check box and radio group share: the placement, TabStop,
 // BackGroundColor, Caption and Font, with the given defaults.
 void AddControlEntries(TPropertyTable& Table, int Width, int Height, const QString& Caption);

@@ -94,6 +94,52 @@ bool CatchFileError(const QString& Prefix, const std::function<void()>& Hook, QS
     return false;
 }
 
+const TcLoggingLock LogFileNameLock = {"LogFileName",
+                                       "Log File Name can not be changed while logging is active."};
+
+void CheckLoggingLock(const TcLoggingLock& Lock, bool Logging, bool Changes)
+{
+    if (Logging && (Changes || Lock.AnyStore))
+        throw EChartError(QString::fromLatin1(Lock.Text));
+}
+
+namespace
+{
+// Whether storing the file's text Value in the property p of Object would change what it holds.
+bool TextChanges(const fw::TPersistent& Object, const fw::TPropertyInfo& p, const QString& Value)
+{
+    switch (p.Kind) {
+    case fw::TPropertyKind::Ordinal:
+        return TextToInteger(Value) != p.GetOrdinal(Object);
+    case fw::TPropertyKind::Float:
+        return TextToFloat(Value) != p.GetFloat(Object);
+    case fw::TPropertyKind::String:
+        return DecodeLineText(Value) != p.GetString(Object);
+    case fw::TPropertyKind::Object:
+        break;
+    }
+    return false;
+}
+} // namespace
+
+void CheckLoggingLocks(const fw::TPersistent& Object, const QString& Prefix, const QStringList& Lines,
+                       std::initializer_list<TcLoggingLock> Locks, bool Logging)
+{
+    if (!Logging)
+        return;
+    for (const QString& line : Lines) {
+        QString key, value;
+        SplitAtSeparator(line, QLatin1Char('='), key, value);
+        if (!Prefix.isEmpty() && StripKeyPrefix(Prefix, key).isEmpty())
+            return;
+        for (const TcLoggingLock& lock : Locks) {
+            const fw::TPropertyInfo* p = Object.PropertyTable().Find(lock.Property);
+            if (p && key.compare(p->Name, Qt::CaseInsensitive) == 0)
+                CheckLoggingLock(lock, Logging, TextChanges(Object, *p, value));
+        }
+    }
+}
+
 int TakeCount(const QString& Key, QStringList& Lines)
 {
     QString value;

@@ -10,8 +10,14 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
+
+namespace fw
+{
+class TPersistent;
+}
 
 namespace chart
 {
@@ -31,6 +37,23 @@ void AppendChartFile(const QString& FileName, const QByteArray& bytes);
 
 // Runs a file operation: true, or false with Prefix and the failure's text in Error.
 bool CatchFileError(const QString& Prefix, const std::function<void()>& Hook, QString* Error);
+
+// What an open log locks: while logging, an object refuses to change Property (AnyStore: to store
+// it at all) with Text. Its setter and its property files' checks ask the same rule; a check asks it
+// before the file changes anything.
+struct TcLoggingLock {
+    const char* Property;
+    const char* Text;
+    bool AnyStore = false;
+};
+extern const TcLoggingLock LogFileNameLock;
+// The setter's rule: raises Lock's text when Logging and the store is one the lock refuses.
+void CheckLoggingLock(const TcLoggingLock& Lock, bool Logging, bool Changes);
+// The file's rule: every line of Lines up to the first of another prefix (with an empty Prefix, every
+// line) that names a locked property of Object is checked as its setter would check the value it
+// stores against the value Object holds.
+void CheckLoggingLocks(const fw::TPersistent& Object, const QString& Prefix, const QStringList& Lines,
+                       std::initializer_list<TcLoggingLock> Locks, bool Logging);
 
 // The value of the "Key = n" line, taken out of Lines: 0 when missing; a count that is no number or
 // lies outside 0 .. MaxFileObjectCount raises.

@@ -36,7 +36,6 @@ class TcPlotLayoutManager : public TcPlotObjectManagerCustom
     void Announce() override;
     void Dispose() override;
 
-    TcPlotObject* CreateObject() override;
     QString GetBaseName() const override { return QStringLiteral("Layout Object"); }
     void NotificationInsert(TcPlotObject* AObject) override;
     void DoObjectRemoved(TcPlotObject* AObject) override;
@@ -64,6 +63,9 @@ class TcPlotLayoutManager : public TcPlotObjectManagerCustom
 
     static QString SideKey(const TcPlotLayoutObject* o);
     static int UniqueCount(const TcSortedKeyList<TcPlotLayoutObject*>& list);
+
+  protected:
+    TcPlotObject* CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers) override;
 
   private:
     std::vector<TcPlotLayoutObject*> Others(const TcPlotLayoutObject* o) const;

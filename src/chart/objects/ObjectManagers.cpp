@@ -7,10 +7,46 @@
 namespace chart
 {
 
+namespace
+{
+// The owner of objects made for a check: it answers what the chart would (names, axes, kinds,
+// settings) and takes in nothing (events, repaints, tracking, commands keep the base's nothing).
+class TcPlotCheckOwner : public TcPlotOwner
+{
+  public:
+    explicit TcPlotCheckOwner(TcPlotOwner& Chart) : FChart(Chart) {}
+    TcPlotMasterManager& Master() override { return FChart.Master(); }
+    QString TranslateText(const QString& Text) override { return FChart.TranslateText(Text); }
+    TcPlotAxis* GetXAxisByName(const QString& Name) override { return FChart.GetXAxisByName(Name); }
+    TcPlotAxis* GetYAxisByName(const QString& Name) override { return FChart.GetYAxisByName(Name); }
+    bool IsXYPlot() const override { return FChart.IsXYPlot(); }
+    bool IsStripChart() const override { return FChart.IsStripChart(); }
+    fw::TCustomImageList* ImageList(int Index) override { return FChart.ImageList(Index); }
+    bool ToolBarCommandAvailable(int Type) const override { return FChart.ToolBarCommandAvailable(Type); }
+    const fw::TFont* HintsFontOf() override { return FChart.HintsFontOf(); }
+    bool ClipAnnotationsToAxesOf() const override { return FChart.ClipAnnotationsToAxesOf(); }
+    QChar DataFileSeparatorOf() const override { return FChart.DataFileSeparatorOf(); }
+    bool DifferentialPropertySaveOf() const override { return FChart.DifferentialPropertySaveOf(); }
+    bool UserCanAddRemoveChannelsOf() const override { return FChart.UserCanAddRemoveChannelsOf(); }
+    bool EditorStaysOnTopOf() const override { return FChart.EditorStaysOnTopOf(); }
+
+  private:
+    TcPlotOwner& FChart;
+};
+} // namespace
+
 TcPlotObjectManagerCustom::TcPlotObjectManagerCustom(TcPlotOwner* AOwner, const TcPlotHandlers& handlers)
     : FOwner(AOwner), FHandlers(handlers)
 {
     CheckHandlers(AOwner, handlers, "Owner must be Assigned");
+}
+
+std::unique_ptr<TcPlotObject> TcPlotObjectManagerCustom::CreateCheckObject()
+{
+    if (FOwner && !FCheckOwner)
+        FCheckOwner = std::make_unique<TcPlotCheckOwner>(*FOwner);
+    const TcObjectHandler none = [](TcPersistent*) {};
+    return std::unique_ptr<TcPlotObject>(CreateObjectFor(FCheckOwner.get(), {none, none, none, none}));
 }
 
 void TcPlotObjectManagerCustom::Announce()
@@ -205,7 +241,7 @@ void TcPlotAxisLinks::ForgetManager(TcPersistent* AObject)
         FYAxisManager = nullptr;
 }
 
-TcPlotObject* TcPlotObjectManager::CreateObject()
+TcPlotObject* TcPlotObjectManager::CreateObjectFor(TcPlotOwner*, const TcPlotHandlers&)
 {
     throw EChartError(QStringLiteral("Object Manager does not support creation of objects"));
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -83,7 +84,12 @@ class TcPlotObjectManagerCustom : public TcPersistent
     // Frees or forgets the objects and tells the master that the manager goes (before deletion).
     virtual void Dispose();
 
-    virtual TcPlotObject* CreateObject() = 0;
+    // A new object of the manager's kind, for filing (its DoInsert files it).
+    TcPlotObject* CreateObject() { return CreateObjectFor(FOwner, FHandlers); }
+    // A new object of the manager's kind that tells nobody anything: no handler, chart event,
+    // repaint or tracking reaches the chart, which it still asks for names, axes and settings. For
+    // trying a file's lines on; never filed, and freed before the manager.
+    std::unique_ptr<TcPlotObject> CreateCheckObject();
     virtual QString GetBaseName() const = 0;
     virtual void DoObjectRemoved(TcPlotObject*) {}
     virtual void NotificationRemove(TcPersistent* AObject);
@@ -109,9 +115,14 @@ class TcPlotObjectManagerCustom : public TcPersistent
     TcPlotOwner* Owner() const { return FOwner; }
 
   protected:
+    virtual TcPlotObject* CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers) = 0;
+
     std::vector<TcPlotObject*> FList;
     TcPlotOwner* FOwner;
     TcPlotHandlers FHandlers;
+
+  private:
+    std::unique_ptr<TcPlotOwner> FCheckOwner;
 };
 
 class TcPlotObjectOwnedManager : public TcPlotObjectManagerCustom
@@ -129,13 +140,6 @@ template <class T> class TcPlotKindManager : public TcPlotObjectOwnedManager
 {
   public:
     using TcPlotObjectOwnedManager::TcPlotObjectOwnedManager;
-    TcPlotObject* CreateObject() override
-    {
-        if constexpr (std::is_abstract_v<T>)
-            throw EChartError(QStringLiteral("Abstract object class"));
-        else
-            return new T(FOwner, FHandlers);
-    }
     void NotificationInsert(TcPlotObject* AObject) override
     {
         T* o = dynamic_cast<T*>(AObject);
@@ -156,6 +160,13 @@ template <class T> class TcPlotKindManager : public TcPlotObjectOwnedManager
     }
 
   protected:
+    TcPlotObject* CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers) override
+    {
+        if constexpr (std::is_abstract_v<T>)
+            throw EChartError(QStringLiteral("Abstract object class"));
+        else
+            return new T(AOwner, Handlers);
+    }
     virtual void ApplyDefaults(T*) {}
 };
 
@@ -175,7 +186,6 @@ class TcPlotObjectManager : public TcPlotObjectManagerCustom
 {
   public:
     using TcPlotObjectManagerCustom::TcPlotObjectManagerCustom;
-    TcPlotObject* CreateObject() override;
     QString GetBaseName() const override { return QStringLiteral("n/a"); }
     void NotificationInsert(TcPlotObject* AObject) override { InsertObject(AObject); }
 
@@ -190,6 +200,9 @@ class TcPlotObjectManager : public TcPlotObjectManagerCustom
     void KeyDownFocusObjects(Word& CharCode, TShiftState Shift, TcPopupMenu* Menu);
     bool MouseWheelFocusObjects(int WheelDelta, TShiftState Shift, TPoint MousePos);
     void ShutDownSetup();
+
+  protected:
+    TcPlotObject* CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers) override;
 };
 
 } // namespace chart

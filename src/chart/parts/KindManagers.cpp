@@ -10,28 +10,28 @@ const TColor ChannelPalette[30] = {
     0x800000, 0x800080, 0x808000, 0x808080, 0x0000C0, 0x00C000, 0x00C0C0, 0xC00000, 0xC000C0, 0xC0C000,
     0xC0C0C0, 0x0080FF, 0x8000FF, 0x8080FF, 0xFF0080, 0xFF8000, 0xFF8080, 0x00FF80, 0x80FF00, 0x80FF80};
 
-TcPlotObject* TcPlotXAxisManager::CreateObject()
+TcPlotObject* TcPlotXAxisManager::CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers)
 {
-    return new TcPlotXAxis(FOwner, FHandlers, FOwner && FOwner->IsStripChart());
+    return new TcPlotXAxis(AOwner, Handlers, AOwner && AOwner->IsStripChart());
 }
 void TcPlotXAxisManager::ApplyDefaults(TcPlotXAxis* o)
 {
     o->SetTitle(o->Name());
 }
-TcPlotObject* TcPlotYAxisManager::CreateObject()
+TcPlotObject* TcPlotYAxisManager::CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers)
 {
-    return new TcPlotYAxis(FOwner, FHandlers);
+    return new TcPlotYAxis(AOwner, Handlers);
 }
 void TcPlotYAxisManager::ApplyDefaults(TcPlotYAxis* o)
 {
     o->SetTitle(o->Name());
 }
 
-TcPlotObject* TcPlotChannelManager::CreateObject()
+TcPlotObject* TcPlotChannelManager::CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers)
 {
     if (!ChannelClass)
         throw EChartError(QStringLiteral("Channel Class not Assigned"));
-    return ChannelClass(FOwner, FHandlers);
+    return ChannelClass(AOwner, Handlers);
 }
 
 void TcPlotChannelManager::NotificationRemove(TcPersistent* AObject)

@@ -36,20 +36,20 @@ class TcPlotXAxisManager : public TcPlotKindManager<TcPlotXAxis>
 {
   public:
     using TcPlotKindManager::TcPlotKindManager;
-    TcPlotObject* CreateObject() override;
     QString GetBaseName() const override { return QStringLiteral("X-Axis"); }
 
   protected:
+    TcPlotObject* CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers) override;
     void ApplyDefaults(TcPlotXAxis* o) override;
 };
 class TcPlotYAxisManager : public TcPlotKindManager<TcPlotYAxis>
 {
   public:
     using TcPlotKindManager::TcPlotKindManager;
-    TcPlotObject* CreateObject() override;
     QString GetBaseName() const override { return QStringLiteral("Y-Axis"); }
 
   protected:
+    TcPlotObject* CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers) override;
     void ApplyDefaults(TcPlotYAxis* o) override;
 };
 
@@ -57,13 +57,13 @@ class TcPlotChannelManager : public TcPlotKindManager<TcPlotChannelCustom>, publ
 {
   public:
     using TcPlotKindManager::TcPlotKindManager;
-    TcPlotObject* CreateObject() override;
     QString GetBaseName() const override { return QStringLiteral("Channel"); }
     void NotificationRemove(TcPersistent* AObject) override;
     TColor GetNextChannelColor() const;
     TcChannelClass ChannelClass;
 
   protected:
+    TcPlotObject* CreateObjectFor(TcPlotOwner* AOwner, const TcPlotHandlers& Handlers) override;
     void ApplyDefaults(TcPlotChannelCustom* o) override;
 };
 

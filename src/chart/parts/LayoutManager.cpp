@@ -45,7 +45,7 @@ void TcPlotLayoutManager::Dispose()
     TcPlotObjectManagerCustom::Dispose();
 }
 
-TcPlotObject* TcPlotLayoutManager::CreateObject()
+TcPlotObject* TcPlotLayoutManager::CreateObjectFor(TcPlotOwner*, const TcPlotHandlers&)
 {
     throw EChartError(QStringLiteral("Object Manager does not support creation of objects"));
 }

@@ -75,6 +75,7 @@ const TPropertyTable& TcPlotComponent::ClassTable() // NOLINT(readability-functi
         const QStringList individual = {"ipriDataView", "ipriChannel", "ipriAuto"};
         t.Redeclare("AutoFrameRate", QStringLiteral("1"));
         AddPlacementEntries(t, 500, 200);
+        AddTabStopEntry(t, false);
         t.Ordinal("BackGroundColor", "TColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack);
         t.Enum("BorderStyle", "TcBevelStyle", &P::BorderStyle, &P::SetBorderStyle, ibsLowered,
                {"ibsNone", "ibsRaised", "ibsLowered"});

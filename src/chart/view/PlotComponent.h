@@ -522,7 +522,7 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
     // ("ImageList0" .. "ImageList2"), then each kind's objects as one collection ("ToolBarManager" ...
     // "LabelManager", "TranslationManager"), ended by the list end. A read rebuilds the objects inside
     // the load bracket; a malformed stream raises EChartError ("Failed to read ImageList data from
-    // stream" for an image list, which then stays as it was).
+    // stream: " and the reason for an image list, which then stays as it was).
     void DefineProperties(TcFiler& Filer) override;
     void WriteToStream(TcWriter& Writer);
     void ReadFromStream(TcReader& Reader);
@@ -731,8 +731,6 @@ class TcPlotComponent : public TcCustomComponent, public TcPlotOwner
     // The config's sections checked against scratch objects of their kinds, then applied.
     void CheckPlotConfig(const TcPlotConfig& Config);
     void ApplyPlotConfig(const TcPlotConfig& Config);
-    // Refuses, as their setters do, the lines that would change what logging locks.
-    void CheckLoggingLocks(const QStringList& Lines);
     // Adds an axis, legend, table, data view, data cursor or limit by its file kind.
     int AddOfKind(int Kind);
 

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
+#include <QImageReader>
 #include <cstring>
 #include <memory>
 
@@ -91,14 +92,15 @@ TcPlotObjectManagerCustom* KindManager(TcPlotMasterManager& m, int Kind)
     }
 }
 
-// Checks Lines against an object of Manager's kind that is made for the check and never filed: the
-// texts and ranges first, then the lines are applied to it, so that a setter's own limit (a ring
-// buffer larger than its list may hold) refuses the file before the chart changes.
+// Checks Lines against an object of Manager's kind that is made for the check, tells the chart
+// nothing and is never filed: the texts and ranges first, then the lines are applied to it, so that
+// a setter's own limit (a ring buffer larger than its list may hold) refuses the file before the
+// chart changes.
 void CheckSection(TcPlotObjectManagerCustom& Manager, const QString& Prefix, const QStringList& Lines)
 {
     if (Lines.isEmpty())
         return;
-    const std::unique_ptr<TcPlotObject> scratch(Manager.CreateObject());
+    const std::unique_ptr<TcPlotObject> scratch = Manager.CreateCheckObject();
     CheckPropertiesFromList(*scratch, Prefix, Lines);
     QStringList lines = Lines;
     LoadPropertiesFromList(*scratch, Prefix, lines);
@@ -125,10 +127,18 @@ std::vector<TcFileChannel> ChannelPoints(const TcPlotComponent& Chart)
     return out;
 }
 
+// What the chart's open log locks besides its file's name.
+const TcLoggingLock SeparatorLock = {"DataFileColumnSeparator",
+                                     "Data File Column Seperator can not be changed while logging active"};
+const TcLoggingLock FormatLock = {"DataFileFormat",
+                                  "Data File Format can not be changed while logging active", true};
+
 // An image list in the chart's stream: "MXIL", the version (1), the cell width and height and the
-// count (32-bit, big-endian), then each image as a PNG after its 32-bit length.
+// count (32-bit, big-endian), then each image as a PNG after its 32-bit length. A list holds at most
+// ImageListMaxPixels pixels (64 MB as ARGB), however small its PNGs are.
 constexpr char ImageListMagic[4] = {'M', 'X', 'I', 'L'};
 constexpr quint32 ImageListMaxSide = 1024, ImageListMaxCount = 1024;
+constexpr quint64 ImageListMaxPixels = quint64(1) << 24;
 
 QByteArray ImageListData(const fw::TCustomImageList& List)
 {
@@ -147,37 +157,81 @@ QByteArray ImageListData(const fw::TCustomImageList& List)
     return out;
 }
 
+[[noreturn]] void RefuseImageList(const QString& Reason)
+{
+    throw EChartError(QStringLiteral("Failed to read ImageList data from stream: ") + Reason);
+}
+
+// The cell size and count of the stream's header, each within its bound, and the whole list within
+// ImageListMaxPixels, before any image is decoded.
+QSize ReadImageListHeader(QDataStream& s, quint32& Count)
+{
+    char magic[4] = {};
+    if (s.readRawData(magic, 4) != 4 || std::memcmp(magic, ImageListMagic, 4) != 0)
+        RefuseImageList(QStringLiteral("no image list"));
+    quint32 version = 0, width = 0, height = 0;
+    s >> version >> width >> height >> Count;
+    if (s.status() != QDataStream::Ok)
+        RefuseImageList(QStringLiteral("the header is cut short"));
+    if (version != 1)
+        RefuseImageList(QStringLiteral("version %1 is not 1").arg(version));
+    if (width < 1 || width > ImageListMaxSide || height < 1 || height > ImageListMaxSide)
+        RefuseImageList(QStringLiteral("cells of %1 x %2 pixels are outside 1 .. %3")
+                            .arg(width)
+                            .arg(height)
+                            .arg(ImageListMaxSide));
+    if (Count > ImageListMaxCount)
+        RefuseImageList(QStringLiteral("%1 images are more than %2").arg(Count).arg(ImageListMaxCount));
+    if (quint64(width) * height * Count > ImageListMaxPixels)
+        RefuseImageList(QStringLiteral("%1 images of %2 x %3 pixels are more than a list holds (%4 pixels)")
+                            .arg(Count)
+                            .arg(width)
+                            .arg(height)
+                            .arg(ImageListMaxPixels));
+    return {int(width), int(height)};
+}
+
+// Image Index of the stream: a PNG of the cell size, whose size is read before it is decoded.
+QImage ReadImageListImage(QDataStream& s, quint32 Index, QSize Cell)
+{
+    quint32 length = 0;
+    s >> length;
+    if (s.status() != QDataStream::Ok)
+        RefuseImageList(QStringLiteral("the stream ends before image %1").arg(Index));
+    if (length > quint64(s.device()->bytesAvailable()))
+        RefuseImageList(QStringLiteral("image %1 is longer than the stream").arg(Index));
+    QByteArray png(qsizetype(length), Qt::Uninitialized);
+    if (s.readRawData(png.data(), int(length)) != int(length))
+        RefuseImageList(QStringLiteral("image %1 is longer than the stream").arg(Index));
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (size.isValid() && size != Cell)
+        RefuseImageList(QStringLiteral("image %1 is %2 x %3 pixels, not the cells' %4 x %5")
+                            .arg(Index)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(Cell.width())
+                            .arg(Cell.height()));
+    QImage image;
+    if (!size.isValid() || !reader.read(&image) || image.size() != Cell)
+        RefuseImageList(QStringLiteral("image %1 is no PNG image").arg(Index));
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 // Replaces List's images with those of Data, read whole first: a refused one leaves List as it was.
 void ReadImageList(const QByteArray& Data, fw::TCustomImageList& List)
 {
-    const auto refuse = [] {
-        throw EChartError(QStringLiteral("Failed to read ImageList data from stream"));
-    };
     QDataStream s(Data);
-    char magic[4] = {};
-    if (s.readRawData(magic, 4) != 4 || std::memcmp(magic, ImageListMagic, 4) != 0)
-        refuse();
-    quint32 version = 0, width = 0, height = 0, count = 0;
-    s >> version >> width >> height >> count;
-    if (s.status() != QDataStream::Ok || version != 1 || width < 1 || width > ImageListMaxSide ||
-        height < 1 || height > ImageListMaxSide || count > ImageListMaxCount)
-        refuse();
+    quint32 count = 0;
+    const QSize cell = ReadImageListHeader(s, count);
     std::vector<QImage> images;
-    for (quint32 i = 0; i < count; ++i) {
-        quint32 length = 0;
-        s >> length;
-        if (s.status() != QDataStream::Ok || length > quint64(s.device()->bytesAvailable()))
-            refuse();
-        QByteArray png(qsizetype(length), Qt::Uninitialized);
-        QImage image;
-        if (s.readRawData(png.data(), int(length)) != int(length) || !image.loadFromData(png, "PNG") ||
-            image.size() != QSize(int(width), int(height)))
-            refuse();
-        images.push_back(image.convertToFormat(QImage::Format_ARGB32));
-    }
+    for (quint32 i = 0; i < count; ++i)
+        images.push_back(ReadImageListImage(s, i, cell));
     if (!s.atEnd())
-        refuse();
-    List.SetSize(int(width), int(height));
+        RefuseImageList(QStringLiteral("data follows the last image"));
+    List.SetSize(cell.width(), cell.height());
     for (const QImage& image : images)
         List.Add(image);
 }
@@ -286,26 +340,8 @@ void TcPlotComponent::CheckPlotConfig(const TcPlotConfig& Config)
             CheckSection(*KindManager(*FMaster, k), PlotConfigKindWord(k) + QString::number(i), sections[i]);
     }
     CheckPropertiesFromList(*this, QString(), Config.Rest);
-    CheckLoggingLocks(Config.Rest);
-}
-
-void TcPlotComponent::CheckLoggingLocks(const QStringList& Lines)
-{
-    if (!FLoggingActive)
-        return;
-    // While logging, each of these setters refuses before it stores anything.
-    for (const QString& line : Lines) {
-        QString key, value;
-        SplitAtSeparator(line, QLatin1Char('='), key, value);
-        if (key.compare(QLatin1String("LogFileName"), Qt::CaseInsensitive) == 0 &&
-            DecodeLineText(value) != FLogFileName)
-            SetLogFileName(DecodeLineText(value));
-        else if (key.compare(QLatin1String("DataFileColumnSeparator"), Qt::CaseInsensitive) == 0 &&
-                 TextToInteger(value) != FDataFileColumnSeparator)
-            SetDataFileColumnSeparator(TcPlotDataFileColumnSeparator(TextToInteger(value)));
-        else if (key.compare(QLatin1String("DataFileFormat"), Qt::CaseInsensitive) == 0)
-            SetDataFileFormat(FDataFileFormat);
-    }
+    CheckLoggingLocks(*this, QString(), Config.Rest, {LogFileNameLock, SeparatorLock, FormatLock},
+                      FLoggingActive);
 }
 
 int TcPlotComponent::AddOfKind(int Kind)
@@ -559,27 +595,19 @@ double TcPlotComponent::GetNow()
 
 void TcPlotComponent::SetLogFileName(const QString& v)
 {
-    if (v == FLogFileName)
-        return;
-    if (FLoggingActive)
-        throw EChartError(QStringLiteral("Log File Name can not be changed while logging is active."));
+    CheckLoggingLock(LogFileNameLock, FLoggingActive, v != FLogFileName);
     FLogFileName = v;
 }
 
 void TcPlotComponent::SetDataFileColumnSeparator(TcPlotDataFileColumnSeparator v)
 {
-    if (v == FDataFileColumnSeparator)
-        return;
-    if (FLoggingActive)
-        throw EChartError(
-            QStringLiteral("Data File Column Seperator can not be changed while logging active"));
+    CheckLoggingLock(SeparatorLock, FLoggingActive, v != FDataFileColumnSeparator);
     FDataFileColumnSeparator = v;
 }
 
 void TcPlotComponent::SetDataFileFormat(TcPlotDataFileFormat v)
 {
-    if (FLoggingActive)
-        throw EChartError(QStringLiteral("Data File Format can not be changed while logging active"));
+    CheckLoggingLock(FormatLock, FLoggingActive, v != FDataFileFormat);
     FDataFileFormat = v;
 }
 
