@@ -132,7 +132,7 @@ class CommandRing
 // One rig serves every input; Reset leaves it as a new one.
 struct Rig : CommandSink, LSyncLink, LSyncView {
     CommandRing Outstanding;
-    std::array<bool, static_cast<size_t>(LSyncTimer::Close) + 1> Running{}; // by LSyncTimer
+    std::array<bool, kSyncTimerCount> Running{}; // by LSyncTimer
     bool CloseAsked = false;
     std::string OpenFile, SaveFile;
 
