@@ -182,6 +182,7 @@ struct Rig : CommandSink, LSyncLink, LSyncView {
     void SetMainEnabled(bool) override {}
     void SetPresetLabels(const std::string&, const std::string&) override {}
     void ShowAllParams() override {}
+    void HideGeqBandDetail() override {}
     void SetLevelPoll(bool) override {}
     void OnLevelReply(std::span<const uint8_t>) override {}
     void ShowUnlockPrompt() override {}
