@@ -132,7 +132,7 @@ class CommandRing
 // One rig serves every input; Reset leaves it as a new one.
 struct Rig : CommandSink, LSyncLink, LSyncView {
     CommandRing Outstanding;
-    std::array<bool, static_cast<size_t>(LSyncTimer::Close) + 1> Running{}; // by LSyncTimer
+    std::array<bool, kSyncTimerCount> Running{}; // by LSyncTimer
     bool CloseAsked = false;
     std::string OpenFile, SaveFile;
 
@@ -182,6 +182,7 @@ struct Rig : CommandSink, LSyncLink, LSyncView {
     void SetMainEnabled(bool) override {}
     void SetPresetLabels(const std::string&, const std::string&) override {}
     void ShowAllParams() override {}
+    void HideGeqBandDetail() override {}
     void SetLevelPoll(bool) override {}
     void OnLevelReply(std::span<const uint8_t>) override {}
     void ShowUnlockPrompt() override {}

@@ -71,6 +71,16 @@ LUnsentEdits LLinkCore::UnsentEdits() const
     return FNet ? FNet->UnsentEdits() : LUnsentEdits{};
 }
 
+void LLinkCore::DropQueuedRequests()
+{
+    if (FComm)
+        FComm->DropQueuedRequests();
+    else if (FUsb)
+        FUsb->DropQueuedRequests();
+    else if (FNet)
+        FNet->DropQueuedRequests();
+}
+
 bool LLinkCore::SendCommand(const LCmd& command, bool noCoalesce, FrameMode mode)
 {
     BSTM frame = BuildFrame(command, mode);

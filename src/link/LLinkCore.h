@@ -59,6 +59,9 @@ class LLinkCore : public LLinkOwner
     bool Outstanding() const;
     // The open transport's edits not answered yet (none without a transport).
     LUnsentEdits UnsentEdits() const;
+    // The open transport's queued requests (level requests, idle polls) are dropped; edits and
+    // operations stay.
+    void DropQueuedRequests();
 
     // HID device in use; cleared under the write lock so a worker's write never overlaps it.
     void SetHidDevice(THxHidDevice* dev);

@@ -110,6 +110,11 @@ template <class Base> class LProc : public Base
             ++(this->PendingWritten() ? out.Unanswered : out.NotSent);
         return out;
     }
+    void DropQueuedRequests()
+    {
+        std::lock_guard g(FQueueLock);
+        FQueue.DropRequests();
+    }
     std::deque<BSTM> QueueSnapshot()
     {
         std::lock_guard g(FQueueLock);

@@ -87,6 +87,16 @@ size_t LSendQueue::QueuedEdits() const
     return static_cast<size_t>(std::count_if(FQueue.begin(), FQueue.end(), IsEditFrame));
 }
 
+void LSendQueue::DropRequests()
+{
+    for (size_t i = FQueue.size(); i-- > 0;) {
+        if (FKinds[i] == Kind::Request) {
+            FQueue.erase(FQueue.begin() + static_cast<long>(i));
+            FKinds.erase(FKinds.begin() + static_cast<long>(i));
+        }
+    }
+}
+
 void LSendQueue::Clear()
 {
     FQueue.clear();

@@ -32,6 +32,8 @@ class LSendQueue
     // After a reply: the next frame to hand over, or nothing (the link is idle again).
     std::optional<BSTM> Next();
     void Clear();
+    // Drops the queued requests (polls): their answers would come to a link about to close.
+    void DropRequests();
 
     bool Busy() const { return FBusy; }
     bool Empty() const { return FQueue.empty(); }

@@ -64,15 +64,23 @@ void LSyncMachine::Progress(int position, int max)
     FView.SetProgress(position, max);
 }
 
-void LSyncMachine::FinishOperation()
+void LSyncMachine::EndOperation()
 {
     FLink.StopTimer(LSyncTimer::ProcessShow);
     FProgressPending = false;
-    FView.CloseProgress();
-    FView.SetLevelPoll(true);
+    if (FBusy)
+        FView.CloseProgress();
+    if (FOp == Op::Download)
+        FView.SetMainEnabled(true);
     FOp = Op::None;
     FRead = Read::None;
     FBusy = false;
+}
+
+void LSyncMachine::FinishOperation()
+{
+    EndOperation();
+    FView.SetLevelPoll(true);
 }
 
 void LSyncMachine::UnreadableReply()
@@ -84,13 +92,7 @@ void LSyncMachine::UnreadableReply()
     // The first read of a link: the link ends as for a wrong identity, and its close gives the link
     // controls back; the level poll stays off.
     FFirstRead = false;
-    FLink.StopTimer(LSyncTimer::ProcessShow);
-    FProgressPending = false;
-    if (FBusy)
-        FView.CloseProgress();
-    FOp = Op::None;
-    FRead = Read::None;
-    FBusy = false;
+    EndOperation();
     FOnline = false;
     LevelPollOff();
     WrongDevice(kUnreadable);
@@ -98,12 +100,9 @@ void LSyncMachine::UnreadableReply()
 
 void LSyncMachine::AbortOperation(const std::string& key)
 {
-    const bool download = FOp == Op::Download;
     FProcessState = PS_IDLE;
     FPresetResend = 0;
     FinishOperation();
-    if (download)
-        FView.SetMainEnabled(true);
     FView.ShowInformation(key);
 }
 
@@ -128,23 +127,14 @@ void LSyncMachine::HoldPoll()
 void LSyncMachine::ResetOperation()
 {
     // Nothing the user started on an earlier link goes on on this one.
-    const bool shown = FBusy;
-    const bool download = FOp == Op::Download;
     FProcessState = PS_IDLE;
     FPresetResend = 0;
-    FOp = Op::None;
-    FRead = Read::None;
-    FBusy = false;
-    FProgressPending = false;
     FResultState = 255;
     FStatusAsked = false;
     FFirstRead = false;
-    for (LSyncTimer t : {LSyncTimer::Pts, LSyncTimer::ProcessShow, LSyncTimer::Check, LSyncTimer::Cmd})
+    for (LSyncTimer t : {LSyncTimer::Pts, LSyncTimer::Check, LSyncTimer::Cmd})
         FLink.StopTimer(t);
-    if (shown)
-        FView.CloseProgress();
-    if (download)
-        FView.SetMainEnabled(true);
+    EndOperation();
     if (FUnlockOpen) {
         FUnlockOpen = false;
         FView.CloseUnlockPrompt();
@@ -156,7 +146,8 @@ void LSyncMachine::ResetOperation()
 void LSyncMachine::OnLinkOpened()
 {
     ResetOperation();
-    FPollOff = false; // a new transport polls
+    FLink.StopTimer(LSyncTimer::Refusal); // an earlier link's message
+    FPollOff = false;                     // a new transport polls
     FPollHeld = false;
     FConnectPending = true;
     FConnected = false;
@@ -274,6 +265,10 @@ void LSyncMachine::OnTimer(LSyncTimer timer)
     case LSyncTimer::Close:
         FLink.StartTimer(LSyncTimer::Disconnect, 300);
         FView.CloseLockSetup();
+        break;
+    case LSyncTimer::Refusal:
+        FView.ShowInformation(FRefusal);
+        FLink.StartTimer(LSyncTimer::Disconnect, 300);
         break;
     }
 }
@@ -402,14 +397,20 @@ void LSyncMachine::WrongDevice(const std::string& key)
     FLink.SuspendLinkPoll(true);
     FView.HideScan();
     FConnected = false;
-    FView.ShowInformation(key);
-    FLink.StartTimer(LSyncTimer::Disconnect, 300);
+    // The message is modal: opened here it would hold the link, and the disconnect with it, until
+    // its OK. It opens once this reply's handling has returned; the link closes after it.
+    FRefusal = key;
+    FLink.StartTimer(LSyncTimer::Refusal, 1);
 }
 
 void LSyncMachine::OnStatusReply(std::span<const uint8_t> p)
 {
-    if (!FOnline || !FStatusAsked || p.size() < static_cast<size_t>(kStatusBytes))
+    if (!FOnline || !FStatusAsked)
         return;
+    if (p.size() < static_cast<size_t>(kStatusBytes)) {
+        UnreadableReply();
+        return;
+    }
     FStatusAsked = false;
     if (p[kLockByte] != 0) {
         FProcessState = PS_LOCKED;
@@ -455,7 +456,7 @@ void LSyncMachine::OnPresetNumberReply(std::span<const uint8_t> p)
 {
     if (FRead != Read::Number)
         return;
-    if (p.empty()) {
+    if (p.empty() || p[0] > kUserPresets) {
         UnreadableReply();
         return;
     }

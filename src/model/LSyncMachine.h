@@ -104,7 +104,10 @@ class LSyncMachine
     void LevelPollOff();
     void Progress(int position, int max);
     void Progress(int position) { Progress(position, FProgressMax); }
-    // Ends the running operation's dialog and restarts the level poll.
+    // Ends the running operation: its progress dialog closes (or is no longer due) and a download
+    // gives the window back. The level poll is the caller's.
+    void EndOperation();
+    // Ends the running operation and restarts the level poll.
     void FinishOperation();
     // A reply the running operation cannot use: end it and tell the user.
     void AbortOperation(const std::string& key);
@@ -134,6 +137,8 @@ class LSyncMachine
     void OnDownloadAck(std::span<const uint8_t> p);
     void OnUnlockReply(std::span<const uint8_t> p);
     void OnLevelReply(std::span<const uint8_t> p);
+    // The device is refused: the disconnect, then (from the Refusal timer) the keyed message, then the
+    // link closes.
     void WrongDevice(const std::string& key);
 
     // The full read from the dump request on (34 sent).
@@ -177,6 +182,7 @@ class LSyncMachine
     LUnitImage FDownload;
     LUnitImage FUploaded; // taken when the upload ends, written by the save step
 
+    std::string FRefusal; // the message of the refused link, shown by the Refusal timer
     uint8_t FResultState = 255;
     int FCheckTicks = 0;
     bool FUnlockOpen = false;

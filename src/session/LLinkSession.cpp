@@ -57,6 +57,9 @@ void LLinkSession::RequestLevels()
 
 void LLinkSession::SendDisconnect()
 {
+    // Nobody reads the answers of the polls waiting: only the edits and operations go out first.
+    if (FLinkOpen)
+        Core.DropQueuedRequests();
     SendCommand(CM_MCS_CMD(static_cast<uint8_t>(GetDeviceId()), proto::kDisconnect), true);
 }
 

@@ -68,7 +68,8 @@ class LLinkSession : public CommandSink, public LSyncLink
 
     // The level request of the meters' poll; a waiting one is replaced, not joined by another.
     void RequestLevels();
-    // The disconnect request, appended behind the frames waiting.
+    // The disconnect request of Exit and Disconnect, appended behind the edits and operations waiting;
+    // the polls waiting (level requests, idle polls) are dropped.
     void SendDisconnect();
 
     // CommandSink: the model's, the machine's and the window's commands go to the open link, or
@@ -106,6 +107,6 @@ class LLinkSession : public CommandSink, public LSyncLink
     bool FLinkOpen = false;
     LUnsentEdits FUnsentAtClose; // edits the link held when it closed last
     std::string FInterface;
-    static constexpr int kTimerCount = static_cast<int>(LSyncTimer::Close) + 1;
+    static constexpr int kTimerCount = kSyncTimerCount;
     std::array<fw::TTimer, kTimerCount> FTimers;
 };

@@ -362,8 +362,9 @@ INSTANTIATE_TEST_SUITE_P(, OnFaultyDevice,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A reply of the first read that cannot be read (cut short, empty, a value outside the tables) ends the
-// link with its own message; the link button and the Connect item work again, and the next press of the
-// button reads a sound device.
+// link with its own message (an identity cut short is a wrong device); the disconnect reaches the device
+// while the message is up, before its OK; the link button and the Connect item work again, and the next
+// press of the button reads a sound device. Every reply of the read that carries data, each cut short.
 TEST_F(OnDevice, UnreadableReplyInTheFirstReadEndsTheLinkAndTheLinkControlsWorkAgain)
 {
     struct Case {
@@ -371,19 +372,33 @@ TEST_F(OnDevice, UnreadableReplyInTheFirstReadEndsTheLinkAndTheLinkControlsWorkA
         int code;  // the reply cut short; -1: none
         int bytes; // payload bytes it keeps
         bool outOfRange;
+        const char16_t* message;
     };
+    const char16_t* const unreadable = u"The device's reply could not be read.";
     const Case cases[] = {
-        {"dump of 5 bytes", proto::kParamDump, 5, false},
-        {"empty preset number", proto::kPresetNumber, 0, false},
-        {"short name", proto::kReadName, 3, false},
-        {"short block", proto::kReplyParamBlock, 10, false},
-        {"block out of range", -1, 0, true},
+        {"identity of 3 bytes", proto::kIdentity, 3, false, u"Wrong device !!"},
+        {"status of 3 bytes", proto::kStatus, 3, false, unreadable},
+        {"dump of 5 bytes", proto::kParamDump, 5, false, unreadable},
+        {"empty preset number", proto::kPresetNumber, 0, false, unreadable},
+        {"short name", proto::kReadName, 3, false, unreadable},
+        {"short block", proto::kReplyParamBlock, 10, false, unreadable},
+        {"block out of range", -1, 0, true, unreadable},
     };
     UseTcp();
     const ParamImage sound = rig->Device.Image();
     auto* button = Main().Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuLink"));
     QAction* connect = Main().MenuItem(QStringLiteral("Connect"));
     ASSERT_NE(connect, nullptr);
+    // The message stays up until the disconnect has reached the device (or for good, as long as a
+    // person would leave it).
+    bool disconnectedWhileShown = false;
+    TDialogForm::ModalRunner = [&](TDialogForm* d) {
+        modal.push_back(d);
+        if (d == Main().Dialogs()->fmInformation.get())
+            disconnectedWhileShown =
+                Until([&] { return std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect) > 0; },
+                      3000);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         morvex_device::DeviceFaults f;
@@ -396,11 +411,13 @@ TEST_F(OnDevice, UnreadableReplyInTheFirstReadEndsTheLinkAndTheLinkControlsWorkA
         rig->Device.SetImage(image);
         rig->Device.ClearReceived();
         modal.clear();
+        disconnectedWhileShown = false;
         button->Click();
         ASSERT_TRUE(Until([&] { return !S().LinkOpen() && button->Enabled(); }))
             << "link open " << S().LinkOpen() << ", button enabled " << button->Enabled();
-        EXPECT_EQ(Message(), u"The device's reply could not be read.");
+        EXPECT_EQ(Message(), QString::fromUtf16(c.message));
         EXPECT_TRUE(std::ranges::count(modal, Main().Dialogs()->fmInformation.get()) == 1);
+        EXPECT_TRUE(disconnectedWhileShown) << "the disconnect waited for the message's OK";
         EXPECT_EQ(connect->text(), Main().LookupText(QStringLiteral("SID_CONNECT")));
         EXPECT_EQ(button->Caption(), u"OffLine");
         EXPECT_FALSE(Main().Link().Online());
@@ -644,6 +661,50 @@ TEST_P(ExitWithEditsQueued, DisconnectSendsThemBeforeTheDisconnectWhileItsDialog
     EXPECT_EQ(CodesBesidesPolls().back(), proto::kDisconnect);
     EXPECT_FALSE(Main().Link().Online());
     EXPECT_TRUE(modal.empty()) << "no message, no scan dialog";
+}
+
+// The meters' poll adds a level request behind each edit while the edits wait for a slow device; in the
+// wait of Disconnect and of Exit those requests stay behind: the device gets the edits, then the
+// disconnect, nothing else.
+TEST_P(ExitWithEditsQueued, OnlyTheEditsAndTheDisconnectGoOutInTheWait)
+{
+    constexpr int kEdits = 6;
+    struct Case {
+        const char* name;
+        bool exit; // else Disconnect (the window goes with Exit: the last row)
+    };
+    const Case cases[] = {{"Disconnect", false}, {"Exit", true}};
+    ASSERT_NO_FATAL_FAILURE(Use());
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+        rig->Device.ClearReceived();
+        for (int ch = 0; ch < kEdits; ++ch) {
+            Main().Unit()->SetGain(ch, static_cast<uint16_t>(90 + 10 * round + ch));
+            S().RequestLevels();
+        }
+        ASSERT_EQ(S().QueuedFrames(), size_t{2 * kEdits - 1})
+            << "the first edit is out, a request behind each";
+        if (c.exit) {
+            Main().Dialogs()->fmExit->btnOKClick();
+            EXPECT_FALSE(Main().isVisible());
+            rig->Main.reset();
+        } else {
+            Main().Link().rzbMenuLinkClick();
+        }
+        const auto disconnected = [&] {
+            return std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect) > 0 &&
+                   (c.exit || !S().LinkOpen());
+        };
+        ASSERT_TRUE(Until(disconnected, 5000));
+        std::vector<uint8_t> want(kEdits, CM_MCS_GAIN::Code);
+        want.push_back(proto::kDisconnect);
+        EXPECT_EQ(rig->Device.ReceivedCodes(), want);
+        ++round;
+    }
 }
 
 // Cancel in Disconnect's dialog ends the wait at once and says how many changes were not sent, and so

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
+#include <ostream>
 
 #include <sys/resource.h>
 
@@ -173,18 +174,34 @@ TEST_F(Connecting, SetFromTheMenuWhileOfflineConnects)
     EXPECT_FALSE(FramesWithCode(16).empty()) << "no handshake reached the device";
 }
 
-// A device whose first read gets a reply cut short (reply 34 of 5 bytes) on its first link: the message
-// says the reply could not be read; once it is dismissed the link is closed and the link button, pressed
-// where it is drawn, reconnects to the device, sound on its next link.
-TEST_F(Connecting, UnreadableReplyThenTheLinkButtonReconnects)
+// A device whose first read gets a reply cut short on its first link (the dump of 5 bytes, the status of
+// 3): the message says the reply could not be read, and the device has the disconnect while the message
+// is still up; once it is dismissed the link is closed and the link button, pressed where it is drawn,
+// reconnects to the device, sound on its next link.
+struct ShortReply {
+    const char* name;
+    const char* code;
+    const char* bytes;
+};
+void PrintTo(const ShortReply& r, std::ostream* os)
 {
-    StartDevice({"--short-reply", "34", "5", "1"});
+    *os << r.name;
+}
+
+class ConnectingToAShortReply : public Journey, public ::testing::WithParamInterface<ShortReply>
+{
+};
+
+TEST_P(ConnectingToAShortReply, UnreadableReplyThenTheLinkButtonReconnects)
+{
+    StartDevice({"--short-reply", GetParam().code, GetParam().bytes, "1"});
     StartEditor();
     SetDeviceAddress();
     ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE"), 10000).id, 0u) << "no message after the short reply";
     QWidget* message = TopLevel(Text("SID_INFO_TITLE"));
     ASSERT_NE(message, nullptr);
     EXPECT_NE(ControlCaptioned(Text("SID_INFO_ERROR_READ"), message), nullptr) << "not the reply's message";
+    EXPECT_TRUE(WaitForCode(proto::kDisconnect)) << "the disconnect waits for the message's OK";
     QWidget* ok = ControlCaptioned(Text("SID_EXIT_OK"), message);
     ASSERT_NE(ok, nullptr);
     Click(ok);
@@ -193,7 +210,7 @@ TEST_F(Connecting, UnreadableReplyThenTheLinkButtonReconnects)
     ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen() && button->isEnabled(); }, 5000))
         << "the link stays open or the link button disabled";
     EXPECT_FALSE(Gui([&] { return Main->View().LevelPollOn(); }));
-    EXPECT_FALSE(FramesWithCode(proto::kDisconnect).empty()) << "the device was not told";
+    EXPECT_EQ(FramesWithCode(proto::kDisconnect).size(), 1u) << "the device was not told once";
 
     const size_t before = DeviceFrames().size();
     Click(button);
@@ -202,6 +219,10 @@ TEST_F(Connecting, UnreadableReplyThenTheLinkButtonReconnects)
     EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000)) << "the scan stayed after the device was found";
     EXPECT_TRUE(WaitForCode(proto::kReadBlock, before)) << "no read on the new link";
 }
+
+INSTANTIATE_TEST_SUITE_P(, ConnectingToAShortReply,
+                         ::testing::Values(ShortReply{"Dump", "34", "5"}, ShortReply{"Status", "44", "3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Exit with nothing queued: OK, the disconnect reaches the device, and the window is gone within half a
 // second of the click (under a sanitizer: gone at all).

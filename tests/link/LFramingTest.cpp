@@ -234,6 +234,32 @@ TEST(LSendQueue, NextHandsFramesInOrderAndEndsBusy)
     EXPECT_TRUE(q.Queue(Gain(3, 4), false).has_value());
 }
 
+// Before the last wait of a link only the polls go: the edits and operations stay, in their order, and
+// a gain queued after the drop still replaces its waiting edit.
+TEST(LSendQueue, DroppingTheRequestsKeepsTheEditsAndOperationsInOrder)
+{
+    const BSTM idle = BuildFrame(CM_MCS_CMD(1, proto::kIdle));
+    LSendQueue q;
+    ASSERT_TRUE(q.Queue(Levels(), false).has_value()); // outstanding: stays with the link
+    for (const Q& e : std::vector<Q>{{"g3", Gain(3, 1), false},
+                                     {"l", Levels(), false},
+                                     {"copy", Op(proto::kCopy, 1), true},
+                                     {"g4", Gain(4, 2), false},
+                                     {"idle", idle, false},
+                                     {"g5", Gain(5, 3), false},
+                                     {"l", Levels(), false}})
+        q.Queue(e.frame, e.noCoalesce);
+    q.DropRequests();
+    EXPECT_EQ(std::vector<BSTM>(q.Frames().begin(), q.Frames().end()),
+              (std::vector<BSTM>{Gain(3, 1), Op(proto::kCopy, 1), Gain(4, 2), Gain(5, 3)}));
+    EXPECT_TRUE(q.Busy());
+    q.Queue(Gain(4, 9), false);
+    q.Queue(Op(proto::kDisconnect, 0), true);
+    EXPECT_EQ(std::vector<BSTM>(q.Frames().begin(), q.Frames().end()),
+              (std::vector<BSTM>{Gain(3, 1), Op(proto::kCopy, 1), Gain(4, 9), Gain(5, 3),
+                                 Op(proto::kDisconnect, 0)}));
+}
+
 // A reply answers its request when its code, and the address it repeats, say so; the answers of
 // setters and steps are acknowledgements; a request whose answer is not read takes any frame.
 TEST(LSendQueue, AReplyAnswersTheRequestItsCodeAndAddressName)

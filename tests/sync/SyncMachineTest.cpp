@@ -105,7 +105,12 @@ TEST_F(SyncTest, IdentityCheck)
         InProcessDevice device;
         device.State.Identity = c.identity;
         SyncRig rig;
-        rig.Exchange = std::ref(device);
+        bool noticeBeforeDisconnect = false;
+        rig.Exchange = [&](const BSTM& frame) {
+            if (frame.size() > 5 && frame[5] == 17)
+                noticeBeforeDisconnect = c.key && rig.HasEvent(std::string("info ") + c.key);
+            return device(frame);
+        };
         rig.Connect();
         EXPECT_TRUE(rig.HasEvent("connect-result 1")) << "the scan counts any identity as an answer";
         if (!c.key) {
@@ -114,11 +119,16 @@ TEST_F(SyncTest, IdentityCheck)
             continue;
         }
         EXPECT_EQ(rig.SentCodes(), (Codes{16, 19, 17}));
+        // The notice opens once the reply's handling has returned, after the disconnect went out.
+        EXPECT_FALSE(noticeBeforeDisconnect) << "the notice held the disconnect back";
+        rig.Advance(1);
         EXPECT_TRUE(rig.HasEvent(std::string("info ") + c.key));
         EXPECT_TRUE(rig.HasEvent("hide-scan"));
         EXPECT_FALSE(rig.Machine.Connected());
         EXPECT_TRUE(rig.LinkOpen());
-        rig.Advance(300);
+        rig.Advance(299);
+        EXPECT_TRUE(rig.LinkOpen()) << "the disconnect timer starts when the notice closes";
+        rig.Advance(1);
         EXPECT_FALSE(rig.LinkOpen()) << "closed by the disconnect timer";
         EXPECT_FALSE(rig.HasEvent("link-lost"));
     }
@@ -668,7 +678,8 @@ TEST_F(SyncTest, UnaskedAndHostileRepliesChangeNothing)
 }
 
 // A reply of the first read that answers the step but cannot be used ends the link as a wrong identity
-// does, with a notice of its own: the disconnect goes out, the level poll stays off and the link closes.
+// does, with a notice of its own: the disconnect reaches the device before the notice opens (the reply's
+// handling has returned), the level poll stays off and the link closes.
 // A name or block reply with another number than the one asked for answers nothing and is ignored: the
 // read waits for its answer (the transport writes the request again when none comes).
 TEST(SyncHostileRead, ABadAnswerEndsTheLinkAndAnotherNumberIsIgnored)
@@ -681,8 +692,11 @@ TEST(SyncHostileRead, ABadAnswerEndsTheLinkAndAnotherNumberIsIgnored)
         BSTM payload;
         bool ends;
     } cases[] = {
+        {"short status", 44, BSTM(3, 0), true},
+        {"empty status", 44, {}, true},
         {"short dump", 34, BSTM(19, 0), true},
         {"empty preset number", 20, {}, true},
+        {"preset number past the last preset", 20, {21}, true},
         {"short name", 41, {0, 'a'}, true},
         {"empty name", 41, {}, true},
         {"short block", 36, BSTM(30, 0), true},
@@ -698,9 +712,15 @@ TEST(SyncHostileRead, ABadAnswerEndsTheLinkAndAnotherNumberIsIgnored)
         device.State.SetImage(SampleImage(8));
         device.Override[c.code] = c.payload;
         SyncRig rig;
-        rig.Exchange = std::ref(device);
+        bool noticeBeforeDisconnect = false;
+        rig.Exchange = [&](const BSTM& frame) {
+            if (frame.size() > 5 && frame[5] == 17)
+                noticeBeforeDisconnect = rig.HasEvent("info SID_INFO_ERROR_READ");
+            return device(frame);
+        };
         rig.Connect();
         rig.Advance(500);
+        EXPECT_FALSE(noticeBeforeDisconnect) << "the notice held the disconnect back";
         EXPECT_TRUE(rig.Machine.Busy() || c.ends);
         EXPECT_EQ(rig.HasEvent("info SID_INFO_ERROR_READ"), c.ends);
         EXPECT_FALSE(rig.HasEvent("info SID_INFO_ERROR_UNIT"));
