@@ -1129,7 +1129,7 @@ TEST_F(ComboBox, SimpleStyleListFollowsItemsAndChoiceAtOnce)
         c->SetItemIndex(2);
         QListWidget* list = c->DropDownList();
         ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->currentRow(), 2);
+        EXPECT_EQ(list->currentRow(), 2);
         row.change(c);
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)

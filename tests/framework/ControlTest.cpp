@@ -283,10 +283,12 @@ TEST(Control, PressEndsWithItsReleaseOrWhenTheWindowLosesTheMouse)
         TForm form;
         form.resize(200, 100);
         auto* c = new TControl(&form);
-        c->SetBounds(0, 0, 100, 50);
+        // Away from the pointer: a control hidden under it gets a leave, which would end the press instead.
+        c->SetBounds(90, 45, 100, 50);
         form.show();
         QApplication::setActiveWindow(&form);
         QApplication::processEvents();
+        ASSERT_FALSE(c->underMouse());
         MouseLog log;
         log.Watch(*c);
         testapp::Press(c, 5, 5);
