@@ -336,8 +336,13 @@ void TControl::mouseMoveEvent(QMouseEvent* e)
 void TControl::mouseReleaseEvent(QMouseEvent* e)
 {
     TMouseButton b;
-    if (!ButtonFromQt(e->button(), b) || FHeld == Qt::NoButton)
-        return; // it ends no press here
+    if (!ButtonFromQt(e->button(), b))
+        return;
+    if (!(FHeld & e->button())) {
+        // It ends no press here; held buttons it finds up were released where this control could not see it.
+        EndHeldButtons(FHeld & ~e->buttons());
+        return;
+    }
     const QPoint p = e->position().toPoint();
     FHeld &= ~e->button();
     // Held buttons that the release finds up were released where this control could not see it.

@@ -6,7 +6,8 @@
 // A press holds the mouse until its button is released; when the release cannot come here (a move
 // says the button is up, a modal window blocks this one, the window is deactivated, the control is
 // hidden or disabled, the pointer leaves with no button down), MouseUp ends the press as a release
-// outside the control would. A release that ends no press here is not passed on.
+// outside the control would. A release ends only a press of its own button here; any other is not
+// passed on.
 // TForm keeps the case-insensitive name lookup. UI thread only; a control is owned by its Qt parent.
 #pragma once
 

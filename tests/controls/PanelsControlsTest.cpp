@@ -323,12 +323,18 @@ TEST_F(BmpButton, AnyMouseReleaseEndsAPressAndAnyKeyReleaseEndsABitmapButtonsPre
         int clicks = 0;
         b->OnClick = [&](TControl*) { ++clicks; };
         StartPress(b, c.bySpace, 15, 15);
+        // A right click during a mouse press reaches the pressed control whole, press and release.
+        const auto rightClick = [&](int x) {
+            testapp::Mouse(b, QEvent::MouseButtonPress, 15, 15, Qt::RightButton,
+                           Qt::LeftButton | Qt::RightButton);
+            testapp::Mouse(b, QEvent::MouseButtonRelease, x, 15, Qt::RightButton, Qt::LeftButton);
+        };
         switch (c.end) {
         case End::RightInside:
-            Release(b, 15, 15, Qt::RightButton);
+            rightClick(15);
             break;
         case End::RightOutside:
-            Release(b, 500, 15, Qt::RightButton);
+            rightClick(500);
             break;
         case End::KeyA:
             Key(b, QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"));
@@ -850,6 +856,50 @@ TEST_F(ComboBox, TypedCompletionStoresTheValueAsAChoiceDoes)
     }
 }
 
+// An edit-style text that names an item in another case: setting that item's value shows the item's
+// own text, so the value reads back.
+TEST_F(ComboBox, SettingAValueShowsItsItemsTextExactly)
+{
+    struct Case {
+        const char* name;
+        TComboBoxStyle style;
+        std::function<void(TSkComboBox*)> text;
+    };
+    const Case cases[] = {
+        {"typed without completion", csDropDown,
+         [](TSkComboBox* c) {
+             c->SetAutoComplete(false);
+             Type(c, QStringLiteral("alpha"));
+         }},
+        {"typed, completed in the typed case", csDropDown,
+         [](TSkComboBox* c) {
+             c->SetKeepSearchCase(true);
+             Type(c, QStringLiteral("alpha"));
+         }},
+        {"forced from code", csDropDown, [](TSkComboBox* c) { c->ForceText(QStringLiteral("alpha")); }},
+        {"set from code in the simple style", csSimple,
+         [](TSkComboBox* c) { c->SetText(QStringLiteral("alpha")); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto* c = new TSkComboBox(form.get());
+        c->SetStyle(row.style);
+        c->AddItemValue(QStringLiteral("Alpha"), QStringLiteral("A1"));
+        c->AddItemValue(QStringLiteral("Beta"), QStringLiteral("B1"));
+        row.text(c);
+        ASSERT_EQ(c->Text(), QStringLiteral("alpha"));
+        ASSERT_EQ(c->ItemIndex(), 0);
+        int events = 0;
+        c->OnClick = c->OnChange = [&](TControl*) { ++events; };
+        c->SetValue(QStringLiteral("A1"));
+        EXPECT_EQ(c->Text(), QStringLiteral("Alpha"));
+        EXPECT_EQ(c->Value(), QStringLiteral("A1"));
+        EXPECT_EQ(c->ItemIndex(), 0);
+        EXPECT_EQ(events, 0);
+        delete c;
+    }
+}
+
 TEST_F(ComboBox, MaxLengthRefusesAPrintableKeyWithABeep)
 {
     int beeps = 0;
@@ -898,6 +948,41 @@ TEST_F(ComboBox, AutoDropDownOpensOnATypedKeyAndTabClosesTheList)
         Key(list, QEvent::KeyPress, Qt::Key_Tab, QStringLiteral("\t"));
         EXPECT_FALSE(c->DroppedDown());
         delete c;
+    }
+}
+
+// With an item chosen, so that a key taken while the list is open would choose from it.
+TEST_F(ComboBox, AutoDropDownOpensOnAnyKeyButBackspaceAndEscape)
+{
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        bool opens;
+        int listIndex, editIndex; // ItemIndex after the key
+    };
+    const Case cases[] = {
+        {"a letter", Qt::Key_B, Qt::NoModifier, "b", true, 0, 0},
+        {"Return", Qt::Key_Return, Qt::NoModifier, "\r", true, 1, 1},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", true, 1, 1},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", false, 1, -1},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", false, 1, 1},
+    };
+    for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.name) + (style == csDropDown ? ", edit style" : ", list style"));
+            auto* c = EditBox(form.get());
+            c->SetStyle(style);
+            c->SetBeepOnInvalidKey(false);
+            c->SetAutoDropDown(true);
+            c->SetItemIndex(1);
+            QKeyEvent e(QEvent::KeyPress, row.key, row.mods, QString::fromLatin1(row.text));
+            QApplication::sendEvent(c, &e);
+            EXPECT_EQ(c->DroppedDown(), row.opens);
+            EXPECT_EQ(c->ItemIndex(), style == csDropDown ? row.editIndex : row.listIndex);
+            delete c;
+        }
     }
 }
 
@@ -995,7 +1080,6 @@ TEST_F(ComboBox, SimpleStyleKeepsItsListBelowTheEditPart)
     EXPECT_FALSE(c->DroppedDown());
     EXPECT_EQ(c->DropDownList(), list);
     c->Add(QStringLiteral("BL -24"));
-    c->grab();
     EXPECT_EQ(list->count(), 5);
     int changes = 0;
     c->OnChange = [&](TControl*) { ++changes; };
@@ -1005,7 +1089,6 @@ TEST_F(ComboBox, SimpleStyleKeepsItsListBelowTheEditPart)
     EXPECT_EQ(changes, 1);
     Type(c, QStringLiteral("lk")); // the edit part completes
     EXPECT_EQ(c->Text(), QStringLiteral("LK -12"));
-    c->grab();
     EXPECT_EQ(list->currentRow(), 3);
     c->SetBounds(10, 10, 120, 60);
     EXPECT_EQ(list->geometry(), QRect(0, 21, 120, 39));
@@ -1014,6 +1097,47 @@ TEST_F(ComboBox, SimpleStyleKeepsItsListBelowTheEditPart)
     c->SetDroppedDown(true);
     ASSERT_NE(c->DropDownList(), nullptr);
     EXPECT_TRUE(c->DropDownList()->isWindow());
+}
+
+// The simple style's list shows the items and the chosen one as soon as they change, drawn or not.
+TEST_F(ComboBox, SimpleStyleListFollowsItemsAndChoiceAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TSkComboBox*)> change;
+    };
+    const Case cases[] = {
+        {"an item added", [](TSkComboBox* c) { c->Add(QStringLiteral("BL -24")); }},
+        {"an item inserted before the chosen one",
+         [](TSkComboBox* c) { c->Insert(0, QStringLiteral("First")); }},
+        {"the chosen item deleted", [](TSkComboBox* c) { c->Delete(2); }},
+        {"an item before the chosen one deleted", [](TSkComboBox* c) { c->Delete(0); }},
+        {"items cleared", [](TSkComboBox* c) { c->ClearItems(); }},
+        {"item index from code", [](TSkComboBox* c) { c->SetItemIndex(3); }},
+        {"text from code", [](TSkComboBox* c) { c->SetText(QStringLiteral("lk -12")); }},
+        {"text forced from code", [](TSkComboBox* c) { c->ForceText(QStringLiteral("BL -6")); }},
+        {"a value from code", [](TSkComboBox* c) { c->SetValue(QStringLiteral("BW -6")); }},
+        {"typed and completed", [](TSkComboBox* c) { Type(c, QStringLiteral("lk")); }},
+        {"typed past the items", [](TSkComboBox* c) { Type(c, QStringLiteral("zz")); }},
+        {"a key to the next item", [](TSkComboBox* c) { Key(c, Qt::Key_Down); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto* c = EditBox(form.get());
+        c->SetBounds(10, 10, 120, 100);
+        c->SetStyle(csSimple);
+        c->SetItemIndex(2);
+        QListWidget* list = c->DropDownList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentRow(), 2);
+        row.change(c);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        EXPECT_EQ(shown, c->Items());
+        EXPECT_EQ(list->currentRow(), c->ItemIndex());
+        delete c;
+    }
 }
 
 using Panels = Fixture;

@@ -176,13 +176,51 @@ TEST(RegIniFile, DatesTimesAndStreamsRoundTripAsTexts)
     back.seek(4);
     EXPECT_EQ(again.ReadBinaryStream(s, QStringLiteral("Blob"), back), 5);
     EXPECT_EQ(out, QByteArray("head\xFF\x10 az"));
-    for (const char* bad : {"Date", "Missing"}) { // not hex; no value
+    for (const auto& [bad, says] : {std::pair{"Date", "not hex"}, std::pair{"Missing", "no value"}}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(again.ReadBinaryStream(s, QString::fromLatin1(bad), back), 0);
         EXPECT_EQ(out, QByteArray("head\xFF\x10 az"));
+        EXPECT_TRUE(again.LastError().contains(QLatin1String(says))) << again.LastError().toStdString();
     }
     EXPECT_TRUE(again.WriteString(s, QStringLiteral("Odd"), QStringLiteral("ABC")));
     EXPECT_EQ(again.ReadBinaryStream(s, QStringLiteral("Odd"), back), 0);
+}
+
+// A date and a date-time are read from a text by one rule: ReadDate takes the date of what ReadDateTime
+// reads, and a text it refuses gives both their defaults.
+TEST(RegIniFile, DateAndDateTimeReadOneText)
+{
+    panels_test::EnsureApp();
+    QTemporaryDir dir;
+    TSkRegIniFile ini;
+    ini.SetPath(dir.filePath(QStringLiteral("values.ini")));
+    const QDate noDate(1999, 1, 1);
+    const QDateTime noWhen(noDate, QTime(1, 2, 3));
+    const QDate date(2026, 12, 12);
+    struct Case {
+        const char* name;
+        const char* text;
+        QDate date;
+        QDateTime when;
+    };
+    const Case cases[] = {
+        {"a date", "2026-12-12", date, QDateTime(date, QTime(0, 0))},
+        {"a date and time", "2026-12-12T13:05:09", date, QDateTime(date, QTime(13, 5, 9))},
+        {"an invalid time", "2026-12-12T25:00:00", noDate, noWhen},
+        {"a date with something after it", "2026-12-12x", noDate, noWhen},
+        {"a time alone", "13:05:09", noDate, noWhen},
+        {"missing", nullptr, noDate, noWhen},
+    };
+    const QString s = QStringLiteral("S");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ini.DeleteKey(s, QStringLiteral("When"));
+        if (row.text) {
+            ASSERT_TRUE(ini.WriteString(s, QStringLiteral("When"), QString::fromLatin1(row.text)));
+        }
+        EXPECT_EQ(ini.ReadDate(s, QStringLiteral("When"), noDate), row.date);
+        EXPECT_EQ(ini.ReadDateTime(s, QStringLiteral("When"), noWhen), row.when);
+    }
 }
 
 // A value that would make the file too large to be read again is refused, and the file stays whole.

@@ -226,23 +226,30 @@ struct MouseLog {
 
 // A press ends with its release wherever it comes; where it cannot come here, the first sign of that
 // ends it as a release outside the control: no click, and a later release or a move with no button
-// held passes on nothing of the press.
+// held passes on nothing of the press. Each row is checked right after its own step, before any move
+// with no button held could end the press instead.
 TEST(Control, PressEndsWithItsReleaseOrWhenTheWindowLosesTheMouse)
 {
     EnsureApp();
     struct Case {
         const char* name;
-        std::function<void(TForm&, TControl&)> away;
-        std::vector<std::string> want;
+        std::function<void(TForm&, TControl&)> step;
+        std::vector<std::string> want; // after the step
+        bool held;                     // the press goes on after the step
     };
     using V = std::vector<std::string>;
     const Case cases[] = {
         {"released outside", [](TForm&, TControl& c) { testapp::Release(&c, 300, 10); },
-         V{"down 5,5", "drag 20,5", "up 300,10", "hover 30,5"}},
-        {"a move with no button held", [](TForm&, TControl&) {},
-         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+         V{"down 5,5", "drag 20,5", "up 300,10"}, false},
+        {"a move with no button held", [](TForm&, TControl& c) { testapp::Hover(&c, 30, 5); },
+         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}, false},
+        {"a release of a button never pressed here",
+         [](TForm&, TControl& c) {
+             testapp::Mouse(&c, QEvent::MouseButtonRelease, 25, 5, Qt::RightButton, Qt::LeftButton);
+         },
+         V{"down 5,5", "drag 20,5"}, true},
         {"a modal window over the form", [](TForm&, TControl& c) { testapp::ModalWindowComesAndGoes(&c); },
-         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+         V{"down 5,5", "drag 20,5", "up -1,-1"}, false},
         {"another window activated",
          [](TForm& form, TControl&) {
              QWidget other;
@@ -251,44 +258,53 @@ TEST(Control, PressEndsWithItsReleaseOrWhenTheWindowLosesTheMouse)
              QApplication::processEvents();
              QApplication::setActiveWindow(&form);
          },
-         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+         V{"down 5,5", "drag 20,5", "up -1,-1"}, false},
         {"hidden and shown again",
          [](TForm&, TControl& c) {
              c.hide();
              c.show();
          },
-         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+         V{"down 5,5", "drag 20,5", "up -1,-1"}, false},
         {"disabled and enabled again",
          [](TForm&, TControl& c) {
              c.setEnabled(false);
              c.setEnabled(true);
          },
-         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+         V{"down 5,5", "drag 20,5", "up -1,-1"}, false},
         {"the pointer leaves with no button down",
          [](TForm&, TControl& c) {
              QEvent leave(QEvent::Leave);
              QApplication::sendEvent(&c, &leave);
          },
-         V{"down 5,5", "drag 20,5", "up -1,-1", "hover 30,5"}},
+         V{"down 5,5", "drag 20,5", "up -1,-1"}, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TForm form;
         form.resize(200, 100);
         auto* c = new TControl(&form);
-        c->SetBounds(0, 0, 100, 50);
+        // Away from the pointer: a control hidden under it gets a leave, which would end the press instead.
+        c->SetBounds(90, 45, 100, 50);
         form.show();
         QApplication::setActiveWindow(&form);
         QApplication::processEvents();
+        ASSERT_FALSE(c->underMouse());
         MouseLog log;
         log.Watch(*c);
         testapp::Press(c, 5, 5);
         testapp::Move(c, 20, 5);
-        k.away(form, *c);
-        testapp::Hover(c, 30, 5);
-        EXPECT_FALSE(c->MouseCaptured());
-        testapp::Release(c, 30, 5); // late: it ends nothing
+        k.step(form, *c);
         EXPECT_EQ(log.lines, k.want);
+        EXPECT_EQ(c->MouseCaptured(), k.held);
+        // Whatever the step left, a move with no button held ends it, and a late release ends nothing.
+        V want = k.want;
+        if (k.held)
+            want.push_back("up -1,-1");
+        want.push_back("hover 40,5");
+        testapp::Hover(c, 40, 5);
+        EXPECT_FALSE(c->MouseCaptured());
+        testapp::Release(c, 40, 5);
+        EXPECT_EQ(log.lines, want);
     }
 }
 

@@ -51,6 +51,7 @@ void TSkComboBox::InsertObject(int index, const QString& s, void* data)
         FValues.insert(index, QString());
     if (FItemIndex >= index)
         ++FItemIndex;
+    SyncSimpleList();
     update();
 }
 
@@ -71,6 +72,7 @@ void TSkComboBox::Delete(int index)
     } else if (FItemIndex > index) {
         --FItemIndex;
     }
+    SyncSimpleList();
     update();
     if (data && OnDeleteItem)
         OnDeleteItem(this, data);
@@ -84,6 +86,7 @@ void TSkComboBox::ClearItems()
     FItemIndex = -1;
     FEditText.clear();
     FSelAnchor = FCaret = 0;
+    SyncSimpleList();
     update();
     QPointer<TSkComboBox> guard(this);
     for (void* d : data)
@@ -103,9 +106,11 @@ void TSkComboBox::SetItemIndex(int index)
 {
     if (index < -1 || index >= Count())
         index = -1;
-    if (index == FItemIndex)
+    // The edit part may name the item in another case: the item's own text is shown then.
+    const bool shown = !EditStyle() || index < 0 || FEditText == FItems[index];
+    if (index == FItemIndex && shown)
         return;
-    FItemIndex = index;
+    StoreItemIndex(index);
     if (EditStyle()) {
         const QString t = index >= 0 ? FItems[index] : QString();
         SetEditText(t, 0, int(t.size()));
@@ -290,7 +295,7 @@ void TSkComboBox::UserSelect(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    FItemIndex = index;
+    StoreItemIndex(index);
     if (EditStyle())
         SetEditText(FItems[index], 0, int(FItems[index].size()));
     update();
@@ -388,12 +393,21 @@ void TSkComboBox::KeyPress(QChar& Key)
             Beep();
         return;
     }
-    if (FAutoDropDown && printable && !FReadOnly)
-        SetDroppedDown(true);
-    if (EditStyle()) {
+    // Any key but Backspace, Escape and Tab drops the list down, after the box has taken it (an Enter
+    // taken while the list was open would choose from it).
+    const bool drops = FAutoDropDown && !FReadOnly && !DroppedDown() && Key != QChar(VK_BACK) &&
+                       Key != QChar(VK_ESCAPE) && Key != QChar(VK_TAB);
+    QPointer<TSkComboBox> guard(this);
+    if (EditStyle())
         EditKeyPress(Key);
-        return;
-    }
+    else
+        SearchKeyPress(Key);
+    if (guard && drops)
+        SetDroppedDown(true);
+}
+
+void TSkComboBox::SearchKeyPress(QChar& Key)
+{
     if (FReadOnly)
         return;
     TControl::KeyPress(Key);
@@ -576,8 +590,6 @@ void TSkComboBox::Paint(TCanvas& c)
     }
     TRect button = Rect(inner.Right - kButtonWidth, inner.Top, inner.Right, inner.Bottom);
     PaintButton(c, button, inner);
-    if (FStyle == csSimple)
-        SyncSimpleList();
     TRect text = Rect(inner.Left + 2, inner.Top, button.Left - 1, inner.Bottom);
     c.Font.Assign(Font());
     if (!Enabled())

@@ -42,7 +42,7 @@ class TSkComboBox : public fw::TControl
     bool WantsChars() const override { return true; }
     ~TSkComboBox() override;
 
-    QStringList& Items() { return FItems; }
+    const QStringList& Items() const { return FItems; }
     int Count() const { return int(FItems.size()); }
     void Add(const QString& s) { InsertObject(Count(), s, nullptr); }
     void AddObject(const QString& s, void* data) { InsertObject(Count(), s, data); }
@@ -75,7 +75,7 @@ class TSkComboBox : public fw::TControl
     // nothing is selected (0: no limit).
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int v) { FMaxLength = std::max(v, 0); }
-    // A typed character drops the list down; Tab closes it.
+    // A typed key but Backspace, Escape and Tab drops the list down; Tab closes it.
     bool AutoDropDown() const { return FAutoDropDown; }
     void SetAutoDropDown(bool v) { FAutoDropDown = v; }
     // The owner-drawn styles' item drawing: the canvas takes the font and brush, a selected item the
@@ -197,12 +197,17 @@ class TSkComboBox : public fw::TControl
     void DropList();
     // The simple style's list: made, placed below the edit part and filled; gone in the other styles.
     void LayOutSimpleList();
+    // The simple style's list takes the items and the selected item; called wherever they change.
     void SyncSimpleList();
+    // Stores the selected item's index; the simple style's list shows it at once.
+    void StoreItemIndex(int index);
     // A key typed while the list is open goes to the box.
     bool ForwardListKey(QKeyEvent* e);
     void PaintButton(TCanvas& c, TRect& button, TRect inner);
     void UpdateColors();
     void UserSelect(int index);
+    // The list styles' key: the incremental search.
+    void SearchKeyPress(QChar& Key);
     // After a user's change: the stored value follows the selected item.
     void TakeUserValue();
     bool SearchAndSelect(const QString& text);

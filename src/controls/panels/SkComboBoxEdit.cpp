@@ -47,12 +47,12 @@ void TSkComboBox::SetText(const QString& text)
     const bool enter = std::exchange(FEnterPressed, false);
     // The text from outside is completed in the drop-down style only.
     if (FStyle != csDropDown || !FAutoComplete || DroppedDown() || enter || text.isEmpty()) {
-        FItemIndex = IndexOf(text);
+        StoreItemIndex(IndexOf(text));
         return;
     }
     FSearch = text;
     const int i = FindClosest(text);
-    FItemIndex = i;
+    StoreItemIndex(i);
     if (i < 0)
         return;
     const QString shown = FKeepSearchCase ? text + FItems[i].mid(text.size()) : FItems[i];
@@ -68,7 +68,7 @@ void TSkComboBox::ForceText(const QString& text)
         return;
     }
     SetEditText(text, int(text.size()), int(text.size()));
-    FItemIndex = IndexOf(text);
+    StoreItemIndex(IndexOf(text));
 }
 
 void TSkComboBox::ReplaceSel(const QString& s)
@@ -250,7 +250,7 @@ void TSkComboBox::EditKeyPress(QChar& Key)
 
 void TSkComboBox::EditChanged()
 {
-    FItemIndex = IndexOf(FEditText);
+    StoreItemIndex(IndexOf(FEditText));
     QPointer<TSkComboBox> guard(this);
     if (OnChange)
         OnChange(this);
@@ -264,7 +264,7 @@ bool TSkComboBox::MatchText(const QString& text)
     if (i < 0)
         return false;
     const bool changed = i != FItemIndex;
-    FItemIndex = i;
+    StoreItemIndex(i);
     FSearch = text;
     const QString shown = FKeepSearchCase ? text + FItems[i].mid(text.size()) : FItems[i];
     SetEditText(shown, int(text.size()), int(shown.size())); // the completed rest selected
@@ -335,7 +335,7 @@ void TSkComboBox::EditBackspace()
     else if (start > 0)
         FSearch.remove(start - 1, 1);
     if (FSearch.isEmpty()) {
-        FItemIndex = -1;
+        StoreItemIndex(-1);
         SetEditText(QString(), 0, 0);
         FireClickChange();
         return;

@@ -165,6 +165,13 @@ void TSkComboBox::SyncSimpleList()
         FList->setCurrentRow(FItemIndex);
 }
 
+void TSkComboBox::StoreItemIndex(int index)
+{
+    FItemIndex = index;
+    if (FList && !FList->isWindow() && FList->currentRow() != index)
+        FList->setCurrentRow(index);
+}
+
 bool TSkComboBox::ForwardListKey(QKeyEvent* e)
 {
     // Typed characters and their corrections belong to the box (search or edit part); the list keeps

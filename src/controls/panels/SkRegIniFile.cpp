@@ -227,16 +227,18 @@ bool TSkRegIniFile::WriteFloat(const QString& section, const QString& name, doub
 
 namespace
 {
-QString TimeText(const QTime& t)
+// Milliseconds are written only when there are some.
+Qt::DateFormat TimeFormat(const QTime& t)
 {
-    return t.toString(t.msec() != 0 ? Qt::ISODateWithMs : Qt::ISODate);
+    return t.msec() != 0 ? Qt::ISODateWithMs : Qt::ISODate;
 }
 } // namespace
 
 QDate TSkRegIniFile::ReadDate(const QString& section, const QString& name, const QDate& def)
 {
-    const QDate d = QDate::fromString(ReadString(section, name, QString()).trimmed(), Qt::ISODate);
-    return d.isValid() ? d : def;
+    // A date alone or the date of a whole date-time text: a text ReadDateTime refuses gives no date either.
+    const QDateTime d = ReadDateTime(section, name, QDateTime());
+    return d.isValid() ? d.date() : def;
 }
 
 QDateTime TSkRegIniFile::ReadDateTime(const QString& section, const QString& name, const QDateTime& def)
@@ -259,13 +261,12 @@ bool TSkRegIniFile::WriteDate(const QString& section, const QString& name, const
 
 bool TSkRegIniFile::WriteDateTime(const QString& section, const QString& name, const QDateTime& value)
 {
-    return WriteString(section, name,
-                       value.toString(value.time().msec() != 0 ? Qt::ISODateWithMs : Qt::ISODate));
+    return WriteString(section, name, value.toString(TimeFormat(value.time())));
 }
 
 bool TSkRegIniFile::WriteTime(const QString& section, const QString& name, const QTime& value)
 {
-    return WriteString(section, name, TimeText(value));
+    return WriteString(section, name, value.toString(TimeFormat(value)));
 }
 
 bool TSkRegIniFile::WriteBinaryStream(const QString& section, const QString& name, QIODevice& value)
@@ -276,7 +277,13 @@ bool TSkRegIniFile::WriteBinaryStream(const QString& section, const QString& nam
 
 int TSkRegIniFile::ReadBinaryStream(const QString& section, const QString& name, QIODevice& value)
 {
-    const QByteArray text = ReadString(section, name, QString()).trimmed().toLatin1();
+    if (!RefreshStorage())
+        return 0; // LastError says why
+    if (!FIni.ValueExists(section, name)) {
+        FError = QStringLiteral("'%1' in [%2] of '%3' has no value.").arg(name, section, FPath);
+        return 0;
+    }
+    const QByteArray text = FIni.ReadString(section, name, QString()).trimmed().toLatin1();
     const bool hex = text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char ch) {
                          return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
                      });

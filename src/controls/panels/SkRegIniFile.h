@@ -69,7 +69,8 @@ class TSkRegIniFile : public QObject
     bool WriteBool(const QString& section, const QString& name, bool value);
     bool WriteFloat(const QString& section, const QString& name, double value);
     // Dates and times as Qt's ISO texts: "2026-12-12", "13:05:09" (with ".zzz" when the milliseconds are
-    // not 0) and the two joined by "T". A missing or unreadable text reads as the default.
+    // not 0) and the two joined by "T". A missing or unreadable text reads as the default; ReadDate reads
+    // the date of what ReadDateTime reads (a date alone is midnight).
     QDate ReadDate(const QString& section, const QString& name, const QDate& def);
     QDateTime ReadDateTime(const QString& section, const QString& name, const QDateTime& def);
     QTime ReadTime(const QString& section, const QString& name, const QTime& def);
