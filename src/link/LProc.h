@@ -5,7 +5,8 @@
 // OnFrameComplete and SendNext on the worker, inside the worker lock. The queue lock is
 // never held across the hand-over, since the owner queues frames while handling a reply.
 // A frame handed to the worker is written before the next one can replace it: only a reply
-// that arrives after the outstanding frame was written lets the next one out.
+// that arrives after the outstanding frame was written lets the next one out, and ends the
+// retries of the frame it answers.
 #pragma once
 
 #include <chrono>
@@ -193,8 +194,10 @@ template <class Base> class LProc : public Base
             else
                 owner->OnLinkFrame(frame, elapsed, answered);
         });
-        if (handled && answers)
+        if (handled && answers) {
+            this->MarkAnswered(); // before the next frame: the answer is this one's
             SendNext();
+        }
     }
 
     void SendNext()

@@ -54,6 +54,7 @@ bool LTransport::StartWorker()
     FStopEvent.Consume();
     FSendEvent.Consume();
     DropPending();
+    MarkAnswered(); // a new run owes no answer
     FGate = LSyncGate();
     FGeneration = ++gGeneration;
     FTimeouts = 0;
@@ -192,6 +193,18 @@ void LTransport::DropPending()
     FWrittenSeq = FPendingSeq; // nothing of it is left to write
 }
 
+void LTransport::MarkAnswered()
+{
+    std::lock_guard g(FSendLock);
+    FAnsweredSeq = FWrittenSeq;
+}
+
+bool LTransport::AwaitsAnswer()
+{
+    std::lock_guard g(FSendLock);
+    return FAnsweredSeq != FPendingSeq;
+}
+
 bool LTransport::HandOver(std::function<void()> fn)
 {
     LLinkOwner* owner = FOwner;
@@ -326,7 +339,10 @@ void LStreamTransport::Run()
             OnError(LINK_ERR_NO_REPLY, dest);
         } else if (which == -1) {
             ++FTimeouts;
-            if (retry < FRetries) {
+            if (!AwaitsAnswer()) {
+                retry = 0; // nothing to write again, nothing to count
+                extra = 0;
+            } else if (retry < FRetries) {
                 std::lock_guard g(FLock);
                 WritePending();
                 ++retry;
@@ -443,7 +459,9 @@ void LComm::Run()
         if (which == 2)
             return;
         ++FTimeouts;
-        if (FGrace > 0) {
+        if (!AwaitsAnswer()) {
+            RetryCounter = 0; // nothing to write again, nothing to count; a grace waits for a frame
+        } else if (FGrace > 0) {
             --FGrace;
             std::lock_guard g(FLock);
             WritePending();

@@ -1,7 +1,8 @@
 // The transport base classes: LNet (TCP, writes through the owner's NetWrite), LUsb (HID,
 // through UsbWrite) and LComm (a serial port it drives itself). Each runs one worker thread
 // that writes the pending frame, waits for the reply with a time-out, writes again up to R
-// times and reports a lost link. Open, Close, Send and Receive run on the UI thread (Send
+// times and reports a lost link. A frame marked answered is not written again, and time-outs
+// while nothing awaits an answer count no retry. Open, Close, Send and Receive run on the UI thread (Send
 // also on the worker); the worker calls OnByte under its lock. A transport is never freed
 // while its worker runs: the destructor joins it, and Close abandons a pending hand-over.
 #pragma once
@@ -67,6 +68,11 @@ class LTransport
     bool PendingEmpty();
     uint8_t PendingDestination();
     void DropPending();
+    // The frame written last has its answer: time-outs neither write it again nor count for it
+    // (worker side, before the next frame is handed over).
+    void MarkAnswered();
+    // A frame was handed over and not answered (a dropped one included).
+    bool AwaitsAnswer();
     // Hands fn to the UI thread and waits for it; false when closing abandoned it.
     bool HandOver(std::function<void()> fn);
     bool WorkerEnded();
@@ -84,9 +90,10 @@ class LTransport
     size_t FSendBufferSize;
     std::mutex FSendLock; // the send buffer and its length change together
     BSTM FSendBuffer;
-    BSTM FWriting;            // the worker's copy of the send buffer while it writes
-    uint64_t FPendingSeq = 0; // counts the frames handed over
-    uint64_t FWrittenSeq = 0; // the count when the send buffer was last written
+    BSTM FWriting;             // the worker's copy of the send buffer while it writes
+    uint64_t FPendingSeq = 0;  // counts the frames handed over
+    uint64_t FWrittenSeq = 0;  // the count when the send buffer was last written
+    uint64_t FAnsweredSeq = 0; // the count of the frame answered last
     std::thread FThread;
     std::mutex FEndLock;
     std::condition_variable FEndCv;

@@ -365,7 +365,7 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count, bool nextIn)
 {
     {
         std::lock_guard lock(FMutex);
-        if (count == FFaults.LoseFrame) {
+        if (count == FFaults.LoseFrame || (FFaults.Lose && FFaults.Lose(frame))) {
             return true;
         }
     }

@@ -31,6 +31,9 @@ struct DeviceFaults {
     int LateFrame = -1;        // the reply to this frame of the link (1 = the first) waits LateMs more
     int LateMs = 0;
     int LoseFrame = -1; // this frame of the link is lost on the way: neither taken nor answered
+    // In-process only: a frame for which this says true is lost on the way as well (called on the
+    // device's thread under its lock: it must not call the device).
+    std::function<bool(const BSTM& frame)> Lose;
     // The replies to these frames wait until the link's next frame has begun to come in (at most
     // HoldMs): a reply that comes only once the editor has written again, whatever the load.
     std::vector<int> HoldFrames;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -278,6 +279,19 @@ TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
         EXPECT_TRUE(t.Link.ReadFrames(1, 300).empty()); // however long it takes
         ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 17))));
         EXPECT_EQ(t.Link.ReadFrames(2, kWaitMs), (std::vector<BSTM>{ack, ack}));
+    }
+    {
+        SCOPED_TRACE("lost by its bytes");
+        DeviceFaults faults;
+        faults.Lose = [](const BSTM& frame) { return frame.size() > 5 && frame[5] == CM_MCS_GAIN::Code; };
+        FaultyTcp t(faults);
+        ASSERT_TRUE(t.Ok);
+        const auto before = t.Device.Image();
+        ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_GAIN(1, 2, 300))));
+        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16)), connected); // the only answer
+        EXPECT_EQ(t.Device.ReceivedCodes(), std::vector<uint8_t>{16});
+        const auto after = t.Device.Image();
+        EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0); // neither taken nor answered
     }
     {
         SCOPED_TRACE("doubled, in one write");

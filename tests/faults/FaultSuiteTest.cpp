@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -143,6 +144,31 @@ class FaultRig : public CoreRig
     std::unique_ptr<THxHidDeviceController> FCtl;
     std::string FHidId;
 };
+
+// Starts the device on the link; over HID, hidFd is the editor's end of the report pair.
+bool StartOn(Link link, TestDevice& device, int& hidFd)
+{
+    hidFd = -1;
+    switch (link) {
+    case Link::Tcp:
+        return device.StartTcp(0);
+    case Link::Pty:
+        return device.StartPty();
+    case Link::Hid:
+        hidFd = device.StartHidPair(kReportLength);
+        return hidFd >= 0;
+    }
+    return false;
+}
+
+// A lost link or a message was reported.
+bool LossReported(const FaultRig& rig)
+{
+    for (const std::string& e : rig.Events())
+        if (e == "link-lost" || e.rfind("info ", 0) == 0)
+            return true;
+    return false;
+}
 
 // ---- the table ----
 
@@ -394,30 +420,10 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
             for (int i = 0; i < kUnitInfoSize; ++i)
                 s.Store[i] = static_cast<uint8_t>(0x40 + i);
         });
-        hidFd = -1;
-        bool started = false;
-        switch (link) {
-        case Link::Tcp:
-            started = device->StartTcp(0);
-            break;
-        case Link::Pty:
-            started = device->StartPty();
-            break;
-        case Link::Hid:
-            hidFd = device->StartHidPair(kReportLength);
-            started = hidFd >= 0;
-            break;
-        }
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(StartOn(link, *device, hidFd));
     }
 
-    bool Reported() const
-    {
-        for (const std::string& e : rig.Events())
-            if (e == "link-lost" || e.rfind("info ", 0) == 0)
-                return true;
-        return false;
-    }
+    bool Reported() const { return LossReported(rig); }
 
     // Waits for pred or the end of the link; false only when neither came within the bound.
     bool Outcome(const std::function<bool()>& pred)
@@ -804,5 +810,126 @@ INSTANTIATE_TEST_SUITE_P(Rows, FaultSuite,
                          ::testing::Combine(::testing::Range<size_t>(0, std::size(kRows)),
                                             ::testing::Values(Link::Tcp, Link::Pty, Link::Hid)),
                          RowName);
+
+// ---- time-outs while nothing is unanswered ----
+
+// A link after its read with nothing polled: no idle poll, no level poll, reply time-outs of 100 ms
+// (the read leaves R = 1). A time-out writes again only a frame still unanswered.
+class Unpolled : public ::testing::TestWithParam<Link>
+{
+  protected:
+    void SetUp() override
+    {
+        testapp::EnsureCoreApp();
+        std::signal(SIGPIPE, SIG_IGN);
+        device = std::make_unique<TestDevice>();
+        ASSERT_TRUE(StartOn(GetParam(), *device, hidFd));
+        rig.TimeoutCap = 100;
+        rig.NoIdlePoll = true;
+        ASSERT_TRUE(rig.Open(GetParam(), *device, hidFd));
+        ASSERT_TRUE(rig.ReadDone(kBoundMs));
+        ASSERT_TRUE(rig.Machine.Online());
+        ASSERT_TRUE(PumpUntil([&] { return rig.LinkIdle(); }, kBoundMs));
+        rig.ClearEvents();
+    }
+
+    // The open transport has counted this many more reply time-outs, or the link ended.
+    bool TimeoutsPass(uint32_t more)
+    {
+        const LTransport* t = rig.Core.OpenTransport();
+        if (t == nullptr)
+            return false;
+        const uint32_t until = t->Timeouts() + more;
+        return PumpUntil(
+            [&] {
+                const LTransport* now = rig.Core.OpenTransport();
+                return !rig.LinkOpen() || now == nullptr || now->Timeouts() >= until;
+            },
+            kBoundMs);
+    }
+
+    // The device's gain of this channel is the model's.
+    bool GainInStep(int ch) const
+    {
+        LUnitControl onDevice;
+        onDevice.StoreImage(device->Image());
+        return onDevice.GetGain(ch) == rig.Unit.GetGain(ch);
+    }
+
+    std::unique_ptr<TestDevice> device;
+    int hidFd = -1;
+    FaultRig rig;
+};
+
+// Idle, the link stays up over more time-outs than the retries of TCP and a pty (R + 1) and of HID
+// (R + 5) span, and the device receives nothing. An edit then goes through; and a device that falls
+// silent is still found, by the time-outs of the next request (here a level request).
+TEST_P(Unpolled, AnIdleLinkStaysUpAndSilentAndADeadDeviceIsStillFound)
+{
+    const size_t frames = device->ReceivedFrames().size();
+    ASSERT_TRUE(TimeoutsPass(8));
+    EXPECT_TRUE(rig.LinkOpen());
+    EXPECT_FALSE(LossReported(rig)) << ::testing::PrintToString(rig.Events());
+    EXPECT_EQ(device->ReceivedFrames().size(), frames) << "written while idle";
+    if (!rig.LinkOpen())
+        return;
+
+    rig.Unit.SetGain(2, 133);
+    ASSERT_TRUE(PumpUntil([&] { return rig.LinkIdle(); }, kBoundMs));
+    EXPECT_TRUE(GainInStep(2));
+
+    DeviceFaults f;
+    f.SilentAfter = device->LinkFrames();
+    device->SetFaults(f);
+    rig.RequestLevels();
+    EXPECT_TRUE(PumpUntil([&] { return LossReported(rig); }, kBoundMs)) << "a dead device went unnoticed";
+}
+
+// An edit written after a time-out of an idle link is lost on the way. Had the time-out written the
+// answered frame before it again, that frame's acknowledgement (held by the device until the edit
+// comes in) would pass for the edit's. Every reply the editor takes as an edit's answer finds the edit
+// on the device, round after round.
+TEST_P(Unpolled, AnEditIsNeverAnsweredByTheAcknowledgementOfAnEarlierFrame)
+{
+    int early = 0;
+    int answers = 0;
+    int watched = -1; // the channel whose edit is out
+    auto handle = rig.Core.OnFrame;
+    rig.Core.OnFrame = [&, handle](const BSTM& frame, uint32_t ms, uint8_t answered) {
+        if (answered == CM_MCS_GAIN::Code && watched >= 0) {
+            ++answers;
+            early += GainInStep(watched) ? 0 : 1;
+        }
+        handle(frame, ms, answered);
+    };
+    rig.Unit.SetGain(0, 130);
+    ASSERT_TRUE(PumpUntil([&] { return rig.LinkIdle(); }, kBoundMs));
+    for (int ch = 1; ch <= 3; ++ch) {
+        SCOPED_TRACE(ch);
+        auto lost = std::make_shared<std::atomic<bool>>(false);
+        DeviceFaults f;
+        f.HoldFrames = {device->LinkFrames() + 1}; // a frame written again now: its answer waits for the edit
+        f.Lose = [lost, ch](const BSTM& frame) {
+            if (*lost || frame.size() < 7 || frame[5] != CM_MCS_GAIN::Code || frame[6] != ch)
+                return false;
+            *lost = true;
+            return true;
+        };
+        device->SetFaults(f);
+        ASSERT_TRUE(TimeoutsPass(1));
+        watched = ch;
+        answers = 0;
+        rig.Unit.SetGain(ch, static_cast<uint16_t>(130 + ch));
+        ASSERT_TRUE(PumpUntil([&] { return !rig.LinkOpen() || (answers > 0 && rig.LinkIdle()); }, kBoundMs));
+        EXPECT_TRUE(*lost) << "the edit was not lost";
+        EXPECT_EQ(early, 0) << "an edit taken as answered before the device had it";
+        EXPECT_TRUE(GainInStep(ch));
+        watched = -1;
+    }
+    EXPECT_FALSE(LossReported(rig)) << ::testing::PrintToString(rig.Events());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, Unpolled, ::testing::Values(Link::Tcp, Link::Pty, Link::Hid),
+                         [](const ::testing::TestParamInfo<Link>& info) { return LinkName(info.param); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -634,8 +635,16 @@ template <class Base> class Probe : public Base
         return FErrors;
     }
 
+    // Runs on the worker after each write, with the number of writes so far.
+    std::function<void(size_t writes)> OnWrite;
+
   protected:
-    void WriteOut(const uint8_t*, int) override { Add("W" + std::to_string(this->Timeouts())); }
+    void WriteOut(const uint8_t*, int) override
+    {
+        size_t writes = Add("W" + std::to_string(this->Timeouts()));
+        if (OnWrite)
+            OnWrite(writes);
+    }
     void OnError(int code, int) override
     {
         std::lock_guard g(FEventLock);
@@ -644,10 +653,12 @@ template <class Base> class Probe : public Base
     }
 
   private:
-    void Add(std::string e)
+    size_t Add(std::string e)
     {
         std::lock_guard g(FEventLock);
         FEvents.push_back(std::move(e));
+        return static_cast<size_t>(
+            std::count_if(FEvents.begin(), FEvents.end(), [](const std::string& x) { return x[0] == 'W'; }));
     }
     std::mutex FEventLock;
     std::vector<std::string> FEvents;
@@ -913,6 +924,86 @@ class QueuedOwner : public LLinkOwner
     std::vector<int> Errors;
     std::vector<uint64_t> RoomNotices;
 };
+
+// The transport writes a gain edit and writes it again at each time-out until `writes` writes are
+// out; then the device answers, and the worker runs nine more time-outs, enough for R = 3 to have
+// written again and reported error 0 on every transport. Returns the writes and errors.
+template <class T>
+std::vector<std::string> AnsweredAfter(T& t, InlineOwner& owner, size_t writes,
+                                       const std::function<void(const BSTM&)>& reply)
+{
+    t.SetPollSuppressed(true);
+    t.SetRetries(3);
+    t.SetTimeout(3);
+    t.OnWrite = [&t, writes](size_t n) {
+        if (n == writes)
+            t.SetTimeout(60000); // no time-out before the answer
+    };
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
+    if (!SleepUntil([&] { return t.Events().size() >= writes; }, 5000))
+        return {"no write"};
+    t.SetTimeout(3); // read at the start of the wait after the answer
+    reply(BuildFrame(CM_MCS_CMD(1, proto::kReplyAck)));
+    if (!SleepUntil([&] { return owner.Frames == 1 && !t.Busy(); }, 5000))
+        return {"no answer"};
+    const uint32_t answered = t.Timeouts();
+    SleepUntil([&] { return t.Timeouts() >= answered + 9; }, 10000);
+    t.Close();
+    return t.Events();
+}
+
+// An answered frame is never written again, and its answer ends its retries, also after writes again
+// and with an RS-232 grace resend granted: time-outs with nothing unanswered write nothing and report
+// nothing.
+TEST(LProc, AnAnswerEndsTheRetriesOfItsFrame)
+{
+    EnsureCoreApp();
+    struct Case {
+        const char* name;
+        enum { Net, Usb, Com } kind;
+        size_t writes;
+        int grace;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"TCP, answered at once", Case::Net, 1, 0, {"W0"}},
+        {"TCP, answered after a write again", Case::Net, 2, 0, {"W0", "W1"}},
+        {"USB, answered at once", Case::Usb, 1, 0, {"W0"}},
+        {"USB, answered after two writes again", Case::Usb, 3, 0, {"W0", "W1", "W2"}},
+        {"RS-232, answered at once", Case::Com, 1, 0, {"W0"}},
+        {"RS-232, answered after a write again", Case::Com, 2, 0, {"W0", "W1"}},
+        {"RS-232 with a grace resend, answered at once", Case::Com, 1, 1, {"W0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InlineOwner owner;
+        std::vector<std::string> got;
+        if (c.kind == Case::Com) {
+            TestPty pty;
+            ASSERT_FALSE(pty.Slave.empty());
+            Probe<LCommProc> t(&owner, 1);
+            ASSERT_TRUE(t.Open(pty.Slave, 115200, 8, platform::Parity::None, 1)) << t.Error();
+            t.SetGraceResends(c.grace);
+            got = AnsweredAfter(t, owner, c.writes, [&](const BSTM& ack) {
+                ASSERT_EQ(::write(pty.Master.Get(), ack.data(), ack.size()),
+                          static_cast<ssize_t>(ack.size()));
+            });
+        } else if (c.kind == Case::Net) {
+            Probe<LNetProc> t(&owner, 1);
+            ASSERT_TRUE(t.Open());
+            got = AnsweredAfter(t, owner, c.writes, [&](const BSTM& ack) {
+                t.Receive(ack.data(), static_cast<int>(ack.size()));
+            });
+        } else {
+            Probe<LUsbProc> t(&owner, 1);
+            ASSERT_TRUE(t.Open());
+            got = AnsweredAfter(t, owner, c.writes, [&](const BSTM& ack) {
+                t.ReceiveReport(ack.data(), static_cast<int>(ack.size()));
+            });
+        }
+        EXPECT_EQ(got, c.want);
+        EXPECT_EQ(owner.Answered(), std::vector<uint8_t>{CM_MCS_GAIN::Code});
+    }
+}
 
 // A full receive backlog refuses what does not fit instead of dropping it, and tells the owner
 // when the worker has made room: a reader that waits for that loses no byte, and the frames come
