@@ -304,6 +304,35 @@ TEST_F(MainWindowCreation, PagesBuiltLaterTakeTheWindowsSize)
     }
 }
 
+// A linked member's page shown while the pages are built: every box built later stacks under its leader's
+// boxes, which show it.
+TEST_F(MainWindowCreation, BoxesBuiltLaterStackUnderTheLeadersShowingAMember)
+{
+    w->Unit()->SetLink(3, 0x03); // output 2 under output 1
+    w->Unit()->SetLink(4, 0);
+    w->show();
+    w->grab(); // the first frame
+    auto* out2 = w->findChild<sk::TSkBmpButton*>(QStringLiteral("rzbMenuOut2"));
+    ASSERT_NE(out2, nullptr);
+    w->rzbMenuInAClick(out2);
+    ASSERT_FALSE(w->PagesBuilt());
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
+    const TMainControls& c = w->Controls();
+    for (const auto* boxes : {&c.graphBoxes, &c.paramBoxes}) {
+        QWidget* shown = (*boxes)[3];
+        ASSERT_TRUE(shown->isVisible());
+        const QObjectList order = shown->parentWidget()->children();
+        for (int page = 0; page < kPageCount; ++page) {
+            SCOPED_TRACE(page);
+            QWidget* box = (*boxes)[std::size_t(page)];
+            if (page != 3 && box->parentWidget() == shown->parentWidget()) {
+                EXPECT_LT(order.indexOf(box), order.indexOf(shown));
+            }
+        }
+    }
+    w->hide();
+}
+
 // A window closed before its pages were built goes cleanly.
 TEST_F(MainWindowCreation, ClosesWithItsPagesNeverBuilt)
 {
@@ -582,6 +611,43 @@ TEST_F(MainWindow, Navigation)
     Click("rzbMenuOut3");
     EXPECT_EQ(w->CurrentPage(), kPageComp);
     EXPECT_EQ(Get<sk::TSkBmpButton>("rzbMenuComp")->Font().Color(), fw::clLime);
+}
+
+// The page whose boxes a page button shows, with inputs B under A, outputs 4 and 5 under 3 and output 6
+// led by nobody: a function page its own, a channel its leader's.
+TEST(PageBoxes, AChannelShowsItsLeadersBoxesAndAFunctionPageItsOwn)
+{
+    LUnitControl unit;
+    const std::array<uint16_t, 9> words = {0b011, 0, 4, 1, 2, 0b011100, 0, 0, 0};
+    for (int ch = 0; ch < int(words.size()); ++ch)
+        unit.SetLink(ch, words[std::size_t(ch)]);
+    struct Case {
+        const char* name;
+        int page;
+        const LUnitControl* unit;
+        int shown;
+    };
+    const Case cases[] = {
+        {"input leader", 0, &unit, 0},
+        {"input member", 1, &unit, 0},
+        {"input alone", 2, &unit, 2},
+        {"output alone", 3, &unit, 3},
+        {"output 2 alone", 4, &unit, 4},
+        {"output leader", 5, &unit, 5},
+        {"output member", 6, &unit, 5},
+        {"last output member", 7, &unit, 5},
+        {"led by nobody", 8, &unit, -1},
+        {"a channel without a model", 4, nullptr, -1},
+        {"a function page without a model", kPageDelay, nullptr, kPageDelay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TfmMain::BoxPageOf(c.page, c.unit), c.shown);
+    }
+    for (int page = kPageComp; page < kPageCount; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(TfmMain::BoxPageOf(page, &unit), page);
+    }
 }
 
 TEST_F(MainWindow, TestSignalSelector)

@@ -230,9 +230,7 @@ std::unique_ptr<TStandIns> TfmMain::ShowStateOf(const QList<QWidget*>& made)
 
 int TfmMain::ShownPage() const
 {
-    if (FCurrentPage >= 9 || !FUnit)
-        return FCurrentPage;
-    const int leader = FUnit->LeaderOf(FCurrentPage);
+    const int leader = BoxPageOf(FCurrentPage, FUnit);
     return leader < 0 ? FCurrentPage : leader;
 }
 
@@ -240,10 +238,10 @@ void TfmMain::StackPages(const std::vector<int>& pages)
 {
     // Under the shown page, in page order: raising a shown box would draw the whole page again.
     const TMainControls& c = *FControls;
-    QWidget* shown = c.graphBoxes[std::size_t(ShownPage())];
+    const std::size_t shown = std::size_t(ShownPage());
     for (int page : pages) {
-        c.graphBoxes[std::size_t(page)]->stackUnder(shown);
-        c.paramBoxes[std::size_t(page)]->stackUnder(shown);
+        c.graphBoxes[std::size_t(page)]->stackUnder(c.graphBoxes[shown]);
+        c.paramBoxes[std::size_t(page)]->stackUnder(c.paramBoxes[shown]);
     }
 }
 

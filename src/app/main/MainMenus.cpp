@@ -14,6 +14,7 @@
 #include "framework/Fonts.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
+#include "proto/ParamImage.h"
 #include "session/LLinkSession.h"
 
 #include <QAction>
@@ -188,6 +189,13 @@ void TfmMain::ConnectHandlers()
     ConnectPageHandlers();
 }
 
+int TfmMain::BoxPageOf(int page, const LUnitControl* unit)
+{
+    if (page >= kChannelCount)
+        return page;
+    return unit ? unit->LeaderOf(page) : -1;
+}
+
 void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
 {
     auto* button = dynamic_cast<sk::TSkBmpButton*>(Sender);
@@ -200,7 +208,7 @@ void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
     // The grace goes out at once, never after a page build.
     if (FSession)
         FSession->GrantGraceResend();
-    const int leader = P >= 9 ? P : FUnit ? FUnit->LeaderOf(P) : -1;
+    const int leader = BoxPageOf(P, FUnit);
     if (leader < 0)
         return;
     EnsurePage(leader);

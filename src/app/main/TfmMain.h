@@ -83,6 +83,9 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
 
     // Navigation and menus.
     void rzbMenuInAClick(fw::TControl* Sender);
+    // The page whose boxes show `page`: a function page its own, a channel page its link leader's; -1
+    // for a channel page that no channel leads (or without a model).
+    static int BoxPageOf(int page, const LUnitControl* unit);
     QAction* MenuItem(const QString& name) const;
 
     // Refresh of every control from the model.
