@@ -19,12 +19,14 @@
 #include "controls/smooth/RTFLabel.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/SplashScreen.h"
+#include "controls/smooth/TrackBar.h"
 #include "curves/Plot.h"
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
 #include "proto/Commands.h"
 #include "proto/LCmd.h"
+#include "runtime/Timer.h"
 #include "session/LLinkSession.h"
 #include "support/TestApp.h"
 #include "support/WindowFixture.h"
@@ -169,6 +171,32 @@ TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
         w->rzbMenuInAClick(w->Controls().pageButtons[std::size_t(page)]);
         EXPECT_TRUE(w->Controls().paramBoxes[std::size_t(w->CurrentPage())]->isVisible()) << page;
     }
+}
+
+// The page turns are the timer service's: on the fake clock nothing is built before the first frame nor
+// while the clock stands, and each step of the clock from the first frame on builds one page.
+TEST_F(MainWindowCreation, PageTurnsRunOnTheTimerService)
+{
+    fw::FakeTimerScope clock;
+    const auto built = [&] {
+        int n = 0;
+        for (int page = 0; page < kPageCount; ++page)
+            n += w->PageBuilt(page);
+        return n;
+    };
+    clock.Fake.Advance(1);
+    EXPECT_EQ(built(), 1) << "built before the first frame";
+    w->show();
+    w->grab(); // the first frame
+    QApplication::processEvents();
+    EXPECT_EQ(built(), 1) << "built while the clock stood";
+    for (int turn = 2; turn <= kPageCount; ++turn) {
+        SCOPED_TRACE(turn);
+        clock.Fake.Advance(1);
+        EXPECT_EQ(built(), turn);
+    }
+    EXPECT_TRUE(w->PagesBuilt());
+    w->hide();
 }
 
 // Input is handled as it comes, before the other pages are built: a click on a page button builds and
@@ -331,6 +359,24 @@ TEST_F(MainWindowCreation, BoxesBuiltLaterStackUnderTheLeadersShowingAMember)
         }
     }
     w->hide();
+}
+
+// The GEQ page built alone before the others: a fader's edit shows its band detail and builds no other
+// page, and the session's view hides the detail all the same.
+TEST_F(MainWindowCreation, TheGeqBandDetailGoesBeforeEveryPageIsBuilt)
+{
+    auto* button = w->findChild<sk::TSkBmpButton*>(QStringLiteral("rzbMenuGeq"));
+    ASSERT_NE(button, nullptr);
+    w->rzbMenuInAClick(button);
+    auto* fader = w->findChild<fx::TCustomTrackBar*>(QStringLiteral("isGeqCh05InA"));
+    auto* graph = w->findChild<graph::LMyFFTDrawHpLp6dB*>(QStringLiteral("fftDrawGeqInA"));
+    ASSERT_TRUE(fader && graph);
+    graph->Grab(); // its plot page takes its size on the first paint
+    fader->SetPosition(150);
+    ASSERT_FALSE(w->PagesBuilt()) << "the edit built every page";
+    ASSERT_TRUE(testapp::PumpUntil([&] { return graph->CurveDisplay(); })) << "the curve's timer";
+    w->View().HideGeqBandDetail();
+    EXPECT_FALSE(graph->CurveDisplay());
 }
 
 // A window closed before its pages were built goes cleanly.
