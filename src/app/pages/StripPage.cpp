@@ -12,6 +12,7 @@
 #include "pages/StripRules.h"
 #include "proto/Levels.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace app
@@ -44,6 +45,16 @@ void SetMeter(eq::LProgressBar* meter, int position)
         meter->SetPosition(position);
 }
 
+// The lamps of output channel ch from the model's settings, on the dynamics pages' scales (the limiter's
+// threshold fader stops at its top); none without a model.
+OutputLamps LampsFromModel(const LUnitControl* unit, uint16_t flags, int ch)
+{
+    if (!unit)
+        return {};
+    const int threshold = std::min(unit->GetLimit(ch).threshold - 180, LimitThresholdTop);
+    return LampsOf(flags, ch - kInputCount, unit->GetComp(ch).ratio, threshold);
+}
+
 } // namespace
 
 void StripPage::Bind(TControlBinder& b)
@@ -69,8 +80,6 @@ void StripPage::Bind(TControlBinder& b)
         }
         meters(c.levels, {"pbLevelOut", "pbLevelBackupOut", "pbLevelCompOut", "pbLevelLimitOut"});
         meters(c.lamps, {"pbLimitOut", "pbLimitBackupOut", "pbLimitCompOut", "pbLimitLimitOut"});
-        b.Bind(c.ratio, QStringLiteral("udCompRatioOut") + x);
-        b.Bind(c.limitThreshold, QStringLiteral("isLimitThresholdOut") + x);
     }
     b.Bind(FPageMeters.gateLevel, QStringLiteral("pbLevelGateIn"));
     b.Bind(FPageMeters.compLevel, QStringLiteral("pbLevelCompOut"));
@@ -265,8 +274,7 @@ void StripPage::ShowLevels(std::span<const uint8_t> payload)
                 SetMeter(FPageMeters.gateLevel, k);
             continue;
         }
-        const OutputLamps lamps =
-            LampsOf(r->flags, ch - 3, c.ratio->Position(), c.limitThreshold->Position());
+        const OutputLamps lamps = LampsFromModel(FCtx.Unit(), r->flags, ch);
         SetMeter(c.lamps[0], lamps.either);
         SetMeter(c.lamps[1], lamps.either);
         SetMeter(c.lamps[2], lamps.comp);

@@ -31,7 +31,6 @@ class LProgressBar;
 namespace app
 {
 
-class TUpDown;
 class DynamicsPage;
 
 class StripPage : public TPage
@@ -79,8 +78,6 @@ class StripPage : public TPage
         std::array<eq::LProgressBar*, 4> levels{};
         // Outputs: pbLimitOut, pbLimitBackupOut, pbLimitCompOut, pbLimitLimitOut.
         std::array<eq::LProgressBar*, 4> lamps{};
-        TUpDown* ratio = nullptr;                      // udCompRatioOut: a compressor at 1:1 never acts
-        fx::TCustomTrackBar* limitThreshold = nullptr; // isLimitThresholdOut
     };
     // The meters of the channel each dynamics page shows.
     struct PageMeters {
