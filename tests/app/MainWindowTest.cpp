@@ -37,6 +37,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <string>
+#include <unistd.h>
 
 using namespace app;
 
@@ -49,6 +51,16 @@ using Sent = testapp::SentFrame;
 template <class T> T* Named(TfmMain* w, const char* name)
 {
     return w->Get<T>(QString::fromLatin1(name));
+}
+
+// Saves an image of a failed comparison in the test's temporary folder (one name a test process);
+// gives its path.
+std::string SaveFailure(const QImage& image, const std::string& name)
+{
+    const std::string path =
+        ::testing::TempDir() + "morvex-window-" + std::to_string(::getpid()) + "-" + name + ".png";
+    image.save(QString::fromStdString(path));
+    return path;
 }
 
 // Creation and closing: each case its own window.
@@ -161,11 +173,8 @@ TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
     for (int y = 0; y < first.height(); ++y)
         for (int x = 0; x < first.width(); ++x)
             differ += first.pixel(x, y) != whole.pixel(x, y);
-    EXPECT_EQ(differ, 0) << "pixels the built pages changed";
-    if (differ) {
-        first.save(QStringLiteral("/tmp/first.png"));
-        whole.save(QStringLiteral("/tmp/whole.png"));
-    }
+    EXPECT_EQ(differ, 0) << "pixels the built pages changed; the frames: " << SaveFailure(first, "first")
+                         << " " << SaveFailure(whole, "whole");
     // Every page of the built window stands where its button shows it.
     for (int page = 0; page < kPageCount; ++page) {
         w->rzbMenuInAClick(w->Controls().pageButtons[std::size_t(page)]);
@@ -248,10 +257,10 @@ void ExpectSamePages(TfmMain& turns, TfmMain& once)
             if (QWidget* f = window->focusWidget())
                 f->clearFocus();
         const QImage built = turns.grab().toImage(), whole = once.grab().toImage();
-        EXPECT_TRUE(built == whole) << "the page differs from the one built at once";
         if (built != whole) {
-            built.save(QStringLiteral("/tmp/turns-%1.png").arg(page));
-            whole.save(QStringLiteral("/tmp/once-%1.png").arg(page));
+            ADD_FAILURE() << "the page differs from the one built at once: "
+                          << SaveFailure(built, "turns-" + std::to_string(page)) << " "
+                          << SaveFailure(whole, "once-" + std::to_string(page));
         }
     }
 }
