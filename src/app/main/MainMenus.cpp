@@ -150,7 +150,7 @@ void TfmMain::ConnectHandlers()
     for (int page = 0; page < kPageCount; ++page) {
         sk::TSkBmpButton* b = FControls->pageButtons[std::size_t(page)];
         b->OnClick = [this](fw::TControl* s) { rzbMenuInAClick(s); };
-        b->SetShowHint(page < 9); // a channel's button shows the channel's name
+        b->SetShowHint(page < kChannelCount); // a channel's button shows the channel's name
     }
     auto on = [this](const char* name, std::function<void()> f) {
         if (QAction* a = MenuItem(QString::fromLatin1(name)))
@@ -214,7 +214,7 @@ void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
     EnsurePage(leader);
     const TMainControls& c = *FControls;
     sk::TSkBmpButton* oldButton = c.pageButtons[std::size_t(O)];
-    if (P < 9) {
+    if (P < kChannelCount) {
         Plot* plot = FPlots[std::size_t(leader)].get();
         plot->RemoveCurve(Plot::TotalSection);
         plot->DrawSectionCurve(Plot::TotalSection, ChannelColours[std::size_t(P)]);

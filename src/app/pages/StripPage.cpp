@@ -11,6 +11,7 @@
 #include "model/LUnitControl.h"
 #include "pages/StripRules.h"
 #include "proto/Levels.h"
+#include "proto/ParamImage.h"
 
 #include <algorithm>
 #include <vector>
@@ -59,7 +60,7 @@ OutputLamps LampsFromModel(const LUnitControl* unit, uint16_t flags, int ch)
 
 void StripPage::Bind(TControlBinder& b)
 {
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         for (bool backup : {false, true}) {
             Strip& s = c.strips[backup ? 1 : 0];
@@ -104,7 +105,7 @@ void StripPage::Connect()
 
 StripPage::Channel* StripPage::Of(const fw::TControl* sender)
 {
-    if (!sender || sender->Tag() < 0 || sender->Tag() > 8)
+    if (!sender || sender->Tag() < 0 || sender->Tag() >= kChannelCount)
         return nullptr;
     return &FChannels[std::size_t(sender->Tag())];
 }
@@ -192,7 +193,7 @@ void StripPage::MuteClick(fw::TControl* Sender, bool backup)
 
 void StripPage::SyncGainDisplay(int ch, int position)
 {
-    if (ch < 0 || ch > 8)
+    if (ch < 0 || ch >= kChannelCount)
         return;
     const TQuietScope quiet = FCtx.Quiet();
     const QString text = QString::fromStdString(FormatGainText(position));
@@ -205,7 +206,7 @@ void StripPage::SyncGainDisplay(int ch, int position)
 
 void StripPage::SyncPhaseDisplay(int ch, bool down)
 {
-    if (ch < 0 || ch > 8)
+    if (ch < 0 || ch >= kChannelCount)
         return;
     const QString caption = PhaseCaption(down);
     for (int m : Members(FCtx.Unit() ? FCtx.Unit()->GetLinkMembers(ch) : 0, ch))
@@ -217,7 +218,7 @@ void StripPage::SyncPhaseDisplay(int ch, bool down)
 
 void StripPage::SyncMuteDisplay(int ch, bool down)
 {
-    if (ch < 0 || ch > 8)
+    if (ch < 0 || ch >= kChannelCount)
         return;
     for (int m : Members(FCtx.Unit() ? FCtx.Unit()->GetLinkMembers(ch) : 0, ch))
         for (const Strip& s : FChannels[std::size_t(m)].strips)
@@ -227,7 +228,7 @@ void StripPage::SyncMuteDisplay(int ch, bool down)
 void StripPage::ShowChannelStrip(int ch)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (!unit || ch < 0 || ch > 8)
+    if (!unit || ch < 0 || ch >= kChannelCount)
         return;
     const Strip& own = FChannels[std::size_t(ch)].strips[0];
     const Strip& copy = FChannels[std::size_t(ch)].strips[1];
@@ -263,7 +264,7 @@ void StripPage::ShowLevels(std::span<const uint8_t> payload)
     if (!r)
         return; // a short reply leaves every meter as it was
     const DynamicsPage& dyn = FDynamics;
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         const bool input = ch < 3;
         const int k = MeterSegments(r->levels[std::size_t(input ? ch : ch + 1)], input);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/pages/Page.h"
+#include "proto/ParamImage.h"
 #include "runtime/Timer.h"
 
 #include <array>
@@ -92,7 +93,7 @@ class StripPage : public TPage
     void GainChange(fw::TControl* Sender, bool backup);
     void PhaseClick(fw::TControl* Sender, bool backup);
     void MuteClick(fw::TControl* Sender, bool backup);
-    std::array<Channel, 9> FChannels{};
+    std::array<Channel, kChannelCount> FChannels{};
     PageMeters FPageMeters;
     fw::TTimer tmInLevelDet;
 };
