@@ -26,6 +26,7 @@
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
 #include "pages/PageRules.h"
+#include "proto/ParamImage.h"
 #include "runtime/Timer.h"
 
 #include <array>
@@ -130,7 +131,7 @@ void RenderDeviceDialogs(app::TfmMain& main, const QString& out, const char* lan
     d.fmLinkSel->ClickGridButton(5, 3);
     d.fmLinkSel->ClickGridButton(1, 0);
     save(d.fmLinkSel.get(), "link");
-    for (int ch = 0; ch < 9; ++ch)
+    for (int ch = 0; ch < kChannelCount; ++ch)
         d.fmLinkSel->ShowLinkWord(ch, main.Unit()->GetLink(ch));
     d.fmCopy->Show();
     save(d.fmCopy.get(), "copy");
@@ -210,7 +211,7 @@ void RenderGeqDelayMatrixEdits(app::TfmMain& main, const QString& out, const cha
             f->SetPosition(bands[b]);
     main.Geq().tmGeqCurveTimer();
     const int delays[9] = {0, 9600, 65280, 96, 4800, 19200, 32640, 48000, 65280};
-    for (int ch = 0; ch < 9; ++ch)
+    for (int ch = 0; ch < kChannelCount; ++ch)
         if (auto* f = main.Get<fx::TCustomTrackBar>(QStringLiteral("isDelay") + app::ChannelTitle(ch)))
             f->SetPosition(delays[ch]);
     for (const char* b : {"rzbAMatrixOut2", "rzbBMatrixOut1", "rzbAMatrixOut5", "rzbCMatrixOut4"})

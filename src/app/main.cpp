@@ -33,6 +33,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "morvex-editor: MORVEX_SERIAL_PORTS of this start is not used\n");
         return 0;
     }
+    if (!instance.ListenError().isEmpty())
+        std::fprintf(stderr, "morvex-editor: a second start will not find this one (%s); going on\n",
+                     qPrintable(instance.ListenError()));
     try {
         app::TfmMain fmMain;
         fmMain.CreateDialogs();

@@ -19,12 +19,14 @@
 #include "controls/smooth/RTFLabel.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/SplashScreen.h"
+#include "controls/smooth/TrackBar.h"
 #include "curves/Plot.h"
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
 #include "proto/Commands.h"
 #include "proto/LCmd.h"
+#include "runtime/Timer.h"
 #include "session/LLinkSession.h"
 #include "support/TestApp.h"
 #include "support/WindowFixture.h"
@@ -35,6 +37,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <string>
+#include <unistd.h>
 
 using namespace app;
 
@@ -47,6 +51,16 @@ using Sent = testapp::SentFrame;
 template <class T> T* Named(TfmMain* w, const char* name)
 {
     return w->Get<T>(QString::fromLatin1(name));
+}
+
+// Saves an image of a failed comparison in the test's temporary folder (one name a test process);
+// gives its path.
+std::string SaveFailure(const QImage& image, const std::string& name)
+{
+    const std::string path =
+        ::testing::TempDir() + "morvex-window-" + std::to_string(::getpid()) + "-" + name + ".png";
+    image.save(QString::fromStdString(path));
+    return path;
 }
 
 // Creation and closing: each case its own window.
@@ -159,16 +173,39 @@ TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
     for (int y = 0; y < first.height(); ++y)
         for (int x = 0; x < first.width(); ++x)
             differ += first.pixel(x, y) != whole.pixel(x, y);
-    EXPECT_EQ(differ, 0) << "pixels the built pages changed";
-    if (differ) {
-        first.save(QStringLiteral("/tmp/first.png"));
-        whole.save(QStringLiteral("/tmp/whole.png"));
-    }
+    EXPECT_EQ(differ, 0) << "pixels the built pages changed; the frames: " << SaveFailure(first, "first")
+                         << " " << SaveFailure(whole, "whole");
     // Every page of the built window stands where its button shows it.
     for (int page = 0; page < kPageCount; ++page) {
         w->rzbMenuInAClick(w->Controls().pageButtons[std::size_t(page)]);
         EXPECT_TRUE(w->Controls().paramBoxes[std::size_t(w->CurrentPage())]->isVisible()) << page;
     }
+}
+
+// The page turns are the timer service's: on the fake clock nothing is built before the first frame nor
+// while the clock stands, and each step of the clock from the first frame on builds one page.
+TEST_F(MainWindowCreation, PageTurnsRunOnTheTimerService)
+{
+    fw::FakeTimerScope clock;
+    const auto built = [&] {
+        int n = 0;
+        for (int page = 0; page < kPageCount; ++page)
+            n += w->PageBuilt(page);
+        return n;
+    };
+    clock.Fake.Advance(1);
+    EXPECT_EQ(built(), 1) << "built before the first frame";
+    w->show();
+    w->grab(); // the first frame
+    QApplication::processEvents();
+    EXPECT_EQ(built(), 1) << "built while the clock stood";
+    for (int turn = 2; turn <= kPageCount; ++turn) {
+        SCOPED_TRACE(turn);
+        clock.Fake.Advance(1);
+        EXPECT_EQ(built(), turn);
+    }
+    EXPECT_TRUE(w->PagesBuilt());
+    w->hide();
 }
 
 // Input is handled as it comes, before the other pages are built: a click on a page button builds and
@@ -220,10 +257,10 @@ void ExpectSamePages(TfmMain& turns, TfmMain& once)
             if (QWidget* f = window->focusWidget())
                 f->clearFocus();
         const QImage built = turns.grab().toImage(), whole = once.grab().toImage();
-        EXPECT_TRUE(built == whole) << "the page differs from the one built at once";
         if (built != whole) {
-            built.save(QStringLiteral("/tmp/turns-%1.png").arg(page));
-            whole.save(QStringLiteral("/tmp/once-%1.png").arg(page));
+            ADD_FAILURE() << "the page differs from the one built at once: "
+                          << SaveFailure(built, "turns-" + std::to_string(page)) << " "
+                          << SaveFailure(whole, "once-" + std::to_string(page));
         }
     }
 }
@@ -302,6 +339,53 @@ TEST_F(MainWindowCreation, PagesBuiltLaterTakeTheWindowsSize)
         fresh->SetExitConfirmed(true);
         fresh->hide();
     }
+}
+
+// A linked member's page shown while the pages are built: every box built later stacks under its leader's
+// boxes, which show it.
+TEST_F(MainWindowCreation, BoxesBuiltLaterStackUnderTheLeadersShowingAMember)
+{
+    w->Unit()->SetLink(3, 0x03); // output 2 under output 1
+    w->Unit()->SetLink(4, 0);
+    w->show();
+    w->grab(); // the first frame
+    auto* out2 = w->findChild<sk::TSkBmpButton*>(QStringLiteral("rzbMenuOut2"));
+    ASSERT_NE(out2, nullptr);
+    w->rzbMenuInAClick(out2);
+    ASSERT_FALSE(w->PagesBuilt());
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
+    const TMainControls& c = w->Controls();
+    for (const auto* boxes : {&c.graphBoxes, &c.paramBoxes}) {
+        QWidget* shown = (*boxes)[3];
+        ASSERT_TRUE(shown->isVisible());
+        const QObjectList order = shown->parentWidget()->children();
+        for (int page = 0; page < kPageCount; ++page) {
+            SCOPED_TRACE(page);
+            QWidget* box = (*boxes)[std::size_t(page)];
+            if (page != 3 && box->parentWidget() == shown->parentWidget()) {
+                EXPECT_LT(order.indexOf(box), order.indexOf(shown));
+            }
+        }
+    }
+    w->hide();
+}
+
+// The GEQ page built alone before the others: a fader's edit shows its band detail and builds no other
+// page, and the session's view hides the detail all the same.
+TEST_F(MainWindowCreation, TheGeqBandDetailGoesBeforeEveryPageIsBuilt)
+{
+    auto* button = w->findChild<sk::TSkBmpButton*>(QStringLiteral("rzbMenuGeq"));
+    ASSERT_NE(button, nullptr);
+    w->rzbMenuInAClick(button);
+    auto* fader = w->findChild<fx::TCustomTrackBar*>(QStringLiteral("isGeqCh05InA"));
+    auto* graph = w->findChild<graph::LMyFFTDrawHpLp6dB*>(QStringLiteral("fftDrawGeqInA"));
+    ASSERT_TRUE(fader && graph);
+    graph->Grab(); // its plot page takes its size on the first paint
+    fader->SetPosition(150);
+    ASSERT_FALSE(w->PagesBuilt()) << "the edit built every page";
+    ASSERT_TRUE(testapp::PumpUntil([&] { return graph->CurveDisplay(); })) << "the curve's timer";
+    w->View().HideGeqBandDetail();
+    EXPECT_FALSE(graph->CurveDisplay());
 }
 
 // A window closed before its pages were built goes cleanly.
@@ -582,6 +666,43 @@ TEST_F(MainWindow, Navigation)
     Click("rzbMenuOut3");
     EXPECT_EQ(w->CurrentPage(), kPageComp);
     EXPECT_EQ(Get<sk::TSkBmpButton>("rzbMenuComp")->Font().Color(), fw::clLime);
+}
+
+// The page whose boxes a page button shows, with inputs B under A, outputs 4 and 5 under 3 and output 6
+// led by nobody: a function page its own, a channel its leader's.
+TEST(PageBoxes, AChannelShowsItsLeadersBoxesAndAFunctionPageItsOwn)
+{
+    LUnitControl unit;
+    const std::array<uint16_t, 9> words = {0b011, 0, 4, 1, 2, 0b011100, 0, 0, 0};
+    for (int ch = 0; ch < int(words.size()); ++ch)
+        unit.SetLink(ch, words[std::size_t(ch)]);
+    struct Case {
+        const char* name;
+        int page;
+        const LUnitControl* unit;
+        int shown;
+    };
+    const Case cases[] = {
+        {"input leader", 0, &unit, 0},
+        {"input member", 1, &unit, 0},
+        {"input alone", 2, &unit, 2},
+        {"output alone", 3, &unit, 3},
+        {"output 2 alone", 4, &unit, 4},
+        {"output leader", 5, &unit, 5},
+        {"output member", 6, &unit, 5},
+        {"last output member", 7, &unit, 5},
+        {"led by nobody", 8, &unit, -1},
+        {"a channel without a model", 4, nullptr, -1},
+        {"a function page without a model", kPageDelay, nullptr, kPageDelay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TfmMain::BoxPageOf(c.page, c.unit), c.shown);
+    }
+    for (int page = kPageComp; page < kPageCount; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(TfmMain::BoxPageOf(page, &unit), page);
+    }
 }
 
 TEST_F(MainWindow, TestSignalSelector)

@@ -5,7 +5,6 @@
 #include "TestApp.h"
 #include "app/dialogs/SmallDialogs.h"
 #include "app/main/LanguageTables.h"
-#include "app/main/MainEditing.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/PeqPage.h"
@@ -23,6 +22,7 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
+#include "pages/PeqRules.h"
 
 #include <QLineEdit>
 #include <QWindow>
@@ -32,6 +32,7 @@
 #include <cmath>
 
 using namespace app;
+using namespace pages;
 using graph::LMyFFTDrawHpLp6dB;
 using testapp::Spots;
 

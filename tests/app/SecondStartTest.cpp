@@ -1,6 +1,7 @@
 // The editor as a program, started twice by one user: the second start says on its standard error
-// that the editor already runs and that its window was raised, and ends. Both starts use a runtime
-// folder of the test's own and no serial port.
+// that the editor already runs and that its window was raised, and ends. A start that cannot listen for a
+// second one says so and goes on. Every start uses a runtime folder of the test's own and no serial port.
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -78,6 +79,31 @@ TEST(SecondStart, SaysTheEditorRunsAndItsWindowWasRaised)
     }
     first.kill();
     first.waitForFinished(5000);
+}
+
+// The runtime folder's path leaves no room for the socket's name: the editor says that a second start
+// will not find it, and runs on.
+TEST(SecondStart, AStartThatCannotListenSaysSoAndGoesOn)
+{
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString runtime = top.path() + u'/' + QString(110, u'r');
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess editor;
+    editor.setProcessEnvironment(Environment(runtime, true));
+    editor.setReadChannel(QProcess::StandardError);
+    editor.start(QStringLiteral(MORVEX_EDITOR_PROGRAM), {});
+    ASSERT_TRUE(editor.waitForStarted(10000));
+    QString said;
+    while (!said.contains(QStringLiteral("going on")) && editor.waitForReadyRead(30000))
+        said += QString::fromLocal8Bit(editor.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("a second start will not find this one (cannot listen on '") +
+                              runtime + u'/'))
+        << said.toStdString();
+    EXPECT_FALSE(editor.waitForFinished(1000)) << "the editor ended: " << said.toStdString();
+    editor.kill();
+    editor.waitForFinished(5000);
 }
 
 } // namespace

@@ -171,6 +171,26 @@ TEST_F(OneInstance, WithoutARuntimeFolderAPlantedSocketIsNotBelieved)
     EXPECT_EQ(asked, 0);
 }
 
+// A copy whose socket cannot be made (its path longer than a socket's name may be) runs, and says why a
+// second start will not find it; a copy that listens says nothing.
+TEST_F(OneInstance, ACopyThatCannotListenSaysWhyAndRuns)
+{
+    const QString tooLong = key + u'-' + QString(120, u'k');
+    SingleInstance first(tooLong);
+    EXPECT_FALSE(first.OtherRunning());
+    EXPECT_TRUE(first.ListenError().startsWith(
+        QStringLiteral("cannot listen on '%1/%2-").arg(QString::fromStdString(dir.string()), tooLong)))
+        << first.ListenError().toStdString();
+    SingleInstance second(tooLong, 0);
+    EXPECT_FALSE(second.OtherRunning());
+    EXPECT_FALSE(second.ListenError().isEmpty());
+    SingleInstance listening(key);
+    EXPECT_TRUE(listening.ListenError().isEmpty()) << listening.ListenError().toStdString();
+    SingleInstance found(key, 0);
+    EXPECT_TRUE(found.OtherRunning());
+    EXPECT_TRUE(found.ListenError().isEmpty());
+}
+
 // The peer's credentials decide: a connection of this user is believed, one of another user is not.
 TEST(OneInstancePeer, OnlyAPeerOfTheSameUserIsBelieved)
 {

@@ -63,6 +63,17 @@ class StripPageAlone : public testapp::PageAlone<StripPage>
     {
         return Get<fx::TRoundEdit>(prefix + ChannelTitle(ch));
     }
+    // The compressor's ratio and the limiter's threshold of ch in the model alone, on the dynamics pages'
+    // scales; the dynamics pages' controls keep what they show.
+    void SetDynamics(int ch, int ratio, int threshold)
+    {
+        CompParam comp = Unit().GetComp(ch);
+        comp.ratio = int16_t(ratio);
+        Unit().SetComp(ch, comp);
+        LimitParam limit = Unit().GetLimit(ch);
+        limit.threshold = int16_t(threshold + 180);
+        Unit().SetLimit(ch, limit);
+    }
 
     // The timers run on the fake clock from before the pages are built until after they go.
     fw::FakeTimerScope clock;
@@ -240,7 +251,8 @@ TEST_F(StripPageAlone, LevelRepliesSetMetersAndLamps)
     EXPECT_EQ(pos("pbLevelOut6"), 6);
     EXPECT_EQ(pos("pbLevelOut2"), 0);
 
-    // Lamps: (flags, ratio position, limiter threshold position) -> lamps of output 1.
+    // Lamps: (flags, the model's ratio and limiter threshold on the pages' scales) -> lamps of output 1,
+    // whatever the dynamics pages' controls show.
     struct Case {
         const char* name;
         uint16_t flags;
@@ -252,6 +264,7 @@ TEST_F(StripPageAlone, LevelRepliesSetMetersAndLamps)
         {"compressor acting at 1:1.0", 0x0001, 0, 20, 0, 0, 0},
         {"limiter acting", 0x0100, 5, 20, 0, 1, 1},
         {"limiter acting at +20 dB", 0x0100, 5, 40, 0, 0, 0},
+        {"limiter acting above its top", 0x0100, 5, 70, 0, 0, 0},
         {"both", 0x0101, 5, 20, 1, 1, 1},
         {"none", 0x0000, 5, 20, 0, 0, 0},
     };
@@ -259,8 +272,9 @@ TEST_F(StripPageAlone, LevelRepliesSetMetersAndLamps)
     auto* threshold = Get<fx::TCustomTrackBar>(QStringLiteral("isLimitThresholdOut1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ratio->SetPosition(c.ratio);
-        threshold->SetPosition(c.threshold);
+        ratio->SetPosition(c.ratio == 0 ? 5 : 0); // their handlers store: the model's settings come after
+        threshold->SetPosition(c.threshold == 20 ? 40 : 20);
+        SetDynamics(3, c.ratio, c.threshold);
         page->ShowLevels(LevelPayload(levels, c.flags));
         EXPECT_EQ(pos("pbLimitCompOut1"), c.comp);
         EXPECT_EQ(pos("pbLimitCompOut"), c.comp);
@@ -295,10 +309,8 @@ TEST_F(StripPageAlone, PageMetersShowTheSelectedChannel)
     const int inSegments[3] = {1, 3, 9};
     const int outSegments[6] = {1, 2, 3, 4, 6, 7};
     // Output 4's compressor and output 6's limiter may act; output 1's may too.
-    Get<TUpDown>(QStringLiteral("udCompRatioOut4"))->SetPosition(5);
-    Get<TUpDown>(QStringLiteral("udCompRatioOut1"))->SetPosition(5);
-    Get<fx::TCustomTrackBar>(QStringLiteral("isLimitThresholdOut6"))->SetPosition(20);
-    Get<fx::TCustomTrackBar>(QStringLiteral("isLimitThresholdOut1"))->SetPosition(20);
+    for (int ch : {3, 6, 8})
+        SetDynamics(ch, 5, 20);
     auto pos = [this](const char* n) { return Get<eq::LProgressBar>(QString::fromLatin1(n))->Position(); };
 
     struct Case {

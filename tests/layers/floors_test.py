@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The floors checks of scripts/layers (the chart's and the app's) over small trees: an arrow up fails,
-whichever file and floor it comes from; an arrow down passes."""
+whichever file and floor it comes from; an arrow down passes; an include that climbs with ../ fails,
+up or down, between floors or between layers."""
 import os
 import shutil
 import subprocess
@@ -58,6 +59,19 @@ CASES = [
     ("a page up to a dialog", {"src/app/pages/A.cpp": '#include "app/parts/B.h"\n#include "app/dialogs/C.h"\n'}, 1,
      "pages is below dialogs"),
     ("no app floor", {"src/app/pages/A.cpp": '#include "app/stray/B.h"\n'}, 1, "stray is no app floor"),
+    ("a page climbing to the window", {"src/app/pages/A.cpp": '#include "../main/TfmMain.h"\n'}, 1,
+     "climbs with ../"),
+    ("the window climbing down to a page", {"src/app/main/A.cpp": '#include "../pages/B.h"\n'}, 1,
+     "climbs with ../"),
+    ("a part climbing out of the app", {"src/app/parts/A.h": '#include "../../model/B.h"\n'}, 1, "climbs with ../"),
+    ("a chart floor climbing into the app", {"src/chart/core/A.cpp": '#include "../../app/main/B.h"\n'}, 1,
+     "climbs with ../"),
+    ("climbing in angle brackets", {"src/app/dialogs/A.cpp": '#include <../main/B.h>\n'}, 1, "climbs with ../"),
+    ("climbing after a spaced hash", {"src/app/pages/A.cpp": '  #  include "app/parts/../../app/main/B.h"\n'}, 1,
+     "climbs with ../"),
+    ("climbing from the entry point", {"src/app/A.cpp": '#include "../app/main/B.h"\n'}, 1, "climbs with ../"),
+    ("dots inside a name", {"src/app/pages/A.cpp": '#include "app/parts/B..h"\n#include "app/parts/..C.h"\n'}, 0,
+     "every app include runs down"),
 ]
 
 failed = 0

@@ -1,6 +1,5 @@
 #include "app/dialogs/LinkDialogs.h"
 
-#include "app/pages/PeqPage.h"
 #include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"

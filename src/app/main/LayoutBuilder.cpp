@@ -17,6 +17,7 @@
 #include "eq/LProgressBar.h"
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
+#include "proto/ParamImage.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -228,7 +229,7 @@ fw::TControl* BuildLabel(fw::TForm& form, QWidget* parent, const Item& item)
     }
     // The band table's headings stand over its columns (the table is joined in ConnectPeqHandlers).
     bool heading = false;
-    for (int ch = 0; ch < 9 && !heading && item.name.startsWith(u"lbEq"); ++ch)
+    for (int ch = 0; ch < kChannelCount && !heading && item.name.startsWith(u"lbEq"); ++ch)
         heading = item.name == QStringLiteral("lbEq") + ChannelTitle(ch);
     auto* l = heading ? new eq::TPeqHeader(parent) : new TSkLabel(parent);
     l->BeginLoad();

@@ -81,7 +81,7 @@ void TMainControls::Bind(TControlBinder& b)
     };
     for (const auto& [name, key] : kWindowCaptions)
         caption(L(name), key);
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         const std::size_t i = std::size_t(ch);
         const QString s = ChannelTitle(ch);
         b.Bind(channelLabels[i], QStringLiteral("lbFftChannel") + s);

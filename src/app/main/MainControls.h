@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/parts/MainLayout.h"
+#include "proto/ParamImage.h"
 
 #include <QString>
 #include <array>
@@ -39,15 +40,16 @@ class TControlBinder;
 struct TMainControls {
     static constexpr int kGraphCount = 14;
 
-    std::array<sk::TSkBmpButton*, kPageCount> pageButtons{}; // rzbMenu<page>
-    std::array<fw::TControl*, kPageCount> graphBoxes{};      // rzgFft<page>
-    std::array<fw::TControl*, kPageCount> paramBoxes{};      // rzgParam<page>
-    std::array<fw::TControl*, 9> channelLabels{};            // lbFftChannel<channel>
-    std::array<fw::TControl*, 9> gainNames{};                // lbGainName<channel>
+    std::array<sk::TSkBmpButton*, kPageCount> pageButtons{};  // rzbMenu<page>
+    std::array<fw::TControl*, kPageCount> graphBoxes{};       // rzgFft<page>
+    std::array<fw::TControl*, kPageCount> paramBoxes{};       // rzgParam<page>
+    std::array<fw::TControl*, kChannelCount> channelLabels{}; // lbFftChannel<channel>
+    std::array<fw::TControl*, kChannelCount> gainNames{};     // lbGainName<channel>
     // fftDraw<channel>, then GainIn, GainOut, GeqInA..GeqInC (the plots' order).
     std::array<graph::LMyFFTDrawHpLp6dB*, kGraphCount> graphs{};
-    std::array<eq::TMyPEQType8*, 9> bandEditors{};               // peqPeq<channel>
-    std::array<std::array<sk::TSkBmpButton*, 2>, 9> phase{};     // rzbPhase<channel>, rzbPhaseBackup<channel>
+    std::array<eq::TMyPEQType8*, kChannelCount> bandEditors{}; // peqPeq<channel>
+    // rzbPhase<channel>, rzbPhaseBackup<channel>
+    std::array<std::array<sk::TSkBmpButton*, 2>, kChannelCount> phase{};
     std::array<fw::TControl*, 3> geqSelectors{};                 // rzbGeqSelIn<A..C>
     std::array<std::array<fx::TFxTrackBar*, 31>, 3> geqFaders{}; // isGeqCh<nn>In<A..C>
     std::array<std::array<sk::TSkBmpButton*, 6>, 3> routes{};    // rzb<A..C>MatrixOut<1..6>

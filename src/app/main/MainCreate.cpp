@@ -30,6 +30,7 @@
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "link/HxHidController.h"
 #include "model/LUnitControl.h"
+#include "runtime/Timer.h"
 #include "session/LLinkSession.h"
 
 #include <QApplication>
@@ -39,7 +40,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
-#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -61,7 +61,8 @@ constexpr int kStartPage = kPageGain;
 class TWindowSessionViewHost final : public TSessionViewHost
 {
   public:
-    explicit TWindowSessionViewHost(TfmMain& main) : FMain(main) {}
+    // The GEQ page as the window makes it: its band detail goes without building any page.
+    TWindowSessionViewHost(TfmMain& main, const std::unique_ptr<GeqPage>& geq) : FMain(main), FGeq(geq) {}
     TViewRefresher& Refresher() const override { return FMain.Refresher(); }
     TLinkController& Link() const override { return FMain.Link(); }
     StripPage& Strip() const override { return FMain.Strip(); }
@@ -74,38 +75,53 @@ class TWindowSessionViewHost final : public TSessionViewHost
         if (FMain.HasSession() && FMain.Session().Machine.Connected())
             FMain.SetPresetNumber(FMain.Session().Machine.PresetNumber());
     }
-    void HideGeqBandDetail() override
-    {
-        if (FMain.PagesBuilt())
-            FMain.Geq().HideBandDetail();
-    }
+    void HideGeqBandDetail() override { FGeq->HideBandDetail(); }
     void SetMainEnabled(bool enabled) override { FMain.setEnabled(enabled); }
     std::string ChooseUnitSaveFile() override { return FMain.ChooseUnitSaveFile(); }
     std::string ChooseUnitOpenFile() override { return FMain.ChooseUnitOpenFile(); }
 
   private:
     TfmMain& FMain;
+    const std::unique_ptr<GeqPage>& FGeq;
 };
 
-// Starts building the window's other pages once its first frame is painted (after that frame's painting
-// pass). Input meanwhile is handled as it comes (a page button builds its page first).
-class TFirstFrameWatch final : public QObject
+// Builds the window's other pages, a page a turn of the event loop, from its first frame on (the first
+// turn comes after that frame's painting pass). Input meanwhile is handled as it comes (a page button
+// builds its page first). The turns are a zero-interval timer of the timer service.
+class TPageTurns final : public QObject
 {
   public:
-    explicit TFirstFrameWatch(TfmMain& main) : FMain(main) { qApp->installEventFilter(this); }
+    explicit TPageTurns(TfmMain& main) : FMain(main) { qApp->installEventFilter(this); }
+    ~TPageTurns() override { Stop(); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && !FPainted)
+        if (e->type() == QEvent::Paint && !FService)
             if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == &FMain) {
-                FPainted = true;
-                QTimer::singleShot(0, &FMain, [main = &FMain] { main->StartPageBuild(); });
+                qApp->removeEventFilter(this);
+                FService = &fw::Timers();
+                FServiceAlive = FService->Token();
+                FId = FService->Start(0, [this] { Turn(); });
             }
         return false;
     }
 
   private:
+    void Turn()
+    {
+        FMain.BuildNextPage();
+        if (FMain.PagesBuilt())
+            Stop();
+    }
+    void Stop()
+    {
+        if (FId && !FServiceAlive.expired())
+            FService->Stop(FId);
+        FId = 0;
+    }
     TfmMain& FMain;
-    bool FPainted = false;
+    fw::TimerService* FService = nullptr; // from the first frame on
+    std::weak_ptr<void> FServiceAlive;    // a test's fake service may go first
+    int FId = 0;
 };
 
 } // namespace
@@ -127,10 +143,11 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     FMenuBar->setObjectName(QStringLiteral("MainMenu"));
     FRefresher = std::make_unique<TViewRefresher>(TRefreshTargets{
         [this] { ShowAllParams(Unit()); },
-        [this](int channel) { Peq().MarkChannelCurvesDirty(channel); },
+        // Marks only: an edit on a page built before the others builds nothing more.
+        [this](int channel) { FPeqPage->MarkChannelCurvesDirty(channel); },
         [this](int preset, const std::string& name) { View().ShowPresetName(preset, name); },
     });
-    FViewHost = std::make_unique<TWindowSessionViewHost>(*this);
+    FViewHost = std::make_unique<TWindowSessionViewHost>(*this, FGeqPage);
     FView = std::make_unique<TMainSessionView>(*FViewHost);
     FClient->resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     TLayoutBuilder(*this, *FClient).BuildFrameAnd({kStartPage});
@@ -145,7 +162,7 @@ TfmMain::TfmMain(QWidget* parent) : TForm(parent)
     resize(kDesignWidth - kFrameWidth, kDesignHeight - kFrameHeight);
     FormCreate();
     FBuildOnDemand = true;
-    FFirstFrameWatch = std::make_unique<TFirstFrameWatch>(*this);
+    FPageTurns = std::make_unique<TPageTurns>(*this);
 }
 
 void TfmMain::EnsurePages() const
@@ -164,21 +181,13 @@ void TfmMain::EnsurePage(int page)
     BuildPages({page}, 1);
 }
 
-void TfmMain::StartPageBuild()
-{
-    FFirstFrameWatch.reset();
-    BuildNextPages();
-}
-
-void TfmMain::BuildNextPages()
+void TfmMain::BuildNextPage()
 {
     if (FPagesBuilt || !FBuildOnDemand || FBuilding)
         return;
     std::vector<int> all(kPageCount);
     std::iota(all.begin(), all.end(), 0);
     BuildPages(all, 1); // a page a turn: input waits at most for one page
-    if (!FPagesBuilt)
-        QTimer::singleShot(0, this, [this] { BuildNextPages(); });
 }
 
 void TfmMain::BuildPages(const std::vector<int>& pages, std::size_t most)
@@ -211,7 +220,7 @@ std::unique_ptr<TStandIns> TfmMain::ShowStateOf(const QList<QWidget*>& made)
 {
     const QSet<const QWidget*> fresh(made.begin(), made.end());
     // The plots of graphs built before keep their state: new ones draw on stand-ins meanwhile.
-    std::array<std::unique_ptr<Plot>, 14> kept;
+    decltype(FPlots) kept;
     for (std::size_t i = 0; i < FPlots.size(); ++i)
         if (!FStandIns->Holds(FControls->graphs[i]))
             kept[i] = std::move(FPlots[i]);
@@ -230,9 +239,7 @@ std::unique_ptr<TStandIns> TfmMain::ShowStateOf(const QList<QWidget*>& made)
 
 int TfmMain::ShownPage() const
 {
-    if (FCurrentPage >= 9 || !FUnit)
-        return FCurrentPage;
-    const int leader = FUnit->LeaderOf(FCurrentPage);
+    const int leader = BoxPageOf(FCurrentPage, FUnit);
     return leader < 0 ? FCurrentPage : leader;
 }
 
@@ -240,10 +247,10 @@ void TfmMain::StackPages(const std::vector<int>& pages)
 {
     // Under the shown page, in page order: raising a shown box would draw the whole page again.
     const TMainControls& c = *FControls;
-    QWidget* shown = c.graphBoxes[std::size_t(ShownPage())];
+    const std::size_t shown = std::size_t(ShownPage());
     for (int page : pages) {
-        c.graphBoxes[std::size_t(page)]->stackUnder(shown);
-        c.paramBoxes[std::size_t(page)]->stackUnder(shown);
+        c.graphBoxes[std::size_t(page)]->stackUnder(c.graphBoxes[shown]);
+        c.paramBoxes[std::size_t(page)]->stackUnder(c.paramBoxes[shown]);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "framework/Fonts.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
+#include "proto/ParamImage.h"
 #include "session/LLinkSession.h"
 
 #include <QAction>
@@ -149,7 +150,7 @@ void TfmMain::ConnectHandlers()
     for (int page = 0; page < kPageCount; ++page) {
         sk::TSkBmpButton* b = FControls->pageButtons[std::size_t(page)];
         b->OnClick = [this](fw::TControl* s) { rzbMenuInAClick(s); };
-        b->SetShowHint(page < 9); // a channel's button shows the channel's name
+        b->SetShowHint(page < kChannelCount); // a channel's button shows the channel's name
     }
     auto on = [this](const char* name, std::function<void()> f) {
         if (QAction* a = MenuItem(QString::fromLatin1(name)))
@@ -188,6 +189,13 @@ void TfmMain::ConnectHandlers()
     ConnectPageHandlers();
 }
 
+int TfmMain::BoxPageOf(int page, const LUnitControl* unit)
+{
+    if (page >= kChannelCount)
+        return page;
+    return unit ? unit->LeaderOf(page) : -1;
+}
+
 void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
 {
     auto* button = dynamic_cast<sk::TSkBmpButton*>(Sender);
@@ -200,13 +208,13 @@ void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
     // The grace goes out at once, never after a page build.
     if (FSession)
         FSession->GrantGraceResend();
-    const int leader = P >= 9 ? P : FUnit ? FUnit->LeaderOf(P) : -1;
+    const int leader = BoxPageOf(P, FUnit);
     if (leader < 0)
         return;
     EnsurePage(leader);
     const TMainControls& c = *FControls;
     sk::TSkBmpButton* oldButton = c.pageButtons[std::size_t(O)];
-    if (P < 9) {
+    if (P < kChannelCount) {
         Plot* plot = FPlots[std::size_t(leader)].get();
         plot->RemoveCurve(Plot::TotalSection);
         plot->DrawSectionCurve(Plot::TotalSection, ChannelColours[std::size_t(P)]);

@@ -15,6 +15,7 @@
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
+#include "proto/ParamImage.h"
 #include "session/LLinkSession.h"
 
 #include <stdexcept>
@@ -148,7 +149,7 @@ bool TfmMain::Updating() const
 void TfmMain::ResetBands(int target)
 {
     EnsurePages();
-    if (target > 8)
+    if (target >= kChannelCount)
         FGeqPage->ResetGeqBands(target);
     else
         FPeqPage->ResetPeqBands(target);

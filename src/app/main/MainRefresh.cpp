@@ -26,6 +26,7 @@
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
 #include "pages/PageRules.h"
+#include "proto/ParamImage.h"
 
 #include <QPainter>
 #include <cmath>
@@ -49,7 +50,7 @@ void TfmMain::ShowAllParams(LUnitControl* unit)
         FPeqPage->RefreshGainPageOverlays();
         for (int ch = 0; ch < 3; ++ch)
             ShowInput(ch);
-        for (int ch = 3; ch < 9; ++ch)
+        for (int ch = kInputCount; ch < kChannelCount; ++ch)
             ShowOutput(ch);
         if (!FCreating) {
             FDynamicsPage->DrawCompCurve(3);
@@ -69,7 +70,7 @@ void TfmMain::ShowAllParams(LUnitControl* unit)
             FDelayPage->PlaceDelayMarkers();
         ShowLinkState();
     }
-    for (int ch = 0; ch < 9; ++ch)
+    for (int ch = 0; ch < kChannelCount; ++ch)
         FPeqPage->DrawChannelCurve(ch);
     for (int i = 0; i < 3; ++i)
         FGeqPage->DrawGeqCurve(i);
@@ -83,7 +84,7 @@ void TfmMain::ShowAllParams(LUnitControl* unit)
 void TfmMain::ShowNames()
 {
     FControls->presetName->SetCaption(FieldText(FUnit->GetPresetName()));
-    for (int ch = 0; ch < 9; ++ch)
+    for (int ch = 0; ch < kChannelCount; ++ch)
         FMatrixPage->ShowChannelName(ch);
 }
 

@@ -35,7 +35,7 @@ class TSessionViewHost
     virtual QString LookupText(const QString& key) const = 0;
     // The preset bar takes the connected device's preset number.
     virtual void ShowDevicePreset() = 0;
-    // The graphic equaliser's band detail goes (nothing to do while its page is not built).
+    // The graphic equaliser's band detail goes, whether or not its page is built yet.
     virtual void HideGeqBandDetail() = 0;
     virtual void SetMainEnabled(bool enabled) = 0;
     virtual std::string ChooseUnitSaveFile() = 0;

@@ -83,7 +83,11 @@ SingleInstance::SingleInstance(const QString& key, int answerMs)
     QLocalServer::removeServer(path);
     FServer = std::make_unique<QLocalServer>();
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    FServer->listen(path);
+    if (!FServer->listen(path)) {
+        FListenError = QStringLiteral("cannot listen on '%1': %2").arg(path, FServer->errorString());
+        FServer.reset();
+        return;
+    }
     QObject::connect(FServer.get(), &QLocalServer::newConnection, FServer.get(), [this] {
         while (QLocalSocket* s = FServer->nextPendingConnection()) {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);

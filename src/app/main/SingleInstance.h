@@ -29,10 +29,14 @@ class SingleInstance
     bool Raised() const { return FRaised; }
     // Called in the running copy when a second start asks for its window.
     std::function<void()> OnRaise;
+    // Why this copy cannot be found by a second start (the socket's path and the reason it could not
+    // listen there); empty when it listens or another copy runs.
+    const QString& ListenError() const { return FListenError; }
 
   private:
     bool FOtherRunning = false;
     bool FRaised = false;
+    QString FListenError;
     std::unique_ptr<QLocalServer> FServer;
 };
 

@@ -62,8 +62,8 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     void EnsurePages() const;
     bool PagesBuilt() const { return FPagesBuilt; }
     bool PageBuilt(int page) const { return FBuiltPages & (1u << page); }
-    // Builds the later pages, one each event-loop turn (the window's first frame starts it).
-    void StartPageBuild();
+    // Builds the next page not built yet: the event-loop turns from the window's first frame on call it.
+    void BuildNextPage();
 
     // Creation sequence; the constructor runs it.
     void FormCreate();
@@ -83,6 +83,9 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
 
     // Navigation and menus.
     void rzbMenuInAClick(fw::TControl* Sender);
+    // The page whose boxes show `page`: a function page its own, a channel page its link leader's; -1
+    // for a channel page that no channel leads (or without a model).
+    static int BoxPageOf(int page, const LUnitControl* unit);
     QAction* MenuItem(const QString& name) const;
 
     // Refresh of every control from the model.
@@ -217,8 +220,6 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     // Builds the first `most` of the given pages not built yet, then binds them, wires their handlers,
     // shows their state and places them.
     void BuildPages(const std::vector<int>& pages, std::size_t most);
-    // The next page after the first frame, one a turn; the next turn takes the next.
-    void BuildNextPages();
     // The page's controls and its state, before the rest (a page button shows it).
     void EnsurePage(int page);
     // The created state on the controls just built alone: the others are bound to new stand-ins
@@ -237,8 +238,8 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     std::unique_ptr<TViewRefresher> FRefresher; // before the pages and the view: they use it
     std::unique_ptr<TPageContext> FPageContext; // before the pages: they hold it
     std::unique_ptr<TMainControls> FControls;
-    std::unique_ptr<TStandIns> FStandIns;      // before the pages: bound to its controls until built
-    std::unique_ptr<QObject> FFirstFrameWatch; // builds the pages after the first frame or on input
+    std::unique_ptr<TStandIns> FStandIns; // before the pages: bound to its controls until built
+    std::unique_ptr<QObject> FPageTurns;  // a page a turn from the first frame on
     std::unique_ptr<fx::TFxSmoothSplashScreen> asScreen, asScreenOld;
     std::unique_ptr<TSessionViewHost> FViewHost; // before the view: it holds it
     std::unique_ptr<TMainSessionView> FView;     // before the session: it outlives it

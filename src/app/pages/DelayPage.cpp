@@ -8,6 +8,7 @@
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
 #include "pages/PageRules.h"
+#include "proto/ParamImage.h"
 
 #include <QPainter>
 
@@ -42,7 +43,7 @@ int FromDelayOrigin(const fw::TControl* line, int x)
 
 void DelayPage::Bind(TControlBinder& b)
 {
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         const QString s = ChannelTitle(ch);
         Channel& c = FChannels[std::size_t(ch)];
         b.Bind(c.fader, QStringLiteral("isDelay") + s);
@@ -82,7 +83,7 @@ void DelayPage::Connect()
 
 DelayPage::Channel* DelayPage::Of(const fw::TControl* sender)
 {
-    if (!sender || sender->Tag() < 0 || sender->Tag() > 8)
+    if (!sender || sender->Tag() < 0 || sender->Tag() >= kChannelCount)
         return nullptr;
     return &FChannels[std::size_t(sender->Tag())];
 }
@@ -112,7 +113,7 @@ void DelayPage::isDelayInAChange(fw::TControl* Sender)
 void DelayPage::SyncDelayDisplay(int channel, int samples, int markerLeft)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (!unit || channel < 0 || channel > 8)
+    if (!unit || channel < 0 || channel >= kChannelCount)
         return;
     const TQuietScope updating = FCtx.Quiet();
     const QString text = DelayText(samples, DelayUnit());
@@ -133,7 +134,7 @@ void DelayPage::SyncDelayDisplay(int channel, int samples, int markerLeft)
 
 void DelayPage::PlaceDelayMarker(int channel)
 {
-    if (channel < 0 || channel > 8)
+    if (channel < 0 || channel >= kChannelCount)
         return;
     Channel& c = FChannels[std::size_t(channel)];
     c.time->SetBounds(c.marker->Left() + c.marker->Width(), c.marker->Top() + c.marker->Height() / 4,
@@ -210,7 +211,7 @@ void DelayPage::lbDelayLineInAMouseUp(fw::TControl*, fw::TMouseButton, fw::TShif
 void DelayPage::ShowChannelDelay(int ch)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (!unit || ch < 0 || ch > 8)
+    if (!unit || ch < 0 || ch >= kChannelCount)
         return;
     Channel& c = FChannels[std::size_t(ch)];
     c.fader->SetPosition(unit->GetDelay(ch));
@@ -235,7 +236,7 @@ void DelayPage::WriteDelayTexts(int unit)
 
 void DelayPage::PlaceDelayMarkers()
 {
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         c.marker->SetLeft(DelayMarkerLeft(c.fader->Position(), c.line->Width(), c.fader->Max()));
         PlaceDelayMarker(ch);

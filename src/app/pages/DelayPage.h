@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/pages/Page.h"
+#include "proto/ParamImage.h"
 
 #include <array>
 
@@ -63,7 +64,7 @@ class DelayPage : public TPage
     Channel* Of(const fw::TControl* sender);
     int DelayUnit() const;
     void TypedDelay(fw::TControl* Sender);
-    std::array<Channel, 9> FChannels{};
+    std::array<Channel, kChannelCount> FChannels{};
     std::array<sk::TSkBmpButton*, 3> FUnitButtons{};
     int FDelayDragging = 0;
 };

@@ -6,6 +6,7 @@
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
+#include "proto/ParamImage.h"
 
 #include <string_view>
 
@@ -87,7 +88,7 @@ DynamicsPage::Channel& DynamicsPage::At(DynKind kind, int channel)
 void DynamicsPage::SetCompParam(int channel, int parameter, int value)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (!unit || channel < 3 || channel > 8)
+    if (!unit || channel < 3 || channel >= kChannelCount)
         return;
     CompParam c = unit->GetComp(channel);
     switch (parameter) {
@@ -119,7 +120,7 @@ void DynamicsPage::SetCompParam(int channel, int parameter, int value)
 void DynamicsPage::SetLimitParam(int channel, int parameter, int value)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (!unit || channel < 3 || channel > 8)
+    if (!unit || channel < 3 || channel >= kChannelCount)
         return;
     LimitParam l = unit->GetLimit(channel);
     switch (parameter) {
@@ -216,7 +217,7 @@ void DynamicsPage::ShowTitle(DynKind kind, int channel, const char* key)
 
 void DynamicsPage::DrawCompCurve(int channel)
 {
-    if (channel < 3 || channel > 8)
+    if (channel < 3 || channel >= kChannelCount)
         return;
     Channel& c = At(DynKind::Comp, channel);
     TUpDown& ratio = *c.params[kCompRatio].upDown;
@@ -232,7 +233,7 @@ void DynamicsPage::DrawCompCurve(int channel)
 
 void DynamicsPage::DrawLimitCurve(int channel)
 {
-    if (channel < 3 || channel > 8)
+    if (channel < 3 || channel >= kChannelCount)
         return;
     Channel& c = At(DynKind::Limit, channel);
     const TransferCurve curve =
@@ -668,7 +669,7 @@ void DynamicsPage::lbGateInAMouseDown(fw::TControl* Sender, fw::TMouseButton, fw
 void DynamicsPage::ShowChannelDynamics(int ch)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (!unit || ch < 0 || ch > 8)
+    if (!unit || ch < 0 || ch >= kChannelCount)
         return;
     auto show = [this](DynKind kind, int channel, std::initializer_list<int> values) {
         Channel& c = At(kind, channel);
@@ -787,7 +788,7 @@ void DynamicsPage::Connect()
 void DynamicsPage::ConnectLabelsAndTimers()
 {
     using namespace std::placeholders;
-    for (int ch = 3; ch < 9; ++ch) {
+    for (int ch = kInputCount; ch < kChannelCount; ++ch) {
         Channel& comp = At(DynKind::Comp, ch);
         Channel& limit = At(DynKind::Limit, ch);
         comp.params[kCompRatio].upDown->OnChangingEx =

@@ -8,6 +8,7 @@
 #include "controls/smooth/RoundEdit.h"
 #include "model/LUnitControl.h"
 #include "pages/PageRules.h"
+#include "proto/ParamImage.h"
 
 #include <QPainter>
 
@@ -16,7 +17,7 @@ namespace app
 
 void MatrixPage::Bind(TControlBinder& b)
 {
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         const QString s = ChannelTitle(ch);
         Channel& c = FChannels[std::size_t(ch)];
         b.Bind(c.row, QStringLiteral("plMatrix") + s);
@@ -71,7 +72,7 @@ void MatrixPage::Bind(TControlBinder& b)
     // Rows against the box at the design size, where the lines' anchors are set: once, from the rows as
     // built (the window binds again as it builds its pages, when these may be stand-ins or placed since).
     if (!FAnchored && b.Real(FBox)) {
-        for (int ch = 0; ch < 9; ++ch)
+        for (int ch = 0; ch < kChannelCount; ++ch)
             FMatrixRowOffsets[std::size_t(ch)] = FChannels[std::size_t(ch)].row->Top() - FBox->Top();
         FAnchored = true;
     }
@@ -115,8 +116,8 @@ std::vector<RouteSegment> MatrixPage::MatrixRoutes()
     std::array<uint16_t, 6> routes{};
     for (int j = 0; j < 6 && unit; ++j)
         routes[std::size_t(j)] = unit->GetMatrix(j + 3);
-    std::array<int, 9> shift{};
-    for (int ch = 0; ch < 9; ++ch)
+    std::array<int, kChannelCount> shift{};
+    for (int ch = 0; ch < kChannelCount; ++ch)
         shift[std::size_t(ch)] =
             FChannels[std::size_t(ch)].row->Top() - FBox->Top() - FMatrixRowOffsets[std::size_t(ch)];
     return MatrixRouteSegments(routes, std::span<const int, 3>(shift.data(), 3),
@@ -193,7 +194,7 @@ void MatrixPage::TypedMix(fw::TControl* Sender, int output)
 void MatrixPage::ShowOutputMix(int ch)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (ch < 3 || ch > 8 || !unit)
+    if (ch < 3 || ch >= kChannelCount || !unit)
         return;
     const int route = unit->GetMatrix(ch);
     for (int i = 0; i < 3; ++i) {
@@ -215,7 +216,7 @@ void MatrixPage::OpenPageFromLabel(sk::TSkBmpButton* button)
 
 void MatrixPage::lbMatrixHpLpInAClick(fw::TControl* Sender)
 {
-    if (Sender && Sender->Tag() >= 0 && Sender->Tag() <= 8)
+    if (Sender && Sender->Tag() >= 0 && Sender->Tag() < kChannelCount)
         OpenPageFromLabel(FChannels[std::size_t(Sender->Tag())].menu);
 }
 
@@ -265,7 +266,7 @@ void MatrixPage::lbMatrixChNameInAMouseLeave(fw::TControl* Sender)
 
 void MatrixPage::lbMatrixChNameInAClick(fw::TControl* Sender)
 {
-    if (Sender && Sender->Tag() >= 0 && Sender->Tag() <= 8 && ChannelNameDialog)
+    if (Sender && Sender->Tag() >= 0 && Sender->Tag() < kChannelCount && ChannelNameDialog)
         ChannelNameDialog(int(Sender->Tag()), Sender->Caption());
 }
 
@@ -276,7 +277,7 @@ std::span<const uint8_t, 8> MatrixPage::GetChannelName(int ch) const
 
 void MatrixPage::SetChannelName(int ch, const std::array<uint8_t, 8>& name)
 {
-    if (ch < 0 || ch > 8 || !FCtx.Unit())
+    if (ch < 0 || ch >= kChannelCount || !FCtx.Unit())
         return;
     ShowName(ch, FieldText(name));
     FCtx.Unit()->SetChannelName(ch, name);
@@ -284,7 +285,7 @@ void MatrixPage::SetChannelName(int ch, const std::array<uint8_t, 8>& name)
 
 void MatrixPage::ShowChannelName(int ch)
 {
-    if (ch >= 0 && ch <= 8 && FCtx.Unit())
+    if (ch >= 0 && ch < kChannelCount && FCtx.Unit())
         ShowName(ch, FieldText(FCtx.Unit()->GetChannelName(ch)));
 }
 

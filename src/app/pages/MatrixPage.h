@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/pages/Page.h"
+#include "proto/ParamImage.h"
 
 #include <array>
 #include <functional>
@@ -93,14 +94,15 @@ class MatrixPage : public TPage
     void TypedMix(fw::TControl* Sender, int output);
     void OpenPageFromLabel(sk::TSkBmpButton* button);
     void ShowName(int ch, const QString& text);
-    std::array<Channel, 9> FChannels{};
+    std::array<Channel, kChannelCount> FChannels{};
     std::array<std::array<Mix, 3>, 6> FMix{}; // [output - 1][input]
     std::vector<BlockLabel> FLabels;
     Menus FMenus;
     std::array<sk::TSkBmpButton*, 3> FGeqTabs{}; // rzbGeqSelIn
     TPaintBox* FBox = nullptr;                   // pbMatrix
-    std::array<int, 9> FMatrixRowOffsets{};      // matrix rows' tops against pbMatrix at the design size
-    bool FAnchored = false;                      // FMatrixRowOffsets set
+    std::array<int, kChannelCount>
+        FMatrixRowOffsets{}; // matrix rows' tops against pbMatrix at the design size
+    bool FAnchored = false;  // FMatrixRowOffsets set
 };
 
 } // namespace app

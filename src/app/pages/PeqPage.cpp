@@ -17,6 +17,7 @@
 #include "pages/PageRules.h"
 #include "pages/PeqRules.h"
 #include "proto/LCmd.h"
+#include "proto/ParamImage.h"
 
 #include <cmath>
 
@@ -35,7 +36,7 @@ constexpr fw::TColor kDragTextColour = 0x008000;
 
 bool ValidChannel(long long c)
 {
-    return c >= 0 && c < 9;
+    return c >= 0 && c < kChannelCount;
 }
 
 int BandCount(int ch)
@@ -106,7 +107,7 @@ void DrawCutFromModel(Plot& plot, const LUnitControl& unit, int ch, bool highPas
 
 void PeqPage::Bind(TControlBinder& b)
 {
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         const QString s = ChannelTitle(ch);
         Channel& c = FChannels[std::size_t(ch)];
         b.Bind(c.peq, QStringLiteral("peqPeq") + s);
@@ -141,7 +142,7 @@ void PeqPage::Bind(TControlBinder& b)
     }
     b.Bind(FGainGraphs[0], QStringLiteral("fftDrawGainIn"));
     b.Bind(FGainGraphs[1], QStringLiteral("fftDrawGainOut"));
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < kChannelCount; ++k)
         b.Bind(FGainOverlays[std::size_t(k)],
                QStringLiteral("vrbShow") + ChannelSuffix(k) + QStringLiteral("Gain"));
 }
@@ -154,7 +155,7 @@ void PeqPage::Connect()
         timer->SetEnabled(false);
         timer->OnTimer = [this, handler = handler](fw::TTimer*) { (this->*handler)(); };
     }
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         // PEQ.
         c.heading->SetTable(c.peq);
@@ -228,11 +229,11 @@ void PeqPage::ConnectGraphs()
     for (Channel& c : FChannels)
         c.showAll->OnClick = [this](fw::TControl* s) { vrbEqShowAllInAClick(s); };
     // Overlays.
-    for (int g = 0; g < 9; ++g)
+    for (int g = 0; g < kChannelCount; ++g)
         for (sk::TLedPowerButton* b : FChannels[std::size_t(g)].overlays)
             if (b)
                 b->OnClick = [this, g](fw::TControl* s) { vrbShowOverlayClick(s, g); };
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kChannelCount; ++k) {
         const int g = k < 3 ? kGainInGraph : kGainOutGraph;
         FGainOverlays[std::size_t(k)]->OnClick = [this, g](fw::TControl* s) { vrbShowOverlayClick(s, g); };
     }
@@ -481,7 +482,7 @@ void PeqPage::ShowPeqParams(int ch, bool enabled, double q, double gain, double 
 
 void PeqPage::DeselectPeqBands()
 {
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         const int k = c.peq->GetNowIndex() == 15 ? 0 : c.peq->GetNowIndex();
         sk::TSkBmpButton* button = BandButton(ch, k);
@@ -500,7 +501,7 @@ void PeqPage::DeselectPeqBands()
 
 void PeqPage::SelectFirstPeqBands()
 {
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         eq::TMyPEQType8* peq = c.peq;
         c.bands[0]->SetDown(true);
@@ -900,7 +901,7 @@ void PeqPage::MarkChannelCurvesDirty(int ch)
 void PeqPage::MarkAllCurvesDirty()
 {
     for (int g = 0; g < 11; ++g)
-        FCurveDirty[std::size_t(g)] = g < 3 ? 0x0F : g < 9 ? 0xFF : 0xFFF;
+        FCurveDirty[std::size_t(g)] = g < 3 ? 0x0F : g < kChannelCount ? 0xFF : 0xFFF;
 }
 
 void PeqPage::RefreshChannelOverlays(int ch)
@@ -927,11 +928,11 @@ void PeqPage::RefreshChannelOverlays(int ch)
 
 void PeqPage::RefreshGainPageOverlays()
 {
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kChannelCount; ++k) {
         Plot& target = *FCtx.Plots(k < 3 ? kGainInGraph : kGainOutGraph);
         target.Section(k).SetCurve(FCtx.Plots(k)->Section(Plot::TotalSection).curve());
     }
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kChannelCount; ++k) {
         const int g = k < 3 ? kGainInGraph : kGainOutGraph;
         const unsigned bit = 1u << k;
         unsigned& dirty = CurveDirtyMask(g);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/pages/Page.h"
+#include "proto/ParamImage.h"
 #include "runtime/Timer.h"
 
 #include <array>
@@ -147,7 +148,8 @@ class PeqPage : public TPage
         fw::TControl *showGain = nullptr, *showPhase = nullptr;                    // rbShowGain, rbShowPhase
         sk::TLedPowerButton* showAll = nullptr;                                    // vrbEqShowAll
         std::array<Cut, 2> cuts{};
-        std::array<sk::TLedPowerButton*, 9> overlays{}; // vrbShow<k>: the other channels of the kind
+        // vrbShow<k>: the other channels of the kind
+        std::array<sk::TLedPowerButton*, kChannelCount> overlays{};
     };
     void ConnectCuts(Channel& c);
     void ConnectGraphs();
@@ -164,10 +166,10 @@ class PeqPage : public TPage
 
     unsigned& CurveDirtyMask(int graph) { return FCurveDirty[std::size_t(graph)]; }
 
-    std::array<Channel, 9> FChannels{};
+    std::array<Channel, kChannelCount> FChannels{};
     std::array<unsigned, 11> FCurveDirty{};
-    std::array<graph::LMyFFTDrawHpLp6dB*, 2> FGainGraphs{}; // fftDrawGainIn, fftDrawGainOut
-    std::array<sk::TLedPowerButton*, 9> FGainOverlays{};    // vrbShow<k>Gain
+    std::array<graph::LMyFFTDrawHpLp6dB*, 2> FGainGraphs{};          // fftDrawGainIn, fftDrawGainOut
+    std::array<sk::TLedPowerButton*, kChannelCount> FGainOverlays{}; // vrbShow<k>Gain
     fw::TTimer tmEqCurve, tmHpLpCurve;
     TCurveEdit FCurveEdit;
     TPendingEq FPendingEq;

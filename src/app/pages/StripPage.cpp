@@ -11,7 +11,9 @@
 #include "model/LUnitControl.h"
 #include "pages/StripRules.h"
 #include "proto/Levels.h"
+#include "proto/ParamImage.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace app
@@ -44,11 +46,21 @@ void SetMeter(eq::LProgressBar* meter, int position)
         meter->SetPosition(position);
 }
 
+// The lamps of output channel ch from the model's settings, on the dynamics pages' scales (the limiter's
+// threshold fader stops at its top); none without a model.
+OutputLamps LampsFromModel(const LUnitControl* unit, uint16_t flags, int ch)
+{
+    if (!unit)
+        return {};
+    const int threshold = std::min(unit->GetLimit(ch).threshold - 180, LimitThresholdTop);
+    return LampsOf(flags, ch - kInputCount, unit->GetComp(ch).ratio, threshold);
+}
+
 } // namespace
 
 void StripPage::Bind(TControlBinder& b)
 {
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         for (bool backup : {false, true}) {
             Strip& s = c.strips[backup ? 1 : 0];
@@ -69,8 +81,6 @@ void StripPage::Bind(TControlBinder& b)
         }
         meters(c.levels, {"pbLevelOut", "pbLevelBackupOut", "pbLevelCompOut", "pbLevelLimitOut"});
         meters(c.lamps, {"pbLimitOut", "pbLimitBackupOut", "pbLimitCompOut", "pbLimitLimitOut"});
-        b.Bind(c.ratio, QStringLiteral("udCompRatioOut") + x);
-        b.Bind(c.limitThreshold, QStringLiteral("isLimitThresholdOut") + x);
     }
     b.Bind(FPageMeters.gateLevel, QStringLiteral("pbLevelGateIn"));
     b.Bind(FPageMeters.compLevel, QStringLiteral("pbLevelCompOut"));
@@ -95,7 +105,7 @@ void StripPage::Connect()
 
 StripPage::Channel* StripPage::Of(const fw::TControl* sender)
 {
-    if (!sender || sender->Tag() < 0 || sender->Tag() > 8)
+    if (!sender || sender->Tag() < 0 || sender->Tag() >= kChannelCount)
         return nullptr;
     return &FChannels[std::size_t(sender->Tag())];
 }
@@ -183,7 +193,7 @@ void StripPage::MuteClick(fw::TControl* Sender, bool backup)
 
 void StripPage::SyncGainDisplay(int ch, int position)
 {
-    if (ch < 0 || ch > 8)
+    if (ch < 0 || ch >= kChannelCount)
         return;
     const TQuietScope quiet = FCtx.Quiet();
     const QString text = QString::fromStdString(FormatGainText(position));
@@ -196,7 +206,7 @@ void StripPage::SyncGainDisplay(int ch, int position)
 
 void StripPage::SyncPhaseDisplay(int ch, bool down)
 {
-    if (ch < 0 || ch > 8)
+    if (ch < 0 || ch >= kChannelCount)
         return;
     const QString caption = PhaseCaption(down);
     for (int m : Members(FCtx.Unit() ? FCtx.Unit()->GetLinkMembers(ch) : 0, ch))
@@ -208,7 +218,7 @@ void StripPage::SyncPhaseDisplay(int ch, bool down)
 
 void StripPage::SyncMuteDisplay(int ch, bool down)
 {
-    if (ch < 0 || ch > 8)
+    if (ch < 0 || ch >= kChannelCount)
         return;
     for (int m : Members(FCtx.Unit() ? FCtx.Unit()->GetLinkMembers(ch) : 0, ch))
         for (const Strip& s : FChannels[std::size_t(m)].strips)
@@ -218,7 +228,7 @@ void StripPage::SyncMuteDisplay(int ch, bool down)
 void StripPage::ShowChannelStrip(int ch)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (!unit || ch < 0 || ch > 8)
+    if (!unit || ch < 0 || ch >= kChannelCount)
         return;
     const Strip& own = FChannels[std::size_t(ch)].strips[0];
     const Strip& copy = FChannels[std::size_t(ch)].strips[1];
@@ -254,7 +264,7 @@ void StripPage::ShowLevels(std::span<const uint8_t> payload)
     if (!r)
         return; // a short reply leaves every meter as it was
     const DynamicsPage& dyn = FDynamics;
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         Channel& c = FChannels[std::size_t(ch)];
         const bool input = ch < 3;
         const int k = MeterSegments(r->levels[std::size_t(input ? ch : ch + 1)], input);
@@ -265,8 +275,7 @@ void StripPage::ShowLevels(std::span<const uint8_t> payload)
                 SetMeter(FPageMeters.gateLevel, k);
             continue;
         }
-        const OutputLamps lamps =
-            LampsOf(r->flags, ch - 3, c.ratio->Position(), c.limitThreshold->Position());
+        const OutputLamps lamps = LampsFromModel(FCtx.Unit(), r->flags, ch);
         SetMeter(c.lamps[0], lamps.either);
         SetMeter(c.lamps[1], lamps.either);
         SetMeter(c.lamps[2], lamps.comp);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/pages/Page.h"
+#include "proto/ParamImage.h"
 #include "runtime/Timer.h"
 
 #include <array>
@@ -31,7 +32,6 @@ class LProgressBar;
 namespace app
 {
 
-class TUpDown;
 class DynamicsPage;
 
 class StripPage : public TPage
@@ -79,8 +79,6 @@ class StripPage : public TPage
         std::array<eq::LProgressBar*, 4> levels{};
         // Outputs: pbLimitOut, pbLimitBackupOut, pbLimitCompOut, pbLimitLimitOut.
         std::array<eq::LProgressBar*, 4> lamps{};
-        TUpDown* ratio = nullptr;                      // udCompRatioOut: a compressor at 1:1 never acts
-        fx::TCustomTrackBar* limitThreshold = nullptr; // isLimitThresholdOut
     };
     // The meters of the channel each dynamics page shows.
     struct PageMeters {
@@ -95,7 +93,7 @@ class StripPage : public TPage
     void GainChange(fw::TControl* Sender, bool backup);
     void PhaseClick(fw::TControl* Sender, bool backup);
     void MuteClick(fw::TControl* Sender, bool backup);
-    std::array<Channel, 9> FChannels{};
+    std::array<Channel, kChannelCount> FChannels{};
     PageMeters FPageMeters;
     fw::TTimer tmInLevelDet;
 };

@@ -3,6 +3,7 @@
 // delay rows, meter panels and their scales, matrix rows and columns); the rest sits on one grid:
 // 8-pixel margins, 22-pixel rows, faders 30 x 150 with their value edit below.
 #include "app/parts/MainLayout.h"
+#include "proto/ParamImage.h"
 
 namespace app
 {
@@ -20,7 +21,7 @@ QString ChannelTitle(int ch)
 QString PageSuffix(int page)
 {
     static const char* const functions[] = {"Comp", "Delay", "Gain", "Matrix", "Gate", "Limit", "Geq"};
-    return page < 9 ? ChannelTitle(page) : QString::fromLatin1(functions[page - 9]);
+    return page < kChannelCount ? ChannelTitle(page) : QString::fromLatin1(functions[page - kChannelCount]);
 }
 
 namespace
@@ -212,7 +213,7 @@ void GainPage(Table& t)
     t.Add(Kind::Graph, QStringLiteral("fftDrawGainIn"), fft, 14, 25, 530, 255).tag = 9;
     t.Add(Kind::Label, QStringLiteral("lbFftGainOut"), fft, 600, 4, 110, 18, {}, Look::Head);
     t.Add(Kind::Panel, QStringLiteral("rzgFftShowChOut"), fft, 720, 2, 364, 20);
-    for (int m = 3; m < 9; ++m)
+    for (int m = kInputCount; m < kChannelCount; ++m)
         t.Add(Kind::PowerButton, QStringLiteral("vrbShow") + ChannelSuffix(m) + QStringLiteral("Gain"),
               QStringLiteral("rzgFftShowChOut"), 2 + 60 * (m - 3), 1, 58, 18, ChannelTitle(m))
             .tag = m;
@@ -220,7 +221,7 @@ void GainPage(Table& t)
 
     t.Add(Kind::Label, QStringLiteral("lbGainInput"), param, 8, 2, 200, 16, {}, Look::Title);
     t.Add(Kind::Label, QStringLiteral("lbGainOutput"), param, 364, 2, 200, 16, {}, Look::Title);
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         const QString s = ChannelTitle(ch);
         const QString box = QStringLiteral("rzgGainBackup") + s;
         const int x = ch < 3 ? 8 + 116 * ch : 364 + 116 * (ch - 3);
@@ -254,7 +255,7 @@ void DelayPage(Table& t)
     t.Add(Kind::Panel, QStringLiteral("plFftDelayIn"), fft, 20, 26, 520, 234);
     t.Add(Kind::Label, QStringLiteral("lbFftDelayOut"), fft, 560, 4, 520, 18, {}, Look::Head);
     t.Add(Kind::Panel, QStringLiteral("plFftDelayOut"), fft, 560, 26, 520, 234);
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         const QString s = ChannelTitle(ch);
         const bool in = ch < 3;
         const QString pl = in ? QStringLiteral("plFftDelayIn") : QStringLiteral("plFftDelayOut");
@@ -271,7 +272,7 @@ void DelayPage(Table& t)
     }
     t.Add(Kind::Label, QStringLiteral("lbDelayInput"), param, 8, 2, 200, 16, {}, Look::Title);
     t.Add(Kind::Label, QStringLiteral("lbDelayOutput"), param, 320, 2, 200, 16, {}, Look::Title);
-    for (int ch = 0; ch < 9; ++ch) {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         const QString s = ChannelTitle(ch);
         const int x = ch < 3 ? 8 + 100 * ch : 320 + 100 * (ch - 3);
         t.Add(Kind::Label, QStringLiteral("lbDelayCol") + s, param, x, 22, 92, 18, s, Look::Head);
@@ -565,7 +566,7 @@ std::vector<Item> FrameTable()
 std::vector<Item> PageTable(int page)
 {
     Table t;
-    if (page < 9)
+    if (page < kChannelCount)
         ChannelPage(t, page);
     else if (page == kPageGain)
         GainPage(t);

@@ -99,27 +99,17 @@ void BoxBands(QImage& img, int w, int h, int e, int f, TColor A, TColor B, int m
     }
     const int cx = (w - 1) >> 1, cy = (h - 1) >> 1;
     const int n = std::max(cx - f, cy - e) + 1;
-    Fixed cur = Fixed::Of(A);
-    const Fixed fb = Fixed::Of(B);
-    const long long sr = (fb.r - cur.r) / n, sg = (fb.g - cur.g) / n, sb = (fb.b - cur.b) / n;
+    BandRamp ramp(A, B, n, minBand);
     long long x = (long long)(cx - f) * 65536, y = (long long)(cy - e) * 65536;
     const long long dx = (long long)(cx - f) * 65536 / n, dy = (long long)(cy - e) * 65536 / n;
     int px = cx + 1, py = cy + 1;
+    // Each step fills the ring between its corner and the last one, out from the centre's quarter.
     while (true) {
-        const QRgb band = cur.Rgb();
-        // advance while the colour stays the band's colour, or until the band is wide enough
-        int taken = 0;
-        do {
-            cur.r += sr;
-            cur.g += sg;
-            cur.b += sb;
-            x -= dx;
-            y -= dy;
-            ++taken;
-        } while ((cur.Rgb() == band || taken < minBand) && !(x < 0 && y < 0));
-        const int ix = int(std::max(x, -65536LL) >> 16), iy = int(std::max(y, -65536LL) >> 16);
-        const int nx = std::max(ix, 0), ny = std::max(iy, 0);
-        const QColor col = QColor::fromRgb(band);
+        const QColor col = QColor::fromRgb(ramp.Next());
+        x -= dx;
+        y -= dy;
+        const int nx = std::max(int(std::max(x, -65536LL) >> 16), 0);
+        const int ny = std::max(int(std::max(y, -65536LL) >> 16), 0);
         if (cx + 1 > nx && py > ny)
             p.fillRect(QRect(nx, ny, cx + 1 - nx, py - ny), col);
         if (px > nx && cy + 1 > py)
