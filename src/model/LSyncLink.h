@@ -16,7 +16,7 @@ enum class LSyncTimer {
     Check,       // 100 ms: the unlock prompt polls the device's answer
     Cmd,         // 100 ms: an accepted unlock goes on reading
     Close,       // 100 ms: the lock setup closes after its commands
-    Refusal,     // 1 ms: the message of a link the editor ends, once the reply's handling has returned
+    Refusal,     // 1 ms: a refused reply's message (link or operation ended), once its handling returned
 };
 constexpr int kSyncTimerCount = static_cast<int>(LSyncTimer::Refusal) + 1;
 

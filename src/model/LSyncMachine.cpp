@@ -103,7 +103,16 @@ void LSyncMachine::AbortOperation(const std::string& key)
     FProcessState = PS_IDLE;
     FPresetResend = 0;
     FinishOperation();
-    FView.ShowInformation(key);
+    // A reply's handling holds the link until it returns: the modal message opens after it, and the
+    // link (level polls, edits) goes on behind it.
+    PostRefusal(key, false);
+}
+
+void LSyncMachine::PostRefusal(const std::string& key, bool endsLink)
+{
+    FRefusal = key;
+    FRefusalEndsLink = endsLink;
+    FLink.StartTimer(LSyncTimer::Refusal, 1);
 }
 
 bool LSyncMachine::OperationRunning() const
@@ -268,7 +277,8 @@ void LSyncMachine::OnTimer(LSyncTimer timer)
         break;
     case LSyncTimer::Refusal:
         FView.ShowInformation(FRefusal);
-        FLink.StartTimer(LSyncTimer::Disconnect, 300);
+        if (FRefusalEndsLink)
+            FLink.StartTimer(LSyncTimer::Disconnect, 300);
         break;
     }
 }
@@ -399,8 +409,7 @@ void LSyncMachine::WrongDevice(const std::string& key)
     FConnected = false;
     // The message is modal: opened here it would hold the link, and the disconnect with it, until
     // its OK. It opens once this reply's handling has returned; the link closes after it.
-    FRefusal = key;
-    FLink.StartTimer(LSyncTimer::Refusal, 1);
+    PostRefusal(key, true);
 }
 
 void LSyncMachine::OnStatusReply(std::span<const uint8_t> p)

@@ -109,8 +109,12 @@ class LSyncMachine
     void EndOperation();
     // Ends the running operation and restarts the level poll.
     void FinishOperation();
-    // A reply the running operation cannot use: end it and tell the user.
+    // A reply the running operation cannot use: end it and tell the user (once the reply's handling
+    // has returned); the link stays.
     void AbortOperation(const std::string& key);
+    // The keyed message of a refused reply opens from the Refusal timer, once the reply's handling has
+    // returned; endsLink: the link closes after it.
+    void PostRefusal(const std::string& key, bool endsLink);
     // A reply the read cannot use (short, empty, a value outside the tables).
     void UnreadableReply();
     void ResetOperation();
@@ -182,7 +186,8 @@ class LSyncMachine
     LUnitImage FDownload;
     LUnitImage FUploaded; // taken when the upload ends, written by the save step
 
-    std::string FRefusal; // the message of the refused link, shown by the Refusal timer
+    std::string FRefusal;          // the message of the refused reply, shown by the Refusal timer
+    bool FRefusalEndsLink = false; // the link closes after that message
     uint8_t FResultState = 255;
     int FCheckTicks = 0;
     bool FUnlockOpen = false;

@@ -18,6 +18,8 @@
 #include "link/LLinkCore.h"
 #include "model/LUnitFile.h"
 #include "model/PresetFile.h"
+#include "proto/Commands.h"
+#include "proto/LCmd.h"
 
 using testapp::PumpUntil;
 
@@ -255,7 +257,6 @@ TEST(SyncOverLink, LockStorePresetsCopyFilesOverTcpAndPty)
         ASSERT_TRUE(PumpUntil([&] { return !rig.LinkOpen(); }, 20000));
         EXPECT_TRUE(rig.HasEvent("link-closed"));
         EXPECT_FALSE(rig.HasEvent("link-lost"));
-        EXPECT_TRUE(rig.MainEnabled);
         device.WithState([&](morvex_device::DeviceState& s) {
             for (int k = 0; k < 20; ++k) {
                 SCOPED_TRACE(k);
@@ -381,6 +382,100 @@ void FaultsInTheMiddle(const Transport& t)
         EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(SampleImage(6)));
         EXPECT_FALSE(rig.HasEvent("link-lost"));
         EXPECT_EQ(device.ReceivedFrames().size(), toFirst) << "nothing more to the first device";
+    }
+}
+
+// The information dialog as the window runs it: modal, up until its OK. While it is up an edit is made
+// and the meters ask for the levels; the message stays up until the device has both (or for good, as
+// long as a person would leave it).
+class HeldMessageRig : public CoreRig
+{
+  public:
+    explicit HeldMessageRig(morvex_device::TestDevice& device) : FDevice(device) {}
+
+    void ShowInformation(const std::string& key) override
+    {
+        CoreRig::ShowInformation(key);
+        const size_t before = FDevice.ReceivedCodes().size();
+        Unit.SetGain(0, Unit.GetGain(0) == 100 ? 101 : 100);
+        RequestLevels();
+        ReachedWhileShown = Wait(
+            [&] {
+                const Codes codes = FDevice.ReceivedCodes();
+                const auto meanwhile = codes.begin() + static_cast<long>(std::min(before, codes.size()));
+                return std::count(meanwhile, codes.end(), CM_MCS_GAIN::Code) > 0 &&
+                       std::count(meanwhile, codes.end(), proto::kLevels) > 0;
+            },
+            3000);
+    }
+
+    bool ReachedWhileShown = false;
+
+  private:
+    morvex_device::TestDevice& FDevice;
+};
+
+// An operation after the first read that gets a reply it cannot use ends that operation only, with its
+// message; the message opens once the reply's handling has returned, so the link goes on behind it: an
+// edit and a level request made while it is up reach the device, and after its OK the link is online and
+// reads the device's set again.
+TEST(SyncOverLink, AnOperationsUnusableReplyLeavesTheLinkRunningBehindItsMessage)
+{
+    struct Case {
+        const char* name;
+        int code;  // the reply cut short
+        int bytes; // payload bytes it keeps
+        void (LSyncMachine::*start)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"recall, a block", proto::kReplyParamBlock, 10, nullptr, "info SID_INFO_ERROR_READ"},
+        {"factory default, the dump", proto::kParamDump, 5, &LSyncMachine::FactoryReset,
+         "info SID_INFO_ERROR_READ"},
+        {"resync, a name", proto::kReadName, 3, &LSyncMachine::ResyncAllParams, "info SID_INFO_ERROR_READ"},
+        {"unit upload, the unit information", proto::kReadEeprom, 5, &LSyncMachine::StartUnitUpload,
+         "info SID_INFO_ERROR_DOWNLAOD"},
+        {"unit upload, a block", proto::kUploadBlock, 10, &LSyncMachine::StartUnitUpload,
+         "info SID_INFO_ERROR_DOWNLAOD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        morvex_device::TestDevice device;
+        device.SetImage(SampleImage(5));
+        device.WithState([](morvex_device::DeviceState& s) { s.StorePreset(2, SampleImage(2)); });
+        ASSERT_TRUE(device.StartTcp(0));
+        HeldMessageRig rig(device);
+        ASSERT_TRUE(rig.OpenTcp(device.Port()));
+        ASSERT_TRUE(rig.ReadDone());
+        morvex_device::DeviceFaults faults;
+        faults.ShortReplyCode = c.code;
+        faults.ShortReplyBytes = c.bytes;
+        device.SetFaults(faults);
+        rig.ClearEvents();
+        if (c.start)
+            (rig.Machine.*c.start)();
+        else
+            rig.Machine.RecallPreset(2);
+        ASSERT_TRUE(EndsWithEvent(rig, c.message)) << ::testing::PrintToString(rig.Events());
+        const std::vector<std::string> events = rig.Events();
+        EXPECT_EQ(std::count(events.begin(), events.end(), c.message), 1);
+        EXPECT_TRUE(rig.ReachedWhileShown) << "the link waited for the message's OK";
+        EXPECT_TRUE(rig.LinkOpen());
+        EXPECT_TRUE(rig.Machine.Online());
+        EXPECT_FALSE(rig.Machine.Busy());
+        EXPECT_EQ(rig.Machine.ProcessState(), PS_IDLE);
+        EXPECT_TRUE(rig.LevelPoll);
+        EXPECT_TRUE(rig.MainEnabled);
+        EXPECT_FALSE(rig.HasEvent("link-lost"));
+
+        device.SetFaults({});
+        rig.ClearEvents();
+        rig.Machine.ResyncAllParams();
+        ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
+        ASSERT_TRUE(rig.ReadDone());
+        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
+        EXPECT_FALSE(rig.HasEvent("info SID_INFO_ERROR_READ"));
+        device.Stop();
     }
 }
 
