@@ -119,8 +119,8 @@ class Journey : public ::testing::Test
     void TypeInto(QWidget* edit, const std::string& text);
 
     // Moves the pointer to p, over a window of the editor that takes the pointer, and waits until the
-    // program has handled the move there. The keys, buttons and moves sent before it reach the program
-    // in their order, so they were handled too.
+    // program has handled the move there. What was sent before it reached the program before it (the
+    // pointer's events keep their order, and keys are never held behind them), so it was handled too.
     bool PointTo(QPoint p, int timeoutMs = 5000);
     // Waits until the program has painted what it was asked to paint so far: a widget's update is a
     // posted event of low priority, and one posted after it is handled after it.
