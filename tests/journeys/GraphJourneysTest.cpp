@@ -14,7 +14,9 @@
 #include "model/LUnitControl.h"
 #include "proto/Commands.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QMenuBar>
 #include <csignal>
 
 namespace journeys
@@ -30,6 +32,43 @@ QWidget* Named(app::TfmMain* main, const QString& name)
 class Graphs : public Journey
 {
   protected:
+    // Clicks a page's button and waits until the page shows `shown` (a widget of it) painted.
+    void ShowPage(const char* button, const char* shown)
+    {
+        Click(Named(Main.get(), QString::fromLatin1(button)));
+        QWidget* w = Named(Main.get(), QString::fromLatin1(shown));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(Until([&] { return w->isVisible(); })) << button << " did not show its page";
+        ASSERT_TRUE(WaitPainted()) << "the page was not painted";
+    }
+    // A spot of the main window that takes the pointer and does nothing with it: the menu bar right of
+    // its titles.
+    QPoint Aside() const
+    {
+        return Gui([&] {
+            auto* bar = Main->findChild<QMenuBar*>(QStringLiteral("MainMenu"));
+            return bar->mapToGlobal(QPoint(bar->width() - 4, bar->height() / 2));
+        });
+    }
+    // The pointer aside once the program has handled what was sent before, and what the program was
+    // asked to paint meanwhile (a window closed over it, a read shown) on the screen.
+    void Settle()
+    {
+        ASSERT_TRUE(PointTo(Aside())) << "the program did not take the pointer";
+        ASSERT_TRUE(WaitPainted()) << "the program did not paint";
+    }
+    // The link holds no edit: any edit made so far reached the device, and its log.
+    bool LinkHoldsNoEdit() const
+    {
+        return Until([&] { return !Main->Session().Core.UnsentEdits().Any(); });
+    }
+    // The person lets go of the button; the program took it.
+    void ReleaseButton()
+    {
+        Me->Release(1);
+        ASSERT_TRUE(Until([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }))
+            << "the program did not take the release";
+    }
     // A row's delay marker where it is drawn: the centre of the orange triangle over the row's line
     // (null when none is drawn).
     QPoint DrawnDelayMarker(const QWidget* line) const
@@ -62,21 +101,23 @@ class Graphs : public Journey
         WaitLinkBroken(10000);
         if (HasFatalFailure())
             return;
-        Me->Release(1);
-        Pump(200);
+        ReleaseButton();
+        if (HasFatalFailure())
+            return;
         RestartDevice();
         QWidget* scan = ControlCaptioned(Text("SID_START_SCAN"), TopLevel(Text("SID_CONNECT")));
         ASSERT_NE(scan, nullptr);
         Click(scan);
         ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 15000)) << "the scan did not find the device again";
         ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
-        Pump(300);
+        Settle();
     }
     // Output 1's page shown; band 6's marker where it is drawn on its graph (null when not drawn once).
     QPoint DrawnSixthBandOfOutput1(QRect& area, std::vector<QPoint>& spots)
     {
-        Click(Named(Main.get(), QStringLiteral("rzbMenuOut1")));
-        Pump(200);
+        ShowPage("rzbMenuOut1", "fftDrawOut1");
+        if (HasFatalFailure())
+            return {};
         area = OnScreen(Named(Main.get(), QStringLiteral("fftDrawOut1")));
         spots = testapp::Spots(Grab(area), MarkerColours[5]);
         return spots.size() == 1 ? spots.front() + area.topLeft() : QPoint();
@@ -92,15 +133,19 @@ class Graphs : public Journey
             Pump(40);
         }
     }
-    // The pointer passes over r with no button held, in rows across it.
+    // The pointer passes over r with no button held, in rows across it, and rests at its last point
+    // once the program has handled the pass and painted what it asked for.
     void PassOver(const QRect& r)
     {
+        QPoint last;
         for (int y = r.top() + 10; y < r.bottom(); y += std::max(10, r.height() / 4))
             for (int x = r.left() + 10; x < r.right(); x += 25) {
                 Me->MoveTo(x, y);
+                last = {x, y};
                 Pump(15);
             }
-        Pump(300);
+        ASSERT_TRUE(PointTo(last)) << "the program did not take the pass";
+        ASSERT_TRUE(WaitPainted()) << "the program did not paint";
     }
 };
 
@@ -121,10 +166,10 @@ TEST_F(Graphs, BandIsDraggedFromWhereItIsDrawn)
     StartDevice();
     StartEditor();
     ConnectByTyping();
-    Click(Named(Main.get(), QStringLiteral("rzbMenuInA")));
-    Pump(200);
+    ShowPage("rzbMenuInA", "fftDrawInA");
+    if (HasFatalFailure())
+        return;
     QWidget* graph = Named(Main.get(), QStringLiteral("fftDrawInA"));
-    ASSERT_NE(graph, nullptr);
     const QRect area = OnScreen(graph);
     const fw::TColor colour = MarkerColours[2];
     const std::vector<QPoint> spots = testapp::Spots(Grab(area), colour);
@@ -135,12 +180,15 @@ TEST_F(Graphs, BandIsDraggedFromWhereItIsDrawn)
 
     const QPoint to = marker + QPoint(90, -40);
     Me->Drag(marker.x(), marker.y(), to.x(), to.y(), 10, [](int ms) { Pump(ms); });
-    Pump(200);
+    QPoint drawn;
+    EXPECT_TRUE(Until([&] {
+        drawn = SpotNear(*this, Grab(area), area, colour, to);
+        return (drawn - to).manhattanLength() <= 5;
+    })) << "the marker is drawn under the release point, not "
+        << (drawn - to).manhattanLength() << " px away";
     const PeqBand after = Gui([&] { return Main->Unit()->GetPeq(0, 2); });
     EXPECT_GT(after.freq, before.freq) << "the band moved up in frequency";
     EXPECT_GT(after.gain, before.gain) << "and up in gain";
-    const QPoint drawn = SpotNear(*this, Grab(area), area, colour, to);
-    EXPECT_LE((drawn - to).manhattanLength(), 5) << "the marker is drawn under the release point";
     ASSERT_TRUE(WaitForCode(proto::kPeq, from)) << "the band did not reach the device";
     const LCmd last = FramesWithCode(proto::kPeq, from).back();
     ASSERT_GE(last.GetPayload().size(), 2u);
@@ -155,8 +203,9 @@ TEST_F(Graphs, CrossoverCornerIsDraggedFromWhereItIsDrawn)
     StartDevice();
     StartEditor();
     ConnectByTyping();
-    Click(Named(Main.get(), QStringLiteral("rzbMenuInA")));
-    Pump(200);
+    ShowPage("rzbMenuInA", "fftDrawInA");
+    if (HasFatalFailure())
+        return;
     auto* combo = static_cast<sk::TSkComboBox*>(Named(Main.get(), QStringLiteral("rzcLowCutSlopInA")));
     ASSERT_NE(combo, nullptr);
     Click(combo);
@@ -174,36 +223,46 @@ TEST_F(Graphs, CrossoverCornerIsDraggedFromWhereItIsDrawn)
     ASSERT_FALSE(item.isNull()) << "no \"BW -12\" in the list";
     ClickAt(item);
     ASSERT_TRUE(Until([&] { return !list->isVisible(); }));
-    Pump(200);
+    Settle();
+    if (HasFatalFailure())
+        return;
 
     QWidget* graph = Named(Main.get(), QStringLiteral("fftDrawInA"));
     const QRect area = OnScreen(graph);
     const fw::TColor colour = MarkerColours[Plot::HighPassSection];
     // The corner of a cut at 20 Hz: the small square of its colour in the left fifth of the graph (band 4
     // shares the colour further right).
-    const QImage before = Grab(area);
     const QRgb want = fw::ToQColor(colour).rgb();
     QPoint sum;
     int n = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width() / 5; ++x)
-            if (testapp::Near(before.pixel(x, y), want))
-                ++n, sum += QPoint(x, y);
-    ASSERT_GE(n, 9) << "no corner drawn";
+    ASSERT_TRUE(Until([&] {
+        const QImage before = Grab(area);
+        sum = {};
+        n = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width() / 5; ++x)
+                if (testapp::Near(before.pixel(x, y), want))
+                    ++n, sum += QPoint(x, y);
+        return n >= 9;
+    })) << "no corner drawn";
     const QPoint corner = sum / n + area.topLeft();
     const int hpBefore = Gui([&] { return int(Main->Unit()->GetXover(0).hpFreq); });
     const size_t from = DeviceFrames().size();
     const QPoint to = corner + QPoint(120, 0);
     Me->Drag(corner.x(), corner.y(), to.x(), to.y(), 10, [](int ms) { Pump(ms); });
-    Pump(200);
-    EXPECT_GT(Gui([&] { return int(Main->Unit()->GetXover(0).hpFreq); }), hpBefore) << "the low cut moved up";
-    const QImage after = Grab(area);
+    EXPECT_TRUE(Until([&] { return int(Main->Unit()->GetXover(0).hpFreq) > hpBefore; }))
+        << "the low cut moved up";
     int near = 0;
-    for (int y = to.y() - area.y() - 4; y <= to.y() - area.y() + 4; ++y)
-        for (int x = to.x() - area.x() - 4; x <= to.x() - area.x() + 4; ++x)
-            near += testapp::Near(after.pixel(x, y), want);
-    EXPECT_GE(near, 9) << "the corner is drawn under the release point";
-    EXPECT_GT(DeviceFrames().size(), from) << "nothing reached the device";
+    EXPECT_TRUE(Until([&] {
+        const QImage after = Grab(area);
+        near = 0;
+        for (int y = to.y() - area.y() - 4; y <= to.y() - area.y() + 4; ++y)
+            for (int x = to.x() - area.x() - 4; x <= to.x() - area.x() + 4; ++x)
+                near += testapp::Near(after.pixel(x, y), want);
+        return near >= 9;
+    })) << "the corner is drawn under the release point ("
+        << near << " pixels of its colour there)";
+    EXPECT_TRUE(Until([&] { return DeviceFrames().size() > from; })) << "nothing reached the device";
 }
 
 // A delay marker pressed where it is drawn (the picture over the line) and dragged sets a longer delay
@@ -213,8 +272,9 @@ TEST_F(Graphs, DelayMarkerIsDraggedFromWhereItIsDrawn)
     StartDevice();
     StartEditor();
     ConnectByTyping();
-    Click(Named(Main.get(), QStringLiteral("rzbMenuDelay")));
-    Pump(200);
+    ShowPage("rzbMenuDelay", "lbDelayLineInB");
+    if (HasFatalFailure())
+        return;
     for (const char* channel : {"InB", "Out3"}) {
         SCOPED_TRACE(channel);
         QWidget* line = Named(Main.get(), QStringLiteral("lbDelayLine") + QString::fromLatin1(channel));
@@ -224,10 +284,11 @@ TEST_F(Graphs, DelayMarkerIsDraggedFromWhereItIsDrawn)
         const size_t from = DeviceFrames().size();
         const QPoint to = marker + QPoint(150, 0);
         Me->Drag(marker.x(), marker.y(), to.x(), to.y(), 10, [](int ms) { Pump(ms); });
-        Pump(200);
         ASSERT_TRUE(WaitForCode(proto::kDelay, from)) << "no delay reached the device";
         QWidget* picture = Named(Main.get(), QStringLiteral("imDelay") + QString::fromLatin1(channel));
-        EXPECT_NEAR(Centre(picture).x(), to.x(), 4) << "the marker follows the pointer";
+        EXPECT_TRUE(Until([&] { return std::abs(Centre(picture).x() - to.x()) <= 4; }))
+            << "the marker follows the pointer: it stands at " << Centre(picture).x() << ", the pointer at "
+            << to.x();
     }
 }
 
@@ -252,16 +313,19 @@ TEST_F(Graphs, DragsHeldWhenTheLinkIsLostEndWithIt)
     spots = testapp::Spots(Grab(area), MarkerColours[5]);
     size_t from = DeviceFrames().size();
     PassOver(area);
+    if (HasFatalFailure())
+        return;
     const PeqBand after = Gui([&] { return Main->Unit()->GetPeq(out1, sixth); });
     EXPECT_EQ(after.freq, before.freq) << "the band followed a pointer with no button down";
     EXPECT_EQ(after.gain, before.gain) << "the band followed a pointer with no button down";
     EXPECT_EQ(testapp::Spots(Grab(area), MarkerColours[5]), spots) << "the band's marker moved";
+    ASSERT_TRUE(LinkHoldsNoEdit()) << "edits stay on the link";
     EXPECT_TRUE(FramesWithCode(proto::kPeq, from).empty()) << "PEQ frames went to the device";
 
-    Click(Named(Main.get(), QStringLiteral("rzbMenuDelay")));
-    Pump(200);
+    ShowPage("rzbMenuDelay", "lbDelayLineOut1");
+    if (HasFatalFailure())
+        return;
     QWidget* line = Named(Main.get(), QStringLiteral("lbDelayLineOut1"));
-    ASSERT_NE(line, nullptr);
     const QPoint marker = DrawnDelayMarker(line);
     ASSERT_FALSE(marker.isNull()) << "the marker is drawn";
     PressAndMove(marker, 20, 0);
@@ -273,9 +337,12 @@ TEST_F(Graphs, DragsHeldWhenTheLinkIsLostEndWithIt)
     from = DeviceFrames().size();
     const QRect row = OnScreen(line);
     PassOver(QRect(row.left() - 40, row.top(), row.width() + 40, row.height()));
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(Gui([&] { return int(Main->Unit()->GetDelay(out1)); }), delay)
         << "the delay followed a pointer with no button down";
     EXPECT_EQ(DrawnDelayMarker(line), drawn) << "the marker moved";
+    ASSERT_TRUE(LinkHoldsNoEdit()) << "edits stay on the link";
     EXPECT_TRUE(FramesWithCode(proto::kDelay, from).empty()) << "delay frames went to the device";
 }
 
@@ -296,15 +363,20 @@ TEST_F(Graphs, BandHeldWhileTheDeviceTurnsSlowEndsWithTheLink)
     WaitLinkBroken(30000);
     if (HasFatalFailure())
         return;
-    Me->Release(1);
-    Pump(200);
+    ReleaseButton();
+    if (HasFatalFailure())
+        return;
     GoOffline();
     if (HasFatalFailure())
         return;
-    Pump(300);
+    Settle();
+    if (HasFatalFailure())
+        return;
     const PeqBand before = Gui([&] { return Main->Unit()->GetPeq(3, 5); });
     spots = testapp::Spots(Grab(area), MarkerColours[5]);
     PassOver(area);
+    if (HasFatalFailure())
+        return;
     const PeqBand after = Gui([&] { return Main->Unit()->GetPeq(3, 5); });
     EXPECT_EQ(after.freq, before.freq) << "the band followed a pointer with no button down";
     EXPECT_EQ(after.gain, before.gain) << "the band followed a pointer with no button down";
@@ -318,23 +390,21 @@ TEST_F(Graphs, TransferChartAxesTakeNoPointerWheelOrKeys)
     StartDevice();
     StartEditor();
     ConnectByTyping();
-    Click(Named(Main.get(), QStringLiteral("rzbMenuComp")));
-    Pump(200);
+    ShowPage("rzbMenuComp", "ipComp");
+    if (HasFatalFailure())
+        return;
     auto* chart = dynamic_cast<chart::TcXYPlot*>(Named(Main.get(), QStringLiteral("ipComp")));
     ASSERT_NE(chart, nullptr);
+    // The chart paces its repaints: one held back is done later by its timer.
+    auto chartPainted = [&] {
+        return Until([&] { return !chart->NeedsRepaint() && !chart->UpdateActive(); }) && WaitPainted();
+    };
+    ASSERT_TRUE(chartPainted()) << "the chart was not painted";
     const QRect area = OnScreen(chart);
     const QRect view = Gui([&] { return chart->GetDataView(0)->DrawRect().ToQRect(); });
     // The Y axis's labels as drawn: the yellow left of the data view.
     const QRect labels(area.topLeft(), QSize(view.left(), area.height()));
-    // The page's first paints settled: the same picture twice in a row (a loaded machine paints late).
-    QImage before = Grab(labels);
-    for (int i = 0; i < 20; ++i) {
-        Pump(100);
-        const QImage again = Grab(labels);
-        if (again == before)
-            break;
-        before = again;
-    }
+    const QImage before = Grab(labels);
     std::vector<QPoint> yellow;
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x) {
@@ -344,15 +414,16 @@ TEST_F(Graphs, TransferChartAxesTakeNoPointerWheelOrKeys)
         }
     ASSERT_GT(yellow.size(), 20u) << "the Y axis's labels are drawn";
     const QPoint on = yellow[yellow.size() / 2] + labels.topLeft();
-    Me->MoveTo(on.x(), on.y());
-    Pump(100);
+    ASSERT_TRUE(PointTo(on)) << "the program did not take the pointer";
     EXPECT_EQ(Gui([&] { return chart->cursor().shape(); }), Qt::ArrowCursor);
     Me->Click(on.x(), on.y());
     Me->Press(4); // the wheel, up
     Me->Release(4);
     for (const char* key : {"Up", "Prior", "Right"})
         Me->Key(key);
-    Pump(200);
+    // A move there after them: once the program took it, it took the click, the wheel and the keys.
+    ASSERT_TRUE(PointTo(on)) << "the program did not take the pointer";
+    ASSERT_TRUE(chartPainted()) << "the chart was not painted";
     EXPECT_EQ(Gui([&] { return chart->GetYAxis(0)->Min(); }), -100);
     EXPECT_EQ(Gui([&] { return chart->GetXAxis(0)->Min(); }), -100);
     EXPECT_FALSE(Gui([&] { return chart->GetYAxis(0)->UserSelected(); }));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -34,6 +35,39 @@ namespace journeys
 {
 
 XServer* Journey::Server = nullptr;
+
+namespace
+{
+
+// On the program's thread: where the window system last moved the pointer as the program took it, and
+// how many of the marks posted behind the program's paints were handled.
+class InputWatch : public QObject
+{
+  public:
+    static constexpr QEvent::Type Mark = QEvent::User;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const auto t = e->type();
+        if (!e->spontaneous() || (t != QEvent::MouseMove && t != QEvent::MouseButtonPress &&
+                                  t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick))
+            return false;
+        LastAt = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        if (t == QEvent::MouseMove)
+            LastMove = LastAt;
+        return false;
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != Mark)
+            return QObject::event(e);
+        ++Handled;
+        return true;
+    }
+    QPoint LastMove{-1, -1}, LastAt{-1, -1};
+    int Posted = 0, Handled = 0;
+};
+
+} // namespace
 
 Journey::Journey() = default;
 Journey::~Journey() = default;
@@ -72,6 +106,10 @@ void Journey::SetUp()
     ASSERT_TRUE(Me->Ok()) << "cannot reach the X server";
     // No serial port of this machine is ever tried.
     platform::SetSerialPortProvider([] { return std::vector<platform::SerialPortEntry>{}; });
+    Gui([&] {
+        FWatch = std::make_unique<InputWatch>();
+        qApp->installEventFilter(FWatch.get());
+    });
 }
 
 void Journey::TearDown()
@@ -96,6 +134,7 @@ void Journey::TearDown()
         Main.reset();
     });
     Pump(50);
+    Gui([&] { FWatch.reset(); });
     if (FDevice)
         FDevice->Terminate();
     FDevice.reset();
@@ -405,6 +444,38 @@ void Journey::TypeInto(QWidget* edit, const std::string& text)
     Pump(30);
     Me->Type(text);
     Pump(50);
+}
+
+bool Journey::PointTo(QPoint p, int timeoutMs)
+{
+    auto* watch = static_cast<InputWatch*>(FWatch.get());
+    // The server makes no move to where the pointer stands, and the program drops one to where its
+    // last pointer event was; two moves sent at once may reach it as the second alone. So first a step
+    // beside p that is neither, taken before the move to p.
+    QPoint now;
+    Me->Pointer(now.rx(), now.ry());
+    const QPoint last = Gui([&] { return watch->LastAt; });
+    QPoint beside = p + QPoint(1, 0);
+    for (QPoint step : {QPoint(-1, 0), QPoint(0, 1)})
+        if (beside == now || beside == last)
+            beside = p + step;
+    for (QPoint to : {beside, p}) {
+        Gui([&] { watch->LastMove = QPoint(-1, -1); });
+        Me->MoveTo(to.x(), to.y());
+        if (!Until([&] { return watch->LastMove == to; }, timeoutMs))
+            return false;
+    }
+    return true;
+}
+
+bool Journey::WaitPainted(int timeoutMs)
+{
+    auto* watch = static_cast<InputWatch*>(FWatch.get());
+    const int mark = Gui([&] {
+        QCoreApplication::postEvent(watch, new QEvent(InputWatch::Mark), Qt::LowEventPriority);
+        return ++watch->Posted;
+    });
+    return Until([&] { return watch->Handled >= mark; }, timeoutMs);
 }
 
 XClient Journey::WaitWindow(const QString& title, int timeoutMs)

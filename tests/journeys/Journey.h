@@ -24,6 +24,7 @@
 
 class QWidget;
 class QMenu;
+class QObject;
 
 namespace app
 {
@@ -117,6 +118,14 @@ class Journey : public ::testing::Test
     // Clicks into an edit, selects its text (Ctrl+A) and types over it.
     void TypeInto(QWidget* edit, const std::string& text);
 
+    // Moves the pointer to p, over a window of the editor that takes the pointer, and waits until the
+    // program has handled the move there. What was sent before it reached the program before it (the
+    // pointer's events keep their order, and keys are never held behind them), so it was handled too.
+    bool PointTo(QPoint p, int timeoutMs = 5000);
+    // Waits until the program has painted what it was asked to paint so far: a widget's update is a
+    // posted event of low priority, and one posted after it is handled after it.
+    bool WaitPainted(int timeoutMs = 5000);
+
     // The newest top-level window of the editor that the window manager shows with this title.
     XClient WaitWindow(const QString& title, int timeoutMs = 5000);
     bool WaitWindowGone(const QString& title, int timeoutMs = 5000);
@@ -143,6 +152,7 @@ class Journey : public ::testing::Test
     bool LaunchDevice();
     std::unique_ptr<morvex_device::ChildProcess> FDevice;
     std::vector<std::string> FDeviceOptions;
+    std::unique_ptr<QObject> FWatch; // the pointer's last move the program took, and painted marks
 };
 
 } // namespace journeys

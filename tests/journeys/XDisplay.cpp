@@ -252,6 +252,15 @@ void Person::MoveTo(int x, int y)
     Sync();
 }
 
+void Person::Pointer(int& x, int& y)
+{
+    Display* d = D(FDpy);
+    Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+}
+
 void Person::Press(int button)
 {
     XTestFakeButtonEvent(D(FDpy), unsigned(button), True, CurrentTime);

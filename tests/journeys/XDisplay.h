@@ -47,6 +47,8 @@ class Person
     bool Ok() const { return FDpy != nullptr; }
 
     void MoveTo(int x, int y);
+    // Where the server has the pointer now (screen coordinates).
+    void Pointer(int& x, int& y);
     void Press(int button = 1);
     void Release(int button = 1);
     void Click(int x, int y, int button = 1);
