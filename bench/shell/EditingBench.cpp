@@ -7,7 +7,7 @@
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/PeqPage.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/TrackBar.h"

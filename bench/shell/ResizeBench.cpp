@@ -3,7 +3,7 @@
 // beside the same pass over a plain Qt window of 600 stock widgets (offscreen).
 #include "../start/PeerWindow.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // output 1's PEQ page, and page switches between two PEQ pages (offscreen).
 #include "app/main/MainControls.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 
 #include <QApplication>

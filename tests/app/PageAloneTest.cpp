@@ -10,8 +10,8 @@
 #include "app/pages/MatrixPage.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
@@ -21,7 +21,7 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
+#include "rules/PageRules.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

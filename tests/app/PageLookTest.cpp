@@ -2,8 +2,8 @@
 // strips' buttons hold their captions whole.
 #include "app/dialogs/LinkDialogs.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"

@@ -6,7 +6,7 @@
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/MatrixPage.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "eq/LProgressBar.h"

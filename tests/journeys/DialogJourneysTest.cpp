@@ -7,7 +7,7 @@
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"

@@ -6,7 +6,7 @@
 
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "chart/view/XYPlot.h"
 #include "controls/panels/SkComboBox.h"
 #include "curves/CurveColours.h"

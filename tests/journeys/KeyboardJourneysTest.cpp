@@ -5,7 +5,7 @@
 
 #include "app/main/MainControls.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "framework/Control.h"

@@ -6,7 +6,7 @@
 #include "app/main/LanguageTables.h"
 #include "app/main/LayoutBuilder.h"
 #include "app/pages/Page.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "controls/smooth/RoundEdit.h"
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"

@@ -5,7 +5,7 @@
 #include "app/main/TfmMain.h"
 #include "app/pages/MatrixPage.h"
 #include "app/pages/PeqPage.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
 #include "curves/Plot.h"

@@ -5,7 +5,7 @@
 #include "app/pages/DynamicsPage.h"
 
 #include "app/main/LanguageTables.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "eq/TMyPEQType8.h"

@@ -6,7 +6,7 @@
 
 #include "app/dialogs/SmallDialogs.h"
 #include "app/main/MenuBarKeys.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "curves/CurveColours.h"

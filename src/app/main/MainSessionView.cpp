@@ -8,11 +8,11 @@
 #include "app/main/ViewRefresher.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/ProgressBar.h"
-#include "pages/PageRules.h"
+#include "rules/PageRules.h"
 #include "session/LLinkSession.h"
 
 namespace app

@@ -1,13 +1,13 @@
 #include "app/pages/MatrixPage.h"
 
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "base/CodePage.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
+#include "rules/PageRules.h"
 #include "proto/ParamImage.h"
 
 #include <QPainter>
