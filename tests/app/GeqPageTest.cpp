@@ -8,8 +8,8 @@
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "rules/PageRules.h"
 #include "proto/LCmd.h"
+#include "rules/PageRules.h"
 #include "support/PageAlone.h"
 #include "support/TestApp.h"
 

@@ -8,8 +8,8 @@
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
-#include "rules/PageRules.h"
 #include "proto/LCmd.h"
+#include "rules/PageRules.h"
 #include "support/PageAlone.h"
 #include "support/TestApp.h"
 

@@ -1,7 +1,7 @@
 #include "app/dialogs/NameDialogs.h"
 
-#include "app/pages/MatrixPage.h"
 #include "app/kit/MainLayout.h"
+#include "app/pages/MatrixPage.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"

@@ -25,8 +25,8 @@
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "rules/PageRules.h"
 #include "proto/ParamImage.h"
+#include "rules/PageRules.h"
 
 #include <QPainter>
 #include <cmath>

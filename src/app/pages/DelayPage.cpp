@@ -7,8 +7,8 @@
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
-#include "rules/PageRules.h"
 #include "proto/ParamImage.h"
+#include "rules/PageRules.h"
 
 #include <QPainter>
 

@@ -8,10 +8,10 @@
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "rules/GeqRules.h"
-#include "rules/PageRules.h"
 #include "proto/Commands.h"
 #include "proto/LCmd.h"
+#include "rules/GeqRules.h"
+#include "rules/PageRules.h"
 
 namespace app
 {

@@ -7,8 +7,8 @@
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "model/LUnitControl.h"
-#include "rules/PageRules.h"
 #include "proto/ParamImage.h"
+#include "rules/PageRules.h"
 
 #include <QPainter>
 

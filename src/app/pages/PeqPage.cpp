@@ -14,10 +14,10 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "rules/PageRules.h"
-#include "rules/PeqRules.h"
 #include "proto/LCmd.h"
 #include "proto/ParamImage.h"
+#include "rules/PageRules.h"
+#include "rules/PeqRules.h"
 
 #include <cmath>
 
