@@ -1,8 +1,8 @@
 // bench-dynamics: dragging a compressor threshold on the compressor page, one fader move at a time:
 // the model stores and the frame is built (the send path up to the wire bytes), the linked outputs are
 // mirrored, the deferred redraw places the curve and the chart repaints (offscreen).
+#include "app/kit/MainLayout.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"

@@ -4,10 +4,10 @@
 // device frames a move, the CPU column the window's thread; and a gain-fader drag over a linked group
 // of six outputs (offscreen).
 #include "TestDevice.h"
+#include "app/kit/MainLayout.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/PeqPage.h"
-#include "app/parts/MainLayout.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/TrackBar.h"

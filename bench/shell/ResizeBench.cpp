@@ -2,8 +2,8 @@
 // one resize pass between 1125x727 and 1400x900, layout and repaint (the events it posts handled),
 // beside the same pass over a plain Qt window of 600 stock widgets (offscreen).
 #include "../start/PeerWindow.h"
+#include "app/kit/MainLayout.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 
 #include <QApplication>

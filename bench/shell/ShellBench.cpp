@@ -1,9 +1,9 @@
 // bench-shell: the main window's creation to its first frame and to all its pages, the wait of a page click
 // right after the first frame, the full refresh, one resize pass, full repaints of the Gain page and of
 // output 1's PEQ page, and page switches between two PEQ pages (offscreen).
+#include "app/kit/MainLayout.h"
 #include "app/main/MainControls.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 
 #include <QApplication>

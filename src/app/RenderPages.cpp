@@ -4,6 +4,8 @@
 #include "app/dialogs/NetworkSetupDialog.h"
 #include "app/dialogs/ScanDialog.h"
 #include "app/dialogs/SmallDialogs.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
@@ -12,8 +14,6 @@
 #include "app/pages/MatrixPage.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
@@ -25,8 +25,8 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
 #include "proto/ParamImage.h"
+#include "rules/PageRules.h"
 #include "runtime/Timer.h"
 
 #include <array>

@@ -761,7 +761,7 @@ class RecordingLinkHost final : public TLinkSelHost
   public:
     QWidget* DialogOwner() override { return nullptr; }
     QString LookupText(const QString& key) const override { return key; }
-    bool ApplyLinkWords(const std::array<uint16_t, 9>& w) override
+    bool ApplyLinkWords(const std::array<uint16_t, kChannelCount>& w) override
     {
         applied.push_back(w);
         return accept;
@@ -773,7 +773,7 @@ class RecordingLinkHost final : public TLinkSelHost
 
     bool accept = true;
     std::array<int, 9> words{1, 2, 4, 1, 2, 4, 8, 16, 32}; // every channel leads itself
-    std::vector<std::array<uint16_t, 9>> applied;
+    std::vector<std::array<uint16_t, kChannelCount>> applied;
     std::vector<std::pair<int, bool>> leaders;
     std::vector<std::pair<int, int>> captions;
     int gainPages = 0;
@@ -794,7 +794,7 @@ TEST(LinkGridAlone, SetAndExitGoThroughItsHost)
         d.ClickGridButton(2, 0); // input C joins input A
         d.bnSetClick();
         ASSERT_EQ(host.applied.size(), 1u);
-        EXPECT_EQ(host.applied[0], (std::array<uint16_t, 9>{5, 2, 0, 1, 2, 4, 8, 16, 32}));
+        EXPECT_EQ(host.applied[0], (std::array<uint16_t, kChannelCount>{5, 2, 0, 1, 2, 4, 8, 16, 32}));
         std::vector<std::pair<int, bool>> leaders;
         std::vector<std::pair<int, int>> captions;
         if (accept)

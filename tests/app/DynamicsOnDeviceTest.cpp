@@ -2,7 +2,7 @@
 // reach the device's image.
 #include "WindowOnDevice.h"
 
-#include "app/parts/StdControls.h"
+#include "app/kit/StdControls.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 

@@ -3,13 +3,13 @@
 // stores and frames, mirroring onto link groups, the deferred redraws, typed entries, presses and the
 // refresh.
 #include "app/pages/DynamicsPage.h"
-#include "app/parts/StdControls.h"
-#include "app/parts/TransferChartControl.h"
+#include "app/kit/StdControls.h"
+#include "app/kit/TransferChartControl.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
-#include "pages/DynamicsRules.h"
 #include "proto/LCmd.h"
+#include "rules/DynamicsRules.h"
 #include "runtime/Timer.h"
 #include "support/PageAlone.h"
 #include "support/TestApp.h"

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "app/pages/GeqPage.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"

@@ -7,16 +7,16 @@
 #include "app/main/MainSessionView.h"
 
 #include "app/dialogs/SmallDialogs.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "app/pages/DelayPage.h"
 #include "app/pages/GeqPage.h"
 #include "app/pages/MatrixPage.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
-#include "pages/PageRules.h"
 #include "proto/LCmd.h"
+#include "rules/PageRules.h"
 #include "session/LLinkSession.h"
 
 #include <gtest/gtest.h>

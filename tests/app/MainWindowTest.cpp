@@ -1,5 +1,8 @@
 // The main window: state after creation, closing, navigation, menus, small dialogs and the refresh.
 #include "app/dialogs/SmallDialogs.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
+#include "app/kit/TransferChartControl.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainControls.h"
 #include "app/main/MainSessionView.h"
@@ -7,9 +10,6 @@
 #include "app/main/SplashPicture.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/Page.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
-#include "app/parts/TransferChartControl.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"

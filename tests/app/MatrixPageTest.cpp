@@ -2,14 +2,14 @@
 // labels reach, on a bare form, bound to a recording context), driven through its controls with the
 // model's frames caught by a recording sink.
 #include "app/pages/MatrixPage.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/StdControls.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
 #include "proto/LCmd.h"
+#include "rules/PageRules.h"
 #include "support/PageAlone.h"
 #include "support/TestApp.h"
 

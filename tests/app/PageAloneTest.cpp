@@ -3,6 +3,8 @@
 // shown by the page as the refresher asks it, with the refresh state raised; the page's user edits
 // store into the model, and none does while the refresh state is raised.
 #include "support/PageAlone.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "app/main/LayoutBuilder.h"
 #include "app/pages/DelayPage.h"
 #include "app/pages/DynamicsPage.h"
@@ -10,8 +12,6 @@
 #include "app/pages/MatrixPage.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
@@ -21,7 +21,7 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
+#include "rules/PageRules.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // What the pages draw: the graph view radios show their mark where a person clicks, the gain
 // strips' buttons hold their captions whole.
 #include "app/dialogs/LinkDialogs.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"

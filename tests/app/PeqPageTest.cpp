@@ -2,8 +2,8 @@
 // bound to a recording context) and driven through its controls, with the model's frames caught by a
 // recording sink and the curve timers on a fake clock: PEQ, crossovers and the graphs' mouse.
 #include "app/pages/PeqPage.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
@@ -14,8 +14,8 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "pages/PeqRules.h"
 #include "proto/LCmd.h"
+#include "rules/PeqRules.h"
 #include "runtime/Timer.h"
 #include "support/PageAlone.h"
 #include "support/TestApp.h"

@@ -4,12 +4,12 @@
 #include "DrawnSpots.h"
 #include "TestApp.h"
 #include "app/dialogs/SmallDialogs.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "app/main/LanguageTables.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/PeqPage.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkButton.h"
@@ -22,7 +22,7 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "pages/PeqRules.h"
+#include "rules/PeqRules.h"
 
 #include <QLineEdit>
 #include <QWindow>
@@ -32,7 +32,7 @@
 #include <cmath>
 
 using namespace app;
-using namespace pages;
+using namespace rules;
 using graph::LMyFFTDrawHpLp6dB;
 using testapp::Spots;
 

@@ -1,5 +1,5 @@
 // The resize rules as a pure function of the outer window size.
-#include "app/parts/ResizeRules.h"
+#include "app/kit/ResizeRules.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // window system at the places where things are drawn; menus, hints, the language menu, the look of the
 // selected page button, exit and idle paints.
 #include "app/dialogs/SmallDialogs.h"
+#include "app/kit/MainLayout.h"
 #include "app/main/LanguageTables.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/MatrixPage.h"
-#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "eq/LProgressBar.h"

@@ -2,16 +2,16 @@
 // dynamics pages on a bare form, the strip page and the dynamics page whose shown channels its meters
 // follow, bound to a recording context), with the model's frames caught by a recording sink.
 #include "app/pages/StripPage.h"
+#include "app/kit/StdControls.h"
 #include "app/pages/DynamicsPage.h"
-#include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "eq/LProgressBar.h"
 #include "model/LUnitControl.h"
-#include "pages/StripRules.h"
 #include "proto/LCmd.h"
 #include "proto/Levels.h"
+#include "rules/StripRules.h"
 #include "runtime/Timer.h"
 #include "support/PageAlone.h"
 #include "support/TestApp.h"

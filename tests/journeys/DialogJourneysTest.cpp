@@ -4,10 +4,10 @@
 #include "Journey.h"
 
 #include "app/dialogs/SmallDialogs.h"
+#include "app/kit/StdControls.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"

@@ -4,9 +4,9 @@
 #include "DrawnSpots.h"
 #include "Journey.h"
 
+#include "app/kit/MainLayout.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
 #include "chart/view/XYPlot.h"
 #include "controls/panels/SkComboBox.h"
 #include "curves/CurveColours.h"

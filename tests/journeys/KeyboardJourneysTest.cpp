@@ -3,9 +3,9 @@
 // menu bar, and Alt and a letter reach its titles.
 #include "Journey.h"
 
+#include "app/kit/MainLayout.h"
 #include "app/main/MainControls.h"
 #include "app/main/TfmMain.h"
-#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "framework/Control.h"

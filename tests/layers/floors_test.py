@@ -12,7 +12,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 LAYERS = os.path.join(ROOT, "scripts", "layers")
 FLOORS = {
     "chart": ["core", "component", "objects", "axes", "channels", "parts", "view", "io", "editor"],
-    "app": ["parts", "pages", "dialogs", "main"],
+    "app": ["kit", "pages", "dialogs", "main"],
 }
 
 
@@ -46,31 +46,31 @@ CASES = [
     ("one arrow up among arrows down", {"src/chart/channels/A.h": '#include "chart/core/B.h"\n#include "chart/io/C.h"\n'},
      1, "channels is below io"),
     ("no floor", {"src/chart/axes/A.cpp": '#include "chart/stray/B.h"\n'}, 1, "stray is no chart floor"),
-    ("a page on the parts", {"src/app/pages/A.cpp": '#include "app/parts/B.h"\n'}, 0, "every app include runs down"),
-    ("a dialog on pages and parts", {"src/app/dialogs/A.cpp": '#include "app/pages/B.h"\n#include "app/parts/C.h"\n'},
+    ("a page on the kit", {"src/app/pages/A.cpp": '#include "app/kit/B.h"\n'}, 0, "every app include runs down"),
+    ("a dialog on pages and the kit", {"src/app/dialogs/A.cpp": '#include "app/pages/B.h"\n#include "app/kit/C.h"\n'},
      0, "every app include runs down"),
-    ("the window on every floor", {"src/app/main/A.h": '#include "app/dialogs/B.h"\n#include "app/parts/C.h"\n'}, 0,
+    ("the window on every floor", {"src/app/main/A.h": '#include "app/dialogs/B.h"\n#include "app/kit/C.h"\n'}, 0,
      "every app include runs down"),
     ("the entry point above the floors", {"src/app/A.cpp": '#include "app/main/B.h"\n'}, 0,
      "every app include runs down"),
     ("a page up to the window", {"src/app/pages/A.cpp": '#include "app/main/B.h"\n'}, 1, "pages is below main"),
     ("a dialog up to the window", {"src/app/dialogs/A.h": '#include "app/main/B.h"\n'}, 1, "dialogs is below main"),
-    ("a part up to a dialog", {"src/app/parts/A.h": '#include "app/dialogs/B.h"\n'}, 1, "parts is below dialogs"),
-    ("a page up to a dialog", {"src/app/pages/A.cpp": '#include "app/parts/B.h"\n#include "app/dialogs/C.h"\n'}, 1,
+    ("the kit up to a dialog", {"src/app/kit/A.h": '#include "app/dialogs/B.h"\n'}, 1, "kit is below dialogs"),
+    ("a page up to a dialog", {"src/app/pages/A.cpp": '#include "app/kit/B.h"\n#include "app/dialogs/C.h"\n'}, 1,
      "pages is below dialogs"),
     ("no app floor", {"src/app/pages/A.cpp": '#include "app/stray/B.h"\n'}, 1, "stray is no app floor"),
     ("a page climbing to the window", {"src/app/pages/A.cpp": '#include "../main/TfmMain.h"\n'}, 1,
      "climbs with ../"),
     ("the window climbing down to a page", {"src/app/main/A.cpp": '#include "../pages/B.h"\n'}, 1,
      "climbs with ../"),
-    ("a part climbing out of the app", {"src/app/parts/A.h": '#include "../../model/B.h"\n'}, 1, "climbs with ../"),
+    ("the kit climbing out of the app", {"src/app/kit/A.h": '#include "../../model/B.h"\n'}, 1, "climbs with ../"),
     ("a chart floor climbing into the app", {"src/chart/core/A.cpp": '#include "../../app/main/B.h"\n'}, 1,
      "climbs with ../"),
     ("climbing in angle brackets", {"src/app/dialogs/A.cpp": '#include <../main/B.h>\n'}, 1, "climbs with ../"),
-    ("climbing after a spaced hash", {"src/app/pages/A.cpp": '  #  include "app/parts/../../app/main/B.h"\n'}, 1,
+    ("climbing after a spaced hash", {"src/app/pages/A.cpp": '  #  include "app/kit/../../app/main/B.h"\n'}, 1,
      "climbs with ../"),
     ("climbing from the entry point", {"src/app/A.cpp": '#include "../app/main/B.h"\n'}, 1, "climbs with ../"),
-    ("dots inside a name", {"src/app/pages/A.cpp": '#include "app/parts/B..h"\n#include "app/parts/..C.h"\n'}, 0,
+    ("dots inside a name", {"src/app/pages/A.cpp": '#include "app/kit/B..h"\n#include "app/kit/..C.h"\n'}, 0,
      "every app include runs down"),
 ]
 

@@ -3,10 +3,10 @@
 // frames it is handed and the notices it gives.
 #pragma once
 
+#include "app/kit/MainLayout.h"
 #include "app/main/LanguageTables.h"
 #include "app/main/LayoutBuilder.h"
 #include "app/pages/Page.h"
-#include "app/parts/MainLayout.h"
 #include "controls/smooth/RoundEdit.h"
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/dialogs/SmallDialogs.h"
+#include "proto/ParamImage.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,7 @@ class TLinkSelHost : public virtual TDialogHost
 {
   public:
     // The grid's Set: words[i] = channel i's group as the grid shows it; false when not applied.
-    virtual bool ApplyLinkWords(const std::array<uint16_t, 9>& words) = 0;
+    virtual bool ApplyLinkWords(const std::array<uint16_t, kChannelCount>& words) = 0;
     // The unit's link word of channel ch.
     virtual int LinkWord(int ch) const = 0;
     // Channel ch leads a group (or not): the PEQ page's overlay buttons of its members.
@@ -54,7 +55,7 @@ class TfmLinkSel : public TDialogForm
     void RowClick(int row, sk::TSkBmpButton* button);
     // rows[ch][col within kind]
     TLinkSelHost* FWindow;
-    std::array<std::array<sk::TSkBmpButton*, 6>, 9> FGrid{};
+    std::array<std::array<sk::TSkBmpButton*, kOutputCount>, kChannelCount> FGrid{};
     int FLinkChanged = 0;
 };
 

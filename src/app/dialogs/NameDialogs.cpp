@@ -1,13 +1,13 @@
 #include "app/dialogs/NameDialogs.h"
 
+#include "app/kit/MainLayout.h"
 #include "app/pages/MatrixPage.h"
-#include "app/parts/MainLayout.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/RoundEdit.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
+#include "rules/PageRules.h"
 
 namespace app
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/dialogs/SmallDialogs.h"
+#include "proto/ParamImage.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +37,7 @@ class TfmChNameList : public TDialogForm
     // label, channel button hint), stores them in the model and sends them.
     TfmChNameList(TDialogHost* host, const LUnitControl& unit, MatrixPage& matrix);
     // edMatrixChNameInA .. edMatrixChNameOut6, by channel.
-    std::array<fx::TRoundEdit*, 9> Edits{};
+    std::array<fx::TRoundEdit*, kChannelCount> Edits{};
     sk::TSkBmpButton *btnOK, *btnCancel;
     void btnOKClick();
 

@@ -1,7 +1,7 @@
 #include "app/dialogs/NetworkSetupDialog.h"
 
 #include "app/dialogs/LinkContext.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "session/LLinkSession.h"

@@ -2,7 +2,7 @@
 #include "proto/Commands.h"
 
 #include "app/dialogs/LinkContext.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkButton.h"
 #include "controls/panels/SkComboBox.h"

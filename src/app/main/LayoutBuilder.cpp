@@ -1,9 +1,9 @@
 // TLayoutBuilder: the controls of the layout tables, their looks and skin pictures.
 #include "app/main/LayoutBuilder.h"
 
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
-#include "app/parts/TransferChartControl.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
+#include "app/kit/TransferChartControl.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"

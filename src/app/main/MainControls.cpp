@@ -1,6 +1,6 @@
 #include "app/main/MainControls.h"
+#include "app/kit/ResizeRules.h"
 #include "app/pages/Page.h"
-#include "app/parts/ResizeRules.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/TrackBar.h"
 #include "eq/TMyPEQType8.h"

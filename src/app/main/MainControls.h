@@ -2,7 +2,7 @@
 // found once right after they are built; the first one missing stops the window's creation.
 #pragma once
 
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "proto/ParamImage.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 // The device dialogs on the main window: presets, channel link and copy, panel lock, channel names.
 #include "app/dialogs/DeviceDialogs.h"
+#include "app/kit/MainLayout.h"
 #include "app/main/MainControls.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "app/pages/MatrixPage.h"
 #include "app/pages/PeqPage.h"
-#include "app/parts/MainLayout.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
 #include "curves/Plot.h"
@@ -97,7 +97,7 @@ void TfmMain::ResyncAllParams()
         FControls->link->setFocus();
 }
 
-bool TfmMain::ApplyLinkWords(const std::array<uint16_t, 9>& words)
+bool TfmMain::ApplyLinkWords(const std::array<uint16_t, kChannelCount>& words)
 {
     EnsurePages();
     LSyncMachine& m = FSession->Machine;

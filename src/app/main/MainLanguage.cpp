@@ -4,8 +4,8 @@
 #include "app/main/TfmMain.h"
 #include "app/pages/DynamicsPage.h"
 
+#include "app/kit/MainLayout.h"
 #include "app/main/LanguageTables.h"
-#include "app/parts/MainLayout.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "eq/TMyPEQType8.h"

@@ -5,8 +5,8 @@
 #include "app/pages/PeqPage.h"
 
 #include "app/dialogs/SmallDialogs.h"
+#include "app/kit/MainLayout.h"
 #include "app/main/MenuBarKeys.h"
-#include "app/parts/MainLayout.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "curves/CurveColours.h"

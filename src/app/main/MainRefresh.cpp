@@ -12,9 +12,9 @@
 #include "app/pages/StripPage.h"
 
 #include "app/dialogs/SmallDialogs.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/ResizeRules.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/ResizeRules.h"
+#include "app/kit/StdControls.h"
 #include "base/CodePage.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
@@ -25,8 +25,8 @@
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
 #include "proto/ParamImage.h"
+#include "rules/PageRules.h"
 
 #include <QPainter>
 #include <cmath>

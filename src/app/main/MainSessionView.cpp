@@ -3,16 +3,16 @@
 #include "app/dialogs/DeviceDialogs.h"
 #include "app/dialogs/ScanDialog.h"
 #include "app/dialogs/SmallDialogs.h"
+#include "app/kit/MainLayout.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainControls.h"
 #include "app/main/ViewRefresher.h"
 #include "app/pages/PeqPage.h"
 #include "app/pages/StripPage.h"
-#include "app/parts/MainLayout.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/ProgressBar.h"
-#include "pages/PageRules.h"
+#include "rules/PageRules.h"
 #include "session/LLinkSession.h"
 
 namespace app

@@ -286,7 +286,7 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     void ResyncAllParams();
     // The link grid's Set (LSyncMachine::ApplyLinkWords): words[i] = channel i's group as the grid
     // shows it. A newly joined member's button is captioned as it joins. False when nothing changed.
-    bool ApplyLinkWords(const std::array<uint16_t, 9>& words) override;
+    bool ApplyLinkWords(const std::array<uint16_t, kChannelCount>& words) override;
     // Caption of member b's channel button (and GEQ selector): "Out2", "2=1", "InB", "B=A".
     void SetChannelMenuCaption(int a, int b) override;
     // The single-name dialog for ch, opened from a matrix-page name label with its text.

@@ -1,14 +1,14 @@
 #include "app/pages/DelayPage.h"
 
-#include "app/parts/MainLayout.h"
-#include "app/parts/ResizeRules.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/ResizeRules.h"
+#include "app/kit/StdControls.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
 #include "proto/ParamImage.h"
+#include "rules/PageRules.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "app/pages/DynamicsPage.h"
 
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
-#include "app/parts/TransferChartControl.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
+#include "app/kit/TransferChartControl.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"

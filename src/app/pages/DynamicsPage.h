@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/pages/Page.h"
-#include "pages/DynamicsRules.h"
+#include "rules/DynamicsRules.h"
 #include "runtime/Timer.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "app/pages/GeqPage.h"
 
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/TrackBar.h"
@@ -8,10 +8,10 @@
 #include "curves/Plot.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "pages/GeqRules.h"
-#include "pages/PageRules.h"
 #include "proto/Commands.h"
 #include "proto/LCmd.h"
+#include "rules/GeqRules.h"
+#include "rules/PageRules.h"
 
 namespace app
 {

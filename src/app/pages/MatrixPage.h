@@ -21,7 +21,7 @@ namespace sk
 class TSkBmpButton;
 }
 
-namespace pages
+namespace rules
 {
 struct RouteSegment;
 }

@@ -13,15 +13,15 @@
 #include <memory>
 #include <typeindex>
 
-// The pages' value rules (src/pages/) are the window's own vocabulary.
-namespace pages
+// The pages' value rules (src/rules/) are the window's own vocabulary.
+namespace rules
 {
 }
 
 namespace app
 {
 
-using namespace pages;
+using namespace rules;
 
 // Controls of the right type that stand for those not built yet: one hidden control per type, outside
 // the window, written to and never shown. The window's later pages are bound to them until built.

@@ -1,7 +1,7 @@
 #include "app/pages/PeqPage.h"
 
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
@@ -14,10 +14,10 @@
 #include "eq/TMyPEQType8.h"
 #include "graph/LMyFFTDrawHpLp6dB.h"
 #include "model/LUnitControl.h"
-#include "pages/PageRules.h"
-#include "pages/PeqRules.h"
 #include "proto/LCmd.h"
 #include "proto/ParamImage.h"
+#include "rules/PageRules.h"
+#include "rules/PeqRules.h"
 
 #include <cmath>
 

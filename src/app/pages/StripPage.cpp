@@ -1,17 +1,17 @@
 #include "app/pages/StripPage.h"
 
+#include "app/kit/MainLayout.h"
+#include "app/kit/StdControls.h"
 #include "app/pages/DynamicsPage.h"
-#include "app/parts/MainLayout.h"
-#include "app/parts/StdControls.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "eq/LProgressBar.h"
 #include "model/LUnitControl.h"
-#include "pages/StripRules.h"
 #include "proto/Levels.h"
 #include "proto/ParamImage.h"
+#include "rules/StripRules.h"
 
 #include <algorithm>
 #include <vector>

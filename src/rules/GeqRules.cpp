@@ -1,6 +1,6 @@
-#include "pages/GeqRules.h"
+#include "rules/GeqRules.h"
 
-namespace pages
+namespace rules
 {
 
 GeqBypassToggle GeqBypassMaskToggle(uint16_t mask, unsigned linkGroup, int input)
@@ -12,4 +12,4 @@ GeqBypassToggle GeqBypassMaskToggle(uint16_t mask, unsigned linkGroup, int input
     return {uint16_t(bypass ? mask | group : mask & ~group), bypass};
 }
 
-} // namespace pages
+} // namespace rules

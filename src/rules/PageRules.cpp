@@ -1,4 +1,4 @@
-#include "pages/PageRules.h"
+#include "rules/PageRules.h"
 
 #include "base/ValueScales.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-namespace pages
+namespace rules
 {
 
 namespace
@@ -152,4 +152,4 @@ QString FieldText(std::span<const uint8_t> field, CodePage page)
     return QString::fromStdString(FieldToUtf8(field, page));
 }
 
-} // namespace pages
+} // namespace rules

@@ -1,6 +1,6 @@
-#include "app/parts/ResizeRules.h"
+#include "app/kit/ResizeRules.h"
 
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 
 namespace app
 {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace pages
+namespace rules
 {
 
 // The compressor's and the limiter's lamps of output n (0..5), and the strip's lamp that shows
@@ -21,4 +21,4 @@ OutputLamps LampsOf(uint16_t flags, int output, int ratioPosition, int limitThre
 // counts as 1e-7.
 int MeterSegments(float level, bool input);
 
-} // namespace pages
+} // namespace rules

@@ -1,9 +1,9 @@
 // The graphic equaliser page's rules without any control: the bypass word of a link group.
-#include "pages/GeqRules.h"
+#include "rules/GeqRules.h"
 
 #include <gtest/gtest.h>
 
-using namespace pages;
+using namespace rules;
 
 namespace
 {

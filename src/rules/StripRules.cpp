@@ -1,10 +1,10 @@
-#include "pages/StripRules.h"
+#include "rules/StripRules.h"
 
 #include "base/ValueScales.h"
 
 #include <cmath>
 
-namespace pages
+namespace rules
 {
 
 OutputLamps LampsOf(uint16_t flags, int output, int ratioPosition, int limitThresholdPosition)
@@ -38,4 +38,4 @@ int MeterSegments(float level, bool input)
     return k;
 }
 
-} // namespace pages
+} // namespace rules

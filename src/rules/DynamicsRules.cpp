@@ -1,4 +1,4 @@
-#include "pages/DynamicsRules.h"
+#include "rules/DynamicsRules.h"
 
 #include "base/ValueScales.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-namespace pages
+namespace rules
 {
 
 namespace
@@ -252,4 +252,4 @@ TransferCurve GateCurve(int thresholdPosition)
     return {{{20, 20}, {T, T}, {T, -100}}, {T + 0.2, T - 0.4}};
 }
 
-} // namespace pages
+} // namespace rules

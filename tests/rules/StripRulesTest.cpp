@@ -1,9 +1,9 @@
 // The strip's rules without a window: the compressor and limiter lamps of a level reply.
-#include "pages/StripRules.h"
+#include "rules/StripRules.h"
 
 #include <gtest/gtest.h>
 
-using namespace pages;
+using namespace rules;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "app/parts/TransferChartControl.h"
+#include "app/kit/TransferChartControl.h"
 
 #include "chart/view/TransferCharts.h"
 

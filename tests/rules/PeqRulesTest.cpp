@@ -1,13 +1,13 @@
 // The channel pages' equaliser and cut rules without any control: the Q rules of the band types, the
 // group bypass mask, the slope code and the drag arithmetic.
-#include "pages/PeqRules.h"
+#include "rules/PeqRules.h"
 
 #include "base/ValueScales.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
-using namespace pages;
+using namespace rules;
 
 namespace
 {

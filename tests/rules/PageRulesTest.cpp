@@ -1,10 +1,10 @@
 // The graphic equaliser, delay and matrix pages' rules without a window: texts, typed-entry parsers,
 // marker geometry, route lines and the channel-name field.
-#include "pages/PageRules.h"
+#include "rules/PageRules.h"
 
 #include <gtest/gtest.h>
 
-using namespace pages;
+using namespace rules;
 
 namespace
 {

@@ -1,10 +1,10 @@
 // The dynamics pages' rules without any control: typed entries, value texts and transfer curves.
-#include "pages/DynamicsRules.h"
+#include "rules/DynamicsRules.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
 
-using namespace pages;
+using namespace rules;
 
 namespace
 {

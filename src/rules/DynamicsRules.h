@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace pages
+namespace rules
 {
 
 // Thresholds are fader positions in 0.5 dB steps; attack, release and hold positions are ms - 1;
@@ -77,4 +77,4 @@ TransferCurve CompCurve(int thresholdPosition, int knee, int ratioIndex, int lim
 TransferCurve LimitCurve(int thresholdPosition, int knee);
 TransferCurve GateCurve(int thresholdPosition);
 
-} // namespace pages
+} // namespace rules

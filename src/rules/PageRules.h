@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace pages
+namespace rules
 {
 
 // A GEQ band's gain text: "+%3.1f" from 0 dB up, else "%4.1f" (fader position 120 = 0 dB).
@@ -62,4 +62,4 @@ std::array<uint8_t, 8> ChannelNameField(const QString& name, CodePage page);
 // code page.
 QString FieldText(std::span<const uint8_t> field, CodePage page = CurrentCodePage());
 
-} // namespace pages
+} // namespace rules

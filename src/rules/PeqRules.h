@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace pages
+namespace rules
 {
 
 // Peak and all-pass bands take any Q; the other types (shelves, 6/12 dB cuts) are held.
@@ -53,4 +53,4 @@ int DragBandFreqIndex(double hz);
 // The cut fader position of a corner dragged to `hz`: within 0..300.
 int CornerFaderPosition(double hz);
 
-} // namespace pages
+} // namespace rules

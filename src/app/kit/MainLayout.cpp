@@ -2,7 +2,7 @@
 // they stand (page boxes 1112 x 284 at 0 and parameter boxes at 20, 292; graphs 1070 x 255 and 530 x 255;
 // delay rows, meter panels and their scales, matrix rows and columns); the rest sits on one grid:
 // 8-pixel margins, 22-pixel rows, faders 30 x 150 with their value edit below.
-#include "app/parts/MainLayout.h"
+#include "app/kit/MainLayout.h"
 #include "proto/ParamImage.h"
 
 namespace app

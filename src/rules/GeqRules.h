@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace pages
+namespace rules
 {
 
 // The GEQ bypass word after input's bypass button is pressed: every input of its link group (bits 0..2 of
@@ -15,4 +15,4 @@ struct GeqBypassToggle {
 };
 GeqBypassToggle GeqBypassMaskToggle(uint16_t mask, unsigned linkGroup, int input);
 
-} // namespace pages
+} // namespace rules

@@ -1,4 +1,4 @@
-#include "app/parts/StdControls.h"
+#include "app/kit/StdControls.h"
 
 #include <QFontMetrics>
 #include <QPainter>

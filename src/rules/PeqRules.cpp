@@ -1,4 +1,4 @@
-#include "pages/PeqRules.h"
+#include "rules/PeqRules.h"
 
 #include "base/ValueScales.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace pages
+namespace rules
 {
 
 namespace
@@ -117,4 +117,4 @@ int CornerFaderPosition(double hz)
     return std::clamp(FreqToIndex(hz), 0, FreqIndexMax);
 }
 
-} // namespace pages
+} // namespace rules
