@@ -210,7 +210,7 @@ void RenderGeqDelayMatrixEdits(app::TfmMain& main, const QString& out, const cha
                 main.Get<fx::TCustomTrackBar>(QStringLiteral("isGeqCh%1InB").arg(b + 1, 2, 10, QChar(u'0'))))
             f->SetPosition(bands[b]);
     main.Geq().tmGeqCurveTimer();
-    const int delays[9] = {0, 9600, 65280, 96, 4800, 19200, 32640, 48000, 65280};
+    const int delays[kChannelCount] = {0, 9600, 65280, 96, 4800, 19200, 32640, 48000, 65280};
     for (int ch = 0; ch < kChannelCount; ++ch)
         if (auto* f = main.Get<fx::TCustomTrackBar>(QStringLiteral("isDelay") + app::ChannelTitle(ch)))
             f->SetPosition(delays[ch]);

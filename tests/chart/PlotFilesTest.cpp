@@ -284,9 +284,12 @@ TEST_F(PlotFiles, RefusedPropertyFilesLeaveTheChartAsItWas)
         EXPECT_FALSE(chart.UpdateActive());
         EXPECT_TRUE(chart.Master().LayoutManager()->Enabled());
     }
+}
 
-    // While logging, a file that would change what logging locks is refused before anything changes;
-    // the file format may not even be stored again.
+// While logging, a file that would change what logging locks is refused before anything changes; the
+// file format may not even be stored again.
+TEST_F(PlotFiles, RefusedPropertyFilesWhileLoggingLeaveTheChartAsItWas)
+{
     const struct Locked {
         const char* name;
         QByteArray line;

@@ -879,6 +879,16 @@ TEST_F(ComboBox, SettingAValueShowsItsItemsTextExactly)
         {"forced from code", csDropDown, [](TSkComboBox* c) { c->ForceText(QStringLiteral("alpha")); }},
         {"set from code in the simple style", csSimple,
          [](TSkComboBox* c) { c->SetText(QStringLiteral("alpha")); }},
+        {"the same value set before, the text set since in the simple style", csSimple,
+         [](TSkComboBox* c) {
+             c->SetValue(QStringLiteral("A1"));
+             c->SetText(QStringLiteral("alpha"));
+         }},
+        {"the same value set before, the text forced since", csDropDown,
+         [](TSkComboBox* c) {
+             c->SetValue(QStringLiteral("A1"));
+             c->ForceText(QStringLiteral("alpha"));
+         }},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -47,12 +47,12 @@ int BandCount(int ch)
 // The kind's channels: the inputs 0..2 or the outputs 3..8.
 int FirstOfKind(int ch)
 {
-    return ch < 3 ? 0 : 3;
+    return ch < kInputCount ? 0 : kInputCount;
 }
 
 int EndOfKind(int ch)
 {
-    return ch < 3 ? 3 : 9;
+    return ch < kInputCount ? kInputCount : kChannelCount;
 }
 
 // Section and plot number of channel k's curve on graph g.

@@ -196,7 +196,11 @@ QString TSkComboBox::Value() const
 
 void TSkComboBox::SetValue(const QString& v, bool force)
 {
-    if (v == FValue && !force)
+    // The same value again selects nothing anew, but its item, still selected, shows its own text
+    // where the text names it in another case.
+    const bool caseOnly = EditStyle() && FItemIndex >= 0 && FItemIndex < Count() &&
+                          GetItemValue(FItemIndex) == v && FEditText != FItems[FItemIndex];
+    if (v == FValue && !force && !caseOnly)
         return;
     FValue = v;
     int found = -1;
