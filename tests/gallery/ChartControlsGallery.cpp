@@ -56,7 +56,7 @@ const gallery::GalleryPage checkRadio(
         Box(p, 20, 20, QStringLiteral("Unchecked"));
         Box(p, 20, 50, QStringLiteral("Checked"))->SetChecked(true);
         TcCheckBox* right = Box(p, 20, 80, QStringLiteral("Box at the right"));
-        right->SetAlignment(taLeftJustify);
+        right->SetAlignment(chart::taLeftJustify);
         right->SetCaption(QStringLiteral("Box at the right "));
         right->SetChecked(true);
         TcCheckBox* off = Box(p, 20, 110, QStringLiteral("Disabled"));
