@@ -1,10 +1,10 @@
 // bench-resize: the main window's memory at rest and after every page was shown once, then the CPU of
 // one resize pass between 1125x727 and 1400x900, layout and repaint (the events it posts handled),
 // beside the same pass over a plain Qt window of 600 stock widgets (offscreen).
-#include "../start/PeerWindow.h"
 #include "app/kit/MainLayout.h"
 #include "app/main/TfmMain.h"
 #include "controls/panels/SkBmpButton.h"
+#include "start/PeerWindow.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
