@@ -13,6 +13,7 @@
 #include "curves/Plot.h"
 #include "model/LUnitControl.h"
 #include "proto/Commands.h"
+#include "session/LLinkSession.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
