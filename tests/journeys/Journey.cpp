@@ -114,19 +114,26 @@ void Journey::SetUp()
 
 void Journey::TearDown()
 {
-    // Modal loops still open (a failed step) end first, then the window goes.
-    for (int round = 0; round < 10; ++round) {
-        const bool open = Gui([&] {
+    // Modal loops still open (a failed step) end first, then the window goes, from the outer event
+    // loop only: a dialog a timer opened meanwhile would have its loop, and the handler under it, on
+    // the stack of a window being deleted.
+    bool gone = false;
+    for (int round = 0; round < 20 && !gone; ++round) {
+        gone = Gui([&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal)
                 modal->close();
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            return modal != nullptr;
+            if (modal || QThread::currentThread()->loopLevel() > 1)
+                return false;
+            if (Main)
+                Main->SetExitConfirmed(true);
+            Main.reset();
+            return true;
         });
-        if (!open)
-            break;
-        Pump(30);
+        if (!gone)
+            Pump(30);
     }
     Gui([&] {
         if (Main)

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -196,8 +197,10 @@ void TDialogForm::ShowModal()
     ShowModalWindow();
     QEventLoop loop;
     FLoop = &loop;
+    const QPointer<TDialogForm> self(this); // the window that owns the dialog may go meanwhile
     loop.exec();
-    FLoop = nullptr;
+    if (self)
+        FLoop = nullptr;
 }
 
 void TDialogForm::ShowModalWindow()
