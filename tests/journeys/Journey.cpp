@@ -117,6 +117,11 @@ void Journey::TearDown()
     // Modal loops still open (a failed step) end first, then the window goes, from the outer event
     // loop only: a dialog a timer opened meanwhile would have its loop, and the handler under it, on
     // the stack of a window being deleted.
+    const auto closeWindow = [&] {
+        if (Main)
+            Main->SetExitConfirmed(true);
+        Main.reset();
+    };
     bool gone = false;
     for (int round = 0; round < 20 && !gone; ++round) {
         gone = Gui([&] {
@@ -127,19 +132,14 @@ void Journey::TearDown()
                 popup->close();
             if (modal || QThread::currentThread()->loopLevel() > 1)
                 return false;
-            if (Main)
-                Main->SetExitConfirmed(true);
-            Main.reset();
+            closeWindow();
             return true;
         });
         if (!gone)
             Pump(30);
     }
-    Gui([&] {
-        if (Main)
-            Main->SetExitConfirmed(true);
-        Main.reset();
-    });
+    if (!gone)
+        Gui(closeWindow);
     Pump(50);
     Gui([&] { FWatch.reset(); });
     if (FDevice)

@@ -107,8 +107,7 @@ void TSkComboBox::SetItemIndex(int index)
     if (index < -1 || index >= Count())
         index = -1;
     // The edit part may name the item in another case: the item's own text is shown then.
-    const bool shown = !EditStyle() || index < 0 || FEditText == FItems[index];
-    if (index == FItemIndex && shown)
+    if (index == FItemIndex && ShowsItemText(index))
         return;
     StoreItemIndex(index);
     if (EditStyle()) {
@@ -116,6 +115,11 @@ void TSkComboBox::SetItemIndex(int index)
         SetEditText(t, 0, int(t.size()));
     }
     update();
+}
+
+bool TSkComboBox::ShowsItemText(int index) const
+{
+    return !EditStyle() || index < 0 || index >= Count() || FEditText == FItems[index];
 }
 
 QString TSkComboBox::Text() const
@@ -198,8 +202,7 @@ void TSkComboBox::SetValue(const QString& v, bool force)
 {
     // The same value again selects nothing anew, but its item, still selected, shows its own text
     // where the text names it in another case.
-    const bool caseOnly = EditStyle() && FItemIndex >= 0 && FItemIndex < Count() &&
-                          GetItemValue(FItemIndex) == v && FEditText != FItems[FItemIndex];
+    const bool caseOnly = FItemIndex >= 0 && GetItemValue(FItemIndex) == v && !ShowsItemText(FItemIndex);
     if (v == FValue && !force && !caseOnly)
         return;
     FValue = v;

@@ -201,6 +201,8 @@ class TSkComboBox : public fw::TControl
     void SyncSimpleList();
     // Stores the selected item's index; the simple style's list shows it at once.
     void StoreItemIndex(int index);
+    // The edit part shows item index's own text, to the case (the list styles always do).
+    bool ShowsItemText(int index) const;
     // A key typed while the list is open goes to the box.
     bool ForwardListKey(QKeyEvent* e);
     void PaintButton(TCanvas& c, TRect& button, TRect inner);
