@@ -166,7 +166,10 @@ class FirstPaint : public QObject
     const QWidget* FWindow;
 };
 
-// Starts the editor as the program does and returns the moment the window has painted its first frame.
+// Starts the editor as the program does, but without the start scan, and returns the moment the window
+// has painted its first frame. The scan's modal dialog opens 300 ms after the start and takes the input
+// of the window under it; on a slow machine the first frame comes later than that. What these journeys
+// try is input while the pages build; the scan's own journeys keep it.
 void StartToFirstFrame(std::unique_ptr<app::TfmMain>& main)
 {
     std::unique_ptr<FirstPaint> watch;
@@ -175,7 +178,7 @@ void StartToFirstFrame(std::unique_ptr<app::TfmMain>& main)
         watch = std::make_unique<FirstPaint>(main.get());
         qApp->installEventFilter(watch.get());
         main->CreateDialogs();
-        main->Link().StartLink(nullptr, true);
+        main->Link().StartLink(nullptr, false);
         main->show();
     });
     QElapsedTimer clock;
