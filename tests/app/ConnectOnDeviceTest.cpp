@@ -953,6 +953,11 @@ struct StopCase {
     bool firstRead; // else a resync after the first read
 };
 
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StopDuringARead : public OnDevice, public ::testing::WithParamInterface<std::tuple<Via, StopCase>>
 {
 };

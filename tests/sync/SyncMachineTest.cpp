@@ -808,9 +808,9 @@ TEST(SyncRefusalStep, TheCloseAfterARefusalsMessageNeverClosesALaterLink)
     }
 }
 
-// The disconnect is queued (Exit, Disconnect) while a frame of a read is out: the read ends there, the
-// reply still to come starts nothing more (no next request, no end of read), and neither the level poll
-// nor the idle poll starts again.
+// The disconnect is queued (Exit, Disconnect) while a frame of the handshake or of a read is out: the
+// read ends there, the reply still to come starts nothing more (no next request, no end of read), and
+// neither the level poll nor the idle poll starts again.
 TEST(SyncDisconnectQueued, TheReadUnderWayEndsAndNothingMoreGoesOut)
 {
     const struct Case {
@@ -819,6 +819,8 @@ TEST(SyncDisconnectQueued, TheReadUnderWayEndsAndNothingMoreGoesOut)
         uint8_t code;   // the request out when the disconnect is queued
         int nth;        // its nth frame of that code
     } cases[] = {
+        {"the handshake, the connect request", true, 16, 1},
+        {"the handshake, the identity request", true, 19, 1},
         {"the first read, a name", true, 41, 5},
         {"the first read, the last block", true, 39, 22},
         {"a resync, the dump", false, 34, 1},
