@@ -191,6 +191,40 @@ TEST_F(SyncTest, UnlockTimesOutAfterThirtyOneTicks)
     EXPECT_FALSE(Rig.LinkOpen());
 }
 
+// The unlock's time-out message: after its OK the prompt's cancel sends the disconnect and closes the link
+// it was shown for, never a link opened while it was up.
+TEST(SyncUnlockTimeOut, TheCancelAfterItsMessageBelongsToItsLink)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "another link opened while it is up" : "the same link");
+        InProcessDevice device;
+        device.State.Locked = true;
+        SyncRig rig;
+        rig.Exchange = std::ref(device);
+        rig.HoldOk = true;
+        rig.Connect();
+        rig.Advance(1000);
+        device.Override[45] = {}; // no answer to the submit
+        rig.Machine.SubmitPassword("4719");
+        rig.Run();
+        rig.Advance(3200);
+        ASSERT_EQ(rig.MessagesUp(), 1u);
+        ASSERT_TRUE(rig.HasEvent("message Check Time Out!"));
+        if (reopened) {
+            rig.CloseLink();
+            device.State.Locked = false;
+            rig.Connect();
+            rig.Advance(2000);
+            ASSERT_TRUE(rig.Machine.Online());
+        }
+        rig.ClearSent();
+        rig.PressOk();
+        rig.Advance(1000);
+        EXPECT_EQ(rig.SentCodes(), reopened ? Codes{} : Codes{17});
+        EXPECT_EQ(rig.LinkOpen(), reopened);
+    }
+}
+
 // The device's answer to a submit comes late, delivered by hand; the device drops its own.
 class SyncUnlock : public SyncTest
 {
