@@ -175,8 +175,16 @@ struct Rig : CommandSink, LSyncLink, LSyncView {
     void SetProgress(int, int) override {}
     void ShowProgress(bool) override {}
     void CloseProgress() override {}
-    void ShowInformation(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
+    void ShowInformation(const std::string&, std::function<void()> afterOk = {}) override
+    {
+        if (afterOk)
+            afterOk();
+    }
+    void ShowMessage(const std::string&, std::function<void()> afterOk = {}) override
+    {
+        if (afterOk)
+            afterOk();
+    }
     void SetOnline(const std::string&) override {}
     void SetLinkControlsEnabled(bool) override {}
     void SetMainEnabled(bool) override {}

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "model/PresetFile.h"
 #include "proto/Commands.h"
@@ -110,9 +111,23 @@ void LSyncMachine::AbortOperation(const std::string& key)
 
 void LSyncMachine::PostRefusal(const std::string& key, bool endsLink)
 {
-    FRefusal = key;
-    FRefusalEndsLink = endsLink;
+    FRefusals.push_back({key, endsLink, FLinkNumber});
     FLink.StartTimer(LSyncTimer::Refusal, 1);
+}
+
+void LSyncMachine::ShowRefusals()
+{
+    // Another may be posted while these are up: it waits its turn in the information box.
+    const std::vector<Refusal> due = std::exchange(FRefusals, {});
+    for (const Refusal& r : due) {
+        std::function<void()> afterOk;
+        if (r.EndsLink)
+            afterOk = [this, link = r.Link] {
+                if (link == FLinkNumber)
+                    FLink.StartTimer(LSyncTimer::Disconnect, 300);
+            };
+        FView.ShowInformation(r.Key, std::move(afterOk));
+    }
 }
 
 bool LSyncMachine::OperationRunning() const
@@ -155,8 +170,13 @@ void LSyncMachine::ResetOperation()
 void LSyncMachine::OnLinkOpened()
 {
     ResetOperation();
-    FLink.StopTimer(LSyncTimer::Refusal); // an earlier link's message
-    FPollOff = false;                     // a new transport polls
+    ++FLinkNumber;
+    FClosing = false;
+    // An earlier link's message and close.
+    FLink.StopTimer(LSyncTimer::Refusal);
+    FRefusals.clear();
+    FLink.StopTimer(LSyncTimer::Disconnect);
+    FPollOff = false; // a new transport polls
     FPollHeld = false;
     FConnectPending = true;
     FConnected = false;
@@ -167,6 +187,8 @@ void LSyncMachine::OnLinkClosed(bool lost)
 {
     const bool wasLinked = FConnectPending || FConnected || FOnline;
     ResetOperation();
+    ++FLinkNumber;
+    FClosing = false;
     FPollOff = false;
     FPollHeld = false;
     FLink.StopTimer(LSyncTimer::Disconnect);
@@ -177,6 +199,15 @@ void LSyncMachine::OnLinkClosed(bool lost)
         FView.ReportLinkLost();
 }
 
+void LSyncMachine::OnDisconnectQueued()
+{
+    ResetOperation();
+    FClosing = true;
+    FPollOff = true;
+    FPollHeld = false;
+    FLink.SuspendLinkPoll(true);
+}
+
 void LSyncMachine::DispatchReply(const BSTM& frame, uint8_t answered)
 {
     DispatchReply(LCmd(frame), answered);
@@ -185,6 +216,8 @@ void LSyncMachine::DispatchReply(const BSTM& frame, uint8_t answered)
 void LSyncMachine::DispatchReply(const LCmd& reply, uint8_t answered)
 {
     PollSync sync{*this};
+    if (FClosing)
+        return;
     if (reply.GetId() != static_cast<uint8_t>(FSink.GetDeviceId())) {
         FView.OtherDeviceReply();
         return;
@@ -276,9 +309,7 @@ void LSyncMachine::OnTimer(LSyncTimer timer)
         FView.CloseLockSetup();
         break;
     case LSyncTimer::Refusal:
-        FView.ShowInformation(FRefusal);
-        if (FRefusalEndsLink)
-            FLink.StartTimer(LSyncTimer::Disconnect, 300);
+        ShowRefusals();
         break;
     }
 }
@@ -603,8 +634,10 @@ void LSyncMachine::OnCheckTimer()
     switch (FResultState) {
     case 255:
         if (FCheckTicks > kCheckTicks) {
-            FView.ShowMessage("Check Time Out!");
-            CancelUnlock();
+            FView.ShowMessage("Check Time Out!", [this, link = FLinkNumber] {
+                if (link == FLinkNumber)
+                    CancelUnlock();
+            });
         } else {
             FLink.StartTimer(LSyncTimer::Check, 100);
         }
@@ -613,8 +646,7 @@ void LSyncMachine::OnCheckTimer()
         FLink.StartTimer(LSyncTimer::Cmd, 100);
         break;
     case 0:
-        FView.ShowMessage("Password Error!!");
-        FView.ResetUnlockEdit();
+        FView.ShowMessage("Password Error!!", [this] { FView.ResetUnlockEdit(); });
         break;
     default:
         break;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/CommandSink.h"
 #include "model/LSyncLink.h"
@@ -44,6 +45,9 @@ class LSyncMachine
     void OnLinkOpened();
     // The link closed: by the editor (lost false) or because the device stopped answering.
     void OnLinkClosed(bool lost);
+    // Exit or Disconnect queued the disconnect: the operation under way ends, nothing more goes out for
+    // it, no poll starts again, and replies are no longer taken, until the link closes.
+    void OnDisconnectQueued();
     // One complete reply frame. answered: the code of the request the link saw it answer, 0 when it
     // cannot tell; an acknowledgement known to answer another request than the step waits for is
     // not taken as the step's.
@@ -113,8 +117,9 @@ class LSyncMachine
     // has returned); the link stays.
     void AbortOperation(const std::string& key);
     // The keyed message of a refused reply opens from the Refusal timer, once the reply's handling has
-    // returned; endsLink: the link closes after it.
+    // returned; endsLink: this link closes after its OK.
     void PostRefusal(const std::string& key, bool endsLink);
+    void ShowRefusals();
     // A reply the read cannot use (short, empty, a value outside the tables).
     void UnreadableReply();
     void ResetOperation();
@@ -186,8 +191,16 @@ class LSyncMachine
     LUnitImage FDownload;
     LUnitImage FUploaded; // taken when the upload ends, written by the save step
 
-    std::string FRefusal;          // the message of the refused reply, shown by the Refusal timer
-    bool FRefusalEndsLink = false; // the link closes after that message
+    // A step ordered after a message belongs to the link it was posted for: FLinkNumber counts the links
+    // opened and closed, and the step does nothing once it has moved on.
+    int FLinkNumber = 0;
+    struct Refusal {
+        std::string Key;
+        bool EndsLink = false; // the link closes after the message's OK
+        int Link = 0;          // FLinkNumber when it was posted
+    };
+    std::vector<Refusal> FRefusals; // the messages of refused replies, shown by the Refusal timer
+    bool FClosing = false;          // the editor queued the disconnect of this link
     uint8_t FResultState = 255;
     int FCheckTicks = 0;
     bool FUnlockOpen = false;

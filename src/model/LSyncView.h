@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -27,9 +28,11 @@ class LSyncView
     virtual void ShowProgress(bool modal) = 0;
     virtual void CloseProgress() = 0;
 
-    // The information dialog with a keyed text; a fixed English message box.
-    virtual void ShowInformation(const std::string& key) = 0;
-    virtual void ShowMessage(const std::string& text) = 0;
+    // The information dialog with a keyed text; a fixed English message box. One message at a time: one
+    // asked for while another is up waits for that one's OK and returns at once; afterOk runs once,
+    // after the message's own OK.
+    virtual void ShowInformation(const std::string& key, std::function<void()> afterOk = {}) = 0;
+    virtual void ShowMessage(const std::string& text, std::function<void()> afterOk = {}) = 0;
 
     // Link button, Connect menu item and interface label.
     virtual void SetOnline(const std::string& interfaceName) = 0;

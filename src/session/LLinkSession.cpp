@@ -43,6 +43,7 @@ bool LLinkSession::StartAttempt(const std::string& interfaceName, int timeoutMs)
 {
     FInterface = interfaceName;
     FLinkOpen = true;
+    FDisconnectQueued = false;
     Machine.OnLinkOpened();
     SetLinkTimeout(timeoutMs);
     SetLinkRetries(ConnectTiming.Retries);
@@ -61,14 +62,21 @@ void LLinkSession::SendDisconnect()
     if (FLinkOpen)
         Core.DropQueuedRequests();
     SendCommand(CM_MCS_CMD(static_cast<uint8_t>(GetDeviceId()), proto::kDisconnect), true);
+    if (FLinkOpen)
+        Machine.OnDisconnectQueued();
 }
 
 void LLinkSession::SendCommand(const LCmd& cmd, bool noCoalesce)
 {
     if (OnSend)
         OnSend(cmd, noCoalesce);
-    if (FLinkOpen)
-        Core.SendCommand(cmd, noCoalesce);
+    if (!FLinkOpen || FDisconnectQueued)
+        return;
+    Core.SendCommand(cmd, noCoalesce);
+    if (cmd.GetCode() == proto::kDisconnect) {
+        FDisconnectQueued = true;
+        Core.SuspendLinkPoll(true);
+    }
 }
 
 LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
@@ -124,6 +132,7 @@ void LLinkSession::CloseLink()
     FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
+    FDisconnectQueued = false;
     FView.ShowOffline();
     Machine.OnLinkClosed(false);
 }
@@ -133,5 +142,6 @@ void LLinkSession::OnLinkLost()
     FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
+    FDisconnectQueued = false;
     Machine.OnLinkClosed(true);
 }

@@ -69,11 +69,12 @@ class LLinkSession : public CommandSink, public LSyncLink
     // The level request of the meters' poll; a waiting one is replaced, not joined by another.
     void RequestLevels();
     // The disconnect request of Exit and Disconnect, appended behind the edits and operations waiting;
-    // the polls waiting (level requests, idle polls) are dropped.
+    // the polls waiting (level requests, idle polls) are dropped, and the operation under way ends.
     void SendDisconnect();
 
     // CommandSink: the model's, the machine's and the window's commands go to the open link, or
-    // nowhere.
+    // nowhere. Once a disconnect request is queued, nothing more goes to that link and its idle poll
+    // stays off.
     void SendCommand(const LCmd& cmd, bool noCoalesce) override;
     // Sees every command handed to the session, open link or not, before the link takes it (tests
     // record the frames here).
@@ -86,7 +87,7 @@ class LLinkSession : public CommandSink, public LSyncLink
     void StopTimer(LSyncTimer timer) override;
     void SetLinkTimeout(int ms) override { Core.SetLinkTimeout(std::max(ms, LinkTimeoutFloorMs)); }
     void SetLinkRetries(int count) override { Core.SetLinkRetries(count); }
-    void SuspendLinkPoll(bool suspended) override { Core.SuspendLinkPoll(suspended); }
+    void SuspendLinkPoll(bool suspended) override { Core.SuspendLinkPoll(suspended || FDisconnectQueued); }
     // Closes every transport: the view goes offline and the machine forgets the connection.
     void CloseLink() override;
     std::string LinkInterfaceName() const override { return FInterface; }
@@ -105,7 +106,8 @@ class LLinkSession : public CommandSink, public LSyncLink
 
     LSessionView& FView;
     bool FLinkOpen = false;
-    LUnsentEdits FUnsentAtClose; // edits the link held when it closed last
+    bool FDisconnectQueued = false; // the open link's last frame is queued
+    LUnsentEdits FUnsentAtClose;    // edits the link held when it closed last
     std::string FInterface;
     static constexpr int kTimerCount = kSyncTimerCount;
     std::array<fw::TTimer, kTimerCount> FTimers;

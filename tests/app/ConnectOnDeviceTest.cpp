@@ -439,6 +439,81 @@ TEST_F(OnDevice, UnreadableReplyInTheFirstReadEndsTheLinkAndTheLinkControlsWorkA
     }
 }
 
+// A recall refused (a block cut short) opens its message; while it is up a second refusal comes: of a
+// second recall, or of the first read of a link opened meanwhile. The information box runs one modal loop
+// at a time and shows each message once, in turn; after the OKs the link of the first stays up, the link
+// of a refused first read closes with the disconnect sent once, and the link controls work.
+TEST_F(OnDevice, TwoRefusalsInARowOpenOneMessageAtATime)
+{
+    struct Case {
+        const char* name;
+        bool firstRead; // else a second recall
+    };
+    const Case cases[] = {{"a second recall", false}, {"a first read", true}};
+    UseTcp();
+    rig->Device.WithState([](morvex_device::DeviceState& s) { s.StorePreset(2, s.Image()); });
+    auto* button = Main().Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuLink"));
+    TfmInformation* info = Main().Dialogs()->fmInformation.get();
+    const QString unreadable = QStringLiteral("The device's reply could not be read.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig->Device.SetFaults({});
+        button->Click();
+        ASSERT_TRUE(ReadDone());
+        morvex_device::DeviceFaults f;
+        f.ShortReplyCode = proto::kReplyParamBlock;
+        f.ShortReplyBytes = 10;
+        rig->Device.SetFaults(f);
+        rig->Device.ClearReceived();
+        int depth = 0, deepest = 0;
+        std::vector<QString> shown;
+        // The second refusal, while the first message is up; its own timer has had time to fire.
+        const auto secondRefusal = [&] {
+            if (c.firstRead) {
+                morvex_device::DeviceFaults status;
+                status.ShortReplyCode = proto::kStatus;
+                status.ShortReplyBytes = 3;
+                rig->Device.SetFaults(status);
+                S().CloseLink();
+                button->Click();
+                Until(
+                    [&] { return std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect) > 0; });
+            } else {
+                S().Machine.RecallPreset(2);
+                Until([&] { return !S().Machine.Busy(); });
+            }
+            Until([] { return false; }, 100);
+        };
+        TDialogForm::ModalRunner = [&](TDialogForm* d) {
+            modal.push_back(d);
+            if (d != info)
+                return;
+            deepest = std::max(deepest, ++depth);
+            shown.push_back(Message());
+            if (shown.size() == 1)
+                secondRefusal();
+            --depth;
+        };
+        S().Machine.RecallPreset(2);
+        ASSERT_TRUE(Until([&] { return shown.size() >= 2; }));
+        TDialogForm::ModalRunner = [this](TDialogForm* d) { modal.push_back(d); };
+        EXPECT_EQ(deepest, 1) << "a second modal loop inside the first";
+        EXPECT_EQ(shown, (std::vector<QString>{unreadable, unreadable}));
+        if (c.firstRead) {
+            ASSERT_TRUE(Until([&] { return !S().LinkOpen() && button->Enabled(); }))
+                << "the refused first read's link did not close after its OK";
+            EXPECT_EQ(std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect), 1);
+        } else {
+            Until([] { return false; }, 400);
+            EXPECT_TRUE(S().LinkOpen());
+            EXPECT_TRUE(Main().Link().Online());
+            EXPECT_TRUE(Main().View().LevelPollOn());
+            S().CloseLink();
+        }
+        EXPECT_EQ(shown.size(), 2u);
+    }
+}
+
 TEST_F(OnDevice, DroppedLinkShowsTheScanInItsBrokenState)
 {
     UseTcp();
@@ -865,6 +940,95 @@ INSTANTIATE_TEST_SUITE_P(
     , OnEachTransport, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
         return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
     });
+
+// ---- Disconnect and Exit while a read runs ----
+
+// Disconnect or Exit while a read runs (a resync, or the first read) on a device that answers after
+// 100 ms, with two edits made behind the read's request: the edits go out, then the disconnect, and
+// nothing after it (no further request of the read, no poll); the wait ends soon after the edits, not
+// after the rest of the read.
+struct StopCase {
+    const char* name;
+    bool exit;      // else Disconnect
+    bool firstRead; // else a resync after the first read
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StopDuringARead : public OnDevice, public ::testing::WithParamInterface<std::tuple<Via, StopCase>>
+{
+};
+
+TEST_P(StopDuringARead, OnlyTheEditsQueuedGoBeforeTheDisconnectAndNothingAfterIt)
+{
+    const auto& [via, c] = GetParam();
+    if (via == Via::Tcp) {
+        ASSERT_NO_FATAL_FAILURE(UseTcp());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(UsePty());
+    }
+    morvex_device::DeviceFaults slow;
+    slow.ReplyDelayMs = 100;
+    if (c.firstRead) {
+        rig->Device.SetFaults(slow);
+        Main().Link().rzbMenuLinkClick();
+    } else {
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        rig->Device.SetFaults(slow);
+        rig->Device.ClearReceived();
+        S().Machine.ResyncAllParams();
+    }
+    ASSERT_TRUE(
+        Until([&] { return std::ranges::count(rig->Device.ReceivedCodes(), proto::kReadName) >= 2; }));
+    ASSERT_TRUE(S().Machine.Busy());
+    Main().Unit()->SetGain(0, 123);
+    Main().Unit()->SetGain(1, 124);
+    const ParamImage want = Main().Unit()->GetImage();
+    QElapsedTimer waited;
+    waited.start();
+    if (c.exit) {
+        Main().Dialogs()->fmExit->btnOKClick();
+        EXPECT_FALSE(Main().isVisible());
+    } else {
+        Main().Link().rzbMenuLinkClick();
+        EXPECT_FALSE(Main().View().LevelPollOn());
+    }
+    const qint64 wait = waited.elapsed();
+    if (c.exit) {
+        rig->Main.reset();
+    } else {
+        ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }, 5000));
+    }
+    ASSERT_TRUE(
+        Until([&] { return std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect) > 0; }));
+    Until([] { return false; }, 300); // what was written after it arrives too
+    const std::vector<uint8_t> codes = rig->Device.ReceivedCodes();
+    const auto at = std::ranges::find(codes, uint8_t(proto::kDisconnect));
+    EXPECT_EQ(std::vector<uint8_t>(at + 1, codes.end()), std::vector<uint8_t>{}) << "after the disconnect";
+    ASSERT_GE(at - codes.begin(), 2);
+    EXPECT_EQ(*(at - 2), CM_MCS_GAIN::Code);
+    EXPECT_EQ(*(at - 1), CM_MCS_GAIN::Code);
+    EXPECT_EQ(rig->Device.Image().inputs[0].gain, want.inputs[0].gain);
+    EXPECT_EQ(rig->Device.Image().inputs[1].gain, want.inputs[1].gain);
+    // A reply time-out or two; the rest of the read would take some 4 s.
+    EXPECT_LT(wait, 2 * LLinkSession::kSendWaitTimeoutMs) << "the wait went on behind the disconnect";
+}
+
+INSTANTIATE_TEST_SUITE_P(, StopDuringARead,
+                         ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty),
+                                            ::testing::Values(StopCase{"DisconnectInAResync", false, false},
+                                                              StopCase{"ExitInAResync", true, false},
+                                                              StopCase{"DisconnectInTheFirstRead", false,
+                                                                       true},
+                                                              StopCase{"ExitInTheFirstRead", true, true})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Via::Tcp ? "Tcp" : "Pty") +
+                                    std::get<1>(info.param).name;
+                         });
 
 // ---- the page switch's grace time-out on RS-232 ----
 

@@ -81,6 +81,45 @@ TEST_F(Session, JoinsModelMachineAndLinkAndRunsTheTimersOnTheService)
     Device.Stop();
 }
 
+// Once a disconnect request is queued (the window's Disconnect or Exit, the unlock prompt's Cancel), an
+// edit or a level request made before the link closes goes nowhere: the device hears nothing after the
+// disconnect. The next link sends again.
+TEST_F(Session, NothingGoesToALinkAfterItsDisconnectRequest)
+{
+    const struct Case {
+        const char* name;
+        void (*disconnect)(LLinkSession&);
+    } cases[] = {
+        {"Disconnect", [](LLinkSession& s) { s.SendDisconnect(); }},
+        {"the unlock prompt's Cancel", [](LLinkSession& s) { s.Machine.CancelUnlock(); }},
+    };
+    Device.SetImage(SampleImage(8));
+    ASSERT_TRUE(Device.StartTcp(0));
+    LLinkSession session(View);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Open(session));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 10000));
+        ASSERT_TRUE(
+            PumpUntil([&] { return session.QueuedFrames() == 0 && !session.Core.Outstanding(); }, 5000));
+        Device.ClearReceived();
+        c.disconnect(session);
+        session.Unit.SetGain(4, session.Unit.GetGain(4) == 123 ? 124 : 123);
+        session.RequestLevels();
+        PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(Device.ReceivedCodes(), std::vector<uint8_t>{17});
+        session.CloseLink();
+    }
+    // A new link reads and edits as before.
+    ASSERT_TRUE(Open(session));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 10000));
+    session.Unit.SetGain(4, 99);
+    EXPECT_TRUE(PumpUntil([&] { return Device.Image().outputs[1].gain == 99; }, 5000));
+    Device.Stop();
+}
+
 TEST_F(Session, AnUnansweredConnectIsWrittenOnceMoreThanItsRetriesThenTheLinkIsLost)
 {
     DeviceFaults silent;

@@ -20,3 +20,24 @@ void RecordingView::RecordSent(const LCmd& cmd, bool noCoalesce)
     FSent.push_back(BuildFrame(cmd));
     FSentCoalescing.push_back(!noCoalesce);
 }
+
+void RecordingView::Tell(const std::string& e, std::function<void()> afterOk)
+{
+    Log(e);
+    if (!HoldOk) {
+        if (afterOk)
+            afterOk();
+        return;
+    }
+    FUp.push_back(std::move(afterOk));
+}
+
+void RecordingView::PressOk()
+{
+    if (FUp.empty())
+        return;
+    std::function<void()> step = std::move(FUp.front());
+    FUp.pop_front();
+    if (step)
+        step();
+}

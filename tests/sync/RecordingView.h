@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -44,8 +46,14 @@ class RecordingView : public LSessionView
     void SetProgress(int position, int) override { ProgressPositions.push_back(position); }
     void ShowProgress(bool modal) override { Log(modal ? "progress-modal" : "progress-shown"); }
     void CloseProgress() override { Log("progress-closed"); }
-    void ShowInformation(const std::string& key) override { Log("info " + key); }
-    void ShowMessage(const std::string& text) override { Log("message " + text); }
+    void ShowInformation(const std::string& key, std::function<void()> afterOk = {}) override
+    {
+        Tell("info " + key, std::move(afterOk));
+    }
+    void ShowMessage(const std::string& text, std::function<void()> afterOk = {}) override
+    {
+        Tell("message " + text, std::move(afterOk));
+    }
     void SetOnline(const std::string& name) override { Log("online " + name); }
     void SetLinkControlsEnabled(bool) override {}
     void SetMainEnabled(bool enabled) override { MainEnabled = enabled; }
@@ -64,6 +72,13 @@ class RecordingView : public LSessionView
     std::string ChooseUnitSaveFile() override { return SaveName; }
     std::string ChooseUnitOpenFile() override { return OpenName; }
 
+    // While HoldOk, a message stays up until PressOk: its step waits, and so do the messages asked
+    // for meanwhile (the box shows one at a time). Else every message is answered at once.
+    bool HoldOk = false;
+    size_t MessagesUp() const { return FUp.size(); }
+    // The OK of the message up: its step runs, then the next message is up.
+    void PressOk();
+
     std::string SaveName; // what the save dialog returns
     std::string OpenName; // what the open dialog returns
     bool MainEnabled = true;
@@ -74,10 +89,12 @@ class RecordingView : public LSessionView
 
   protected:
     void Log(const std::string& e) { FEvents.push_back(e); }
+    void Tell(const std::string& e, std::function<void()> afterOk);
     void RecordSent(const LCmd& cmd, bool noCoalesce);
 
   private:
     std::vector<BSTM> FSent;
     std::vector<bool> FSentCoalescing;
     std::vector<std::string> FEvents;
+    std::deque<std::function<void()>> FUp; // the steps of the messages up, first the one shown
 };

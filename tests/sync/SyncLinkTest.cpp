@@ -393,7 +393,7 @@ class HeldMessageRig : public CoreRig
   public:
     explicit HeldMessageRig(morvex_device::TestDevice& device) : FDevice(device) {}
 
-    void ShowInformation(const std::string& key) override
+    void ShowInformation(const std::string& key, std::function<void()> afterOk = {}) override
     {
         CoreRig::ShowInformation(key);
         const size_t before = FDevice.ReceivedCodes().size();
@@ -407,6 +407,8 @@ class HeldMessageRig : public CoreRig
                        std::count(meanwhile, codes.end(), proto::kLevels) > 0;
             },
             3000);
+        if (afterOk)
+            afterOk();
     }
 
     bool ReachedWhileShown = false;

@@ -191,6 +191,40 @@ TEST_F(SyncTest, UnlockTimesOutAfterThirtyOneTicks)
     EXPECT_FALSE(Rig.LinkOpen());
 }
 
+// The unlock's time-out message: after its OK the prompt's cancel sends the disconnect and closes the link
+// it was shown for, never a link opened while it was up.
+TEST(SyncUnlockTimeOut, TheCancelAfterItsMessageBelongsToItsLink)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "another link opened while it is up" : "the same link");
+        InProcessDevice device;
+        device.State.Locked = true;
+        SyncRig rig;
+        rig.Exchange = std::ref(device);
+        rig.HoldOk = true;
+        rig.Connect();
+        rig.Advance(1000);
+        device.Override[45] = {}; // no answer to the submit
+        rig.Machine.SubmitPassword("4719");
+        rig.Run();
+        rig.Advance(3200);
+        ASSERT_EQ(rig.MessagesUp(), 1u);
+        ASSERT_TRUE(rig.HasEvent("message Check Time Out!"));
+        if (reopened) {
+            rig.CloseLink();
+            device.State.Locked = false;
+            rig.Connect();
+            rig.Advance(2000);
+            ASSERT_TRUE(rig.Machine.Online());
+        }
+        rig.ClearSent();
+        rig.PressOk();
+        rig.Advance(1000);
+        EXPECT_EQ(rig.SentCodes(), reopened ? Codes{} : Codes{17});
+        EXPECT_EQ(rig.LinkOpen(), reopened);
+    }
+}
+
 // The device's answer to a submit comes late, delivered by hand; the device drops its own.
 class SyncUnlock : public SyncTest
 {
@@ -763,6 +797,100 @@ TEST(SyncHostileRead, ABadAnswerInALaterReadEndsTheReadOnly)
     EXPECT_TRUE(rig.Machine.Online());
     EXPECT_FALSE(rig.Machine.Busy());
     EXPECT_TRUE(rig.LevelPoll);
+}
+
+// The close a refused first read orders after its message belongs to that link: when the link closed
+// (before the message opened, or while it was up) and another was opened before its OK, the OK leaves the
+// new link open. On the same link the OK closes it.
+TEST(SyncRefusalStep, TheCloseAfterARefusalsMessageNeverClosesALaterLink)
+{
+    enum class Closed { Never, BeforeTheMessage, WhileItIsUp };
+    const struct Case {
+        const char* name;
+        Closed closed;
+    } cases[] = {{"the same link", Closed::Never},
+                 {"closed before the message opens", Closed::BeforeTheMessage},
+                 {"closed while the message is up", Closed::WhileItIsUp}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InProcessDevice device;
+        device.State.SetImage(SampleImage(8));
+        device.Override[44] = BSTM(3, 0); // the first link's status, cut short
+        SyncRig rig;
+        rig.Exchange = std::ref(device);
+        rig.HoldOk = true;
+        rig.Connect();
+        ASSERT_TRUE(rig.TimerActive(LSyncTimer::Refusal));
+        if (c.closed == Closed::BeforeTheMessage)
+            rig.CloseLink();
+        rig.Advance(1);
+        ASSERT_EQ(rig.MessagesUp(), 1u);
+        ASSERT_TRUE(rig.HasEvent("info SID_INFO_ERROR_READ"));
+        if (c.closed == Closed::WhileItIsUp)
+            rig.CloseLink();
+        if (c.closed != Closed::Never) {
+            rig.Connect();
+            rig.Advance(2000);
+            ASSERT_TRUE(rig.Machine.Online());
+        }
+        rig.ClearEvents();
+        rig.PressOk();
+        rig.Advance(1000);
+        EXPECT_EQ(rig.LinkOpen(), c.closed != Closed::Never);
+        EXPECT_EQ(rig.HasEvent("link-closed"), c.closed == Closed::Never);
+        EXPECT_EQ(rig.Machine.Online(), c.closed != Closed::Never);
+    }
+}
+
+// The disconnect is queued (Exit, Disconnect) while a frame of the handshake or of a read is out: the
+// read ends there, the reply still to come starts nothing more (no next request, no end of read), and
+// neither the level poll nor the idle poll starts again.
+TEST(SyncDisconnectQueued, TheReadUnderWayEndsAndNothingMoreGoesOut)
+{
+    const struct Case {
+        const char* name;
+        bool firstRead; // else a resync after it
+        uint8_t code;   // the request out when the disconnect is queued
+        int nth;        // its nth frame of that code
+    } cases[] = {
+        {"the handshake, the connect request", true, 16, 1},
+        {"the handshake, the identity request", true, 19, 1},
+        {"the first read, a name", true, 41, 5},
+        {"the first read, the last block", true, 39, 22},
+        {"a resync, the dump", false, 34, 1},
+        {"a resync, the last block", false, 39, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InProcessDevice device;
+        device.State.SetImage(SampleImage(8));
+        SyncRig rig;
+        bool armed = c.firstRead;
+        int seen = 0;
+        size_t sentThen = 0;
+        rig.Exchange = [&](const BSTM& f) {
+            if (armed && f.size() > 5 && f[5] == c.code && ++seen == c.nth) {
+                rig.Machine.OnDisconnectQueued();
+                sentThen = rig.Sent().size();
+            }
+            return device(f);
+        };
+        rig.Connect();
+        if (!c.firstRead) {
+            rig.Advance(2000);
+            ASSERT_TRUE(rig.Machine.Online());
+            armed = true;
+            rig.ClearSent();
+            rig.Machine.ResyncAllParams();
+            rig.Run();
+        }
+        rig.Advance(2000);
+        ASSERT_EQ(seen, c.nth);
+        EXPECT_EQ(rig.Sent().size(), sentThen) << ::testing::PrintToString(rig.SentCodes());
+        EXPECT_FALSE(rig.Machine.Busy());
+        EXPECT_FALSE(rig.LevelPoll);
+        EXPECT_TRUE(rig.PollSuspended);
+    }
 }
 
 TEST(SyncSilence, DeviceGoingSilentInTheReadReportsTheLossAndResets)

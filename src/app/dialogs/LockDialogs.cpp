@@ -119,10 +119,8 @@ void TfmLockSetup::btnOKClick()
     if (!machine.Connected()) {
         // Nothing to lock: say so rather than close as if it were done.
         Close();
-        if (info) {
-            info->lbMessage->SetCaption(Text("SID_INFO_CON_FIRST"));
-            info->ShowModal();
-        }
+        if (info)
+            info->Tell(Text("SID_INFO_CON_FIRST"));
         return;
     }
     // The machine sends the password and the disconnect; its close timer closes this dialog.

@@ -312,6 +312,28 @@ void TfmInformation::FormShow()
     btnOK->SetCaption(Text("SID_EXIT_OK"));
 }
 
+void TfmInformation::Tell(const QString& text, std::function<void()> afterOk)
+{
+    FWaiting.push_back({text, std::move(afterOk)});
+    if (FTelling)
+        return;
+    FTelling = true;
+    const QPointer<TfmInformation> self(this); // the window may go with its dialogs meanwhile
+    while (!FWaiting.empty()) {
+        Message m = std::move(FWaiting.front());
+        FWaiting.pop_front();
+        lbMessage->SetCaption(m.Text);
+        ShowModal();
+        if (!self)
+            return;
+        if (m.AfterOk)
+            m.AfterOk();
+        if (!self)
+            return;
+    }
+    FTelling = false;
+}
+
 TfmExit::TfmExit(TSmallDialogHost* host) : TDialogForm(host, 320, 150), FWindow(host)
 {
     Background();

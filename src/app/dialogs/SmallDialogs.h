@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -104,15 +105,28 @@ class TDialogForm : public fw::TForm
     QEventLoop* FLoop = nullptr;
 };
 
+// One message at a time: a message asked for while the box is in its modal loop opens no second loop; it
+// is shown after the OK of those before it.
 class TfmInformation : public TDialogForm
 {
   public:
     explicit TfmInformation(TDialogHost* host);
     sk::TSkLabel* lbMessage;
     sk::TSkBmpButton* btnOK;
+    // Shows text modally; afterOk runs once, after its own OK. Asked for while a message is up, it
+    // returns at once and the message waits its turn.
+    void Tell(const QString& text, std::function<void()> afterOk = {});
 
   protected:
     void FormShow() override;
+
+  private:
+    struct Message {
+        QString Text;
+        std::function<void()> AfterOk;
+    };
+    std::deque<Message> FWaiting;
+    bool FTelling = false; // Tell's loop runs
 };
 
 class TfmExit : public TDialogForm

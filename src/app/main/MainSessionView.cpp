@@ -106,18 +106,20 @@ void TMainSessionView::CloseProgress()
         d->fmProcess->Close();
 }
 
-void TMainSessionView::ShowInformation(const std::string& key)
+void TMainSessionView::ShowInformation(const std::string& key, std::function<void()> afterOk)
 {
-    ShowMessage(FMain.LookupText(QString::fromStdString(key)).toStdString());
+    ShowMessage(FMain.LookupText(QString::fromStdString(key)).toStdString(), std::move(afterOk));
 }
 
-void TMainSessionView::ShowMessage(const std::string& text)
+void TMainSessionView::ShowMessage(const std::string& text, std::function<void()> afterOk)
 {
     TDialogs* d = FMain.Dialogs();
-    if (!d)
+    if (!d) {
+        if (afterOk)
+            afterOk();
         return;
-    d->fmInformation->lbMessage->SetCaption(QString::fromStdString(text));
-    d->fmInformation->ShowModal();
+    }
+    d->fmInformation->Tell(QString::fromStdString(text), std::move(afterOk));
 }
 
 void TMainSessionView::SetOnline(const std::string& interfaceName)

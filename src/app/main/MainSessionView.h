@@ -71,8 +71,8 @@ class TMainSessionView : public LSessionView
     void SetProgress(int position, int max) override;
     void ShowProgress(bool modal) override;
     void CloseProgress() override;
-    void ShowInformation(const std::string& key) override;
-    void ShowMessage(const std::string& text) override;
+    void ShowInformation(const std::string& key, std::function<void()> afterOk = {}) override;
+    void ShowMessage(const std::string& text, std::function<void()> afterOk = {}) override;
     void SetOnline(const std::string& interfaceName) override;
     void SetLinkControlsEnabled(bool enabled) override;
     void SetMainEnabled(bool enabled) override;
