@@ -110,6 +110,31 @@ uint16_t Reach(const ParamImage& image, uint8_t code, int ch)
     }
 }
 
+// Stores a channel's bit of a mask that a link group shares: mute, EQ bypass, GEQ bypass.
+bool StoreSharedBit(ParamImage& image, uint8_t code, const BSTM& p, int ch)
+{
+    if (p.size() < 2 || (!IsInput(ch) && !IsOutput(ch))) {
+        return false;
+    }
+    const bool in = IsInput(ch);
+    switch (code) {
+    case CM_MCS_MUTE::Code:
+        SetBit(in ? image.inputMute : image.outputMute, KindBit(ch), p[1] != 0);
+        return true;
+    case proto::kPeqBypass:
+        SetBit(in ? image.inputEqBypass : image.outputEqBypass, KindBit(ch), p[1] != 0);
+        return true;
+    case proto::kGeqBypass:
+        if (!in) {
+            return false;
+        }
+        SetBit(image.geqBypass, ch, p[1] != 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Stores the parameters that a link group shares into channel ch; false when the payload does not fit.
 bool StoreShared(ParamImage& image, uint8_t code, const BSTM& p, int ch)
 {
@@ -174,29 +199,13 @@ bool StoreShared(ParamImage& image, uint8_t code, const BSTM& p, int ch)
         field = value;
         return true;
     }
-    case CM_MCS_MUTE::Code:
-    case proto::kPeqBypass:
-        if (n < 2 || (!in && !out)) {
-            return false;
-        }
-        if (code == CM_MCS_MUTE::Code) {
-            SetBit(in ? image.inputMute : image.outputMute, KindBit(ch), p[1] != 0);
-        } else {
-            SetBit(in ? image.inputEqBypass : image.outputEqBypass, KindBit(ch), p[1] != 0);
-        }
-        return true;
-    case proto::kGeqBypass:
-        if (n < 2 || !in) {
-            return false;
-        }
-        SetBit(image.geqBypass, ch, p[1] != 0);
-        return true;
     default:
-        return false;
+        return StoreSharedBit(image, code, p, ch);
     }
 }
 
-// Stores a command that is not shared by a link group: it names one channel or none.
+// Stores a parameter command as it reaches channel ch (the set itself for those that name no channel);
+// false when the payload does not fit.
 bool StoreSetter(ParamImage& image, uint8_t code, const BSTM& p, int ch)
 {
     const size_t n = p.size();
