@@ -40,6 +40,220 @@ Reply Ack()
     return Reply{kAckCode, {}};
 }
 
+uint16_t LinkWord(const ParamImage& image, int ch)
+{
+    return IsInput(ch) ? image.inputs[ch].link : image.outputs[ch - kInputCount].link;
+}
+
+// The channel's bit in the masks of its kind.
+int KindBit(int ch)
+{
+    return IsInput(ch) ? ch : ch - kInputCount;
+}
+
+// The link group an edit of ch goes to: ch's own word when it holds ch's bit, else the word of the
+// first lower channel of its kind that holds it, else the word of the channel just below ch; always
+// with ch itself.
+uint16_t EditGroup(const ParamImage& image, int ch)
+{
+    const int bit = KindBit(ch);
+    uint16_t word = LinkWord(image, ch);
+    if (((word >> bit) & 1u) == 0) {
+        for (int c = IsInput(ch) ? 0 : kInputCount; c < ch; ++c) {
+            word = LinkWord(image, c);
+            if (((word >> bit) & 1u) != 0) {
+                break;
+            }
+        }
+    }
+    return static_cast<uint16_t>(word | (1u << bit));
+}
+
+// The group a PEQ bypass of ch goes to: the same, but a channel whose bit no word before it holds
+// stands alone.
+uint16_t BypassGroup(const ParamImage& image, int ch)
+{
+    const uint16_t bit = static_cast<uint16_t>(1u << KindBit(ch));
+    if ((LinkWord(image, ch) & bit) != 0) {
+        return LinkWord(image, ch);
+    }
+    for (int c = IsInput(ch) ? 0 : kInputCount; c < ch; ++c) {
+        if ((LinkWord(image, c) & bit) != 0) {
+            return LinkWord(image, c);
+        }
+    }
+    return bit;
+}
+
+// The channels of ch's kind a command for ch changes: the whole link group for what a group shares,
+// ch alone for routing, mix, name and link word.
+uint16_t Reach(const ParamImage& image, uint8_t code, int ch)
+{
+    switch (code) {
+    case CM_MCS_GATE::Code:
+    case CM_MCS_COMP::Code:
+    case CM_MCS_LIMIT::Code:
+    case CM_MCS_PEQ::Code:
+    case CM_MCS_GEQ::Code:
+    case CM_MCS_HIGH_PASS::Code:
+    case CM_MCS_LOW_PASS::Code:
+    case CM_MCS_GAIN::Code:
+    case CM_MCS_DELAY::Code:
+    case CM_MCS_POLARITY::Code:
+    case CM_MCS_MUTE::Code:
+    case proto::kGeqBypass:
+        return EditGroup(image, ch);
+    case proto::kPeqBypass:
+        return BypassGroup(image, ch);
+    default:
+        return static_cast<uint16_t>(1u << KindBit(ch));
+    }
+}
+
+// Stores a channel's bit of a mask that a link group shares: mute, EQ bypass, GEQ bypass.
+bool StoreSharedBit(ParamImage& image, uint8_t code, const BSTM& p, int ch)
+{
+    if (p.size() < 2 || (!IsInput(ch) && !IsOutput(ch))) {
+        return false;
+    }
+    const bool in = IsInput(ch);
+    switch (code) {
+    case CM_MCS_MUTE::Code:
+        SetBit(in ? image.inputMute : image.outputMute, KindBit(ch), p[1] != 0);
+        return true;
+    case proto::kPeqBypass:
+        SetBit(in ? image.inputEqBypass : image.outputEqBypass, KindBit(ch), p[1] != 0);
+        return true;
+    case proto::kGeqBypass:
+        if (!in) {
+            return false;
+        }
+        SetBit(image.geqBypass, ch, p[1] != 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Stores the parameters that a link group shares into channel ch; false when the payload does not fit.
+bool StoreShared(ParamImage& image, uint8_t code, const BSTM& p, int ch)
+{
+    const size_t n = p.size();
+    InputBlock* in = IsInput(ch) ? &image.inputs[ch] : nullptr;
+    OutputBlock* out = IsOutput(ch) ? &image.outputs[ch - kInputCount] : nullptr;
+    auto word = [&](size_t at) { return static_cast<int16_t>(Word(p, at)); };
+    switch (code) {
+    case CM_MCS_GATE::Code:
+        if (n < 9 || !in) {
+            return false;
+        }
+        in->gate = GateParam{word(1), word(3), word(5), word(7)};
+        return true;
+    case CM_MCS_COMP::Code:
+        if (n < 11 || !out) {
+            return false;
+        }
+        out->comp = CompParam{word(1), word(3), word(5), word(7), word(9)};
+        return true;
+    case CM_MCS_LIMIT::Code:
+        if (n < 9 || !out) {
+            return false;
+        }
+        out->limit = LimitParam{word(1), word(3), word(5), word(7)};
+        return true;
+    case CM_MCS_LOW_PASS::Code:
+    case CM_MCS_HIGH_PASS::Code: {
+        if (n < 4 || (!in && !out)) {
+            return false;
+        }
+        XoverParam& x = in ? in->xover : out->xover;
+        (code == CM_MCS_LOW_PASS::Code ? x.lpFreq : x.hpFreq) = word(1);
+        (code == CM_MCS_LOW_PASS::Code ? x.lpSlope : x.hpSlope) = p[3];
+        return true;
+    }
+    case CM_MCS_PEQ::Code: {
+        const int bands = in ? kInputPeqBands : kOutputPeqBands;
+        if (n < 9 || (!in && !out) || p[1] >= bands) {
+            return false;
+        }
+        (in ? in->peq[p[1]] : out->peq[p[1]]) = PeqBand{word(2), word(4), p[6], p[7]};
+        SetBit(image.bandBypass[ch], p[1], p[8] != 0);
+        return true;
+    }
+    case CM_MCS_GEQ::Code:
+        if (n < 4 || !in || p[1] >= kGeqBands) {
+            return false;
+        }
+        in->geq[p[1]] = word(2);
+        return true;
+    case CM_MCS_GAIN::Code:
+    case CM_MCS_POLARITY::Code:
+    case CM_MCS_DELAY::Code: {
+        if (n < 2 || (!in && !out) || (code != CM_MCS_POLARITY::Code && n < 3)) {
+            return false;
+        }
+        const uint16_t value = code == CM_MCS_POLARITY::Code ? p[1] : static_cast<uint16_t>(Word(p, 1));
+        uint16_t& field = code == CM_MCS_GAIN::Code    ? (in ? in->gain : out->gain)
+                          : code == CM_MCS_DELAY::Code ? (in ? in->delay : out->delay)
+                                                       : (in ? in->polarity : out->polarity);
+        field = value;
+        return true;
+    }
+    default:
+        return StoreSharedBit(image, code, p, ch);
+    }
+}
+
+// Stores a parameter command as it reaches channel ch (the set itself for those that name no channel);
+// false when the payload does not fit.
+bool StoreSetter(ParamImage& image, uint8_t code, const BSTM& p, int ch)
+{
+    const size_t n = p.size();
+    InputBlock* in = IsInput(ch) ? &image.inputs[ch] : nullptr;
+    OutputBlock* out = IsOutput(ch) ? &image.outputs[ch - kInputCount] : nullptr;
+    switch (code) {
+    case CM_MCS_DELAYUNIT::Code:
+        if (n < 1) {
+            return false;
+        }
+        image.delayUnit = p[0];
+        return true;
+    case CM_MCS_WORK_MODE::Code:
+        if (n < 2) {
+            return false;
+        }
+        image.workMode = p[0];
+        image.sineIndex = p[1];
+        return true;
+    case CM_MCS_MATRIX::Code:
+        if (n < 2 || !out) {
+            return false;
+        }
+        out->routeMask = p[1];
+        return true;
+    case proto::kLink:
+        if (n < 2 || (!in && !out)) {
+            return false;
+        }
+        (in ? in->link : out->link) = p[1];
+        return true;
+    case CM_MCS_CHANNEL_NAME::Code:
+        if (n < 1 + static_cast<size_t>(kChannelNameSize) || (!in && !out)) {
+            return false;
+        }
+        std::copy_n(p.begin() + 1, kChannelNameSize, in ? in->name : out->name);
+        return true;
+    case CM_MCS_MIX::Code:
+        if (n < 4 || !out || p[1] >= kInputCount) {
+            return false;
+        }
+        out->mix[p[1]] = static_cast<uint16_t>(Word(p, 2));
+        return true;
+    default:
+        return StoreShared(image, code, p, ch);
+    }
+}
+
 } // namespace
 
 ParamImage DefaultImage()
@@ -255,139 +469,21 @@ std::optional<Reply> DeviceState::Answer(const LCmd& request)
 bool DeviceState::ApplySetter(uint8_t code, const BSTM& p)
 {
     ParamImage image = Image();
-    const size_t n = p.size();
-    const int ch = n >= 1 ? p[0] : -1;
-    InputBlock* in = IsInput(ch) ? &image.inputs[ch] : nullptr;
-    OutputBlock* out = IsOutput(ch) ? &image.outputs[ch - kInputCount] : nullptr;
-    auto word = [&](size_t at) { return static_cast<int16_t>(Word(p, at)); };
-    switch (code) {
-    case CM_MCS_DELAYUNIT::Code:
-        if (n < 1) {
+    const int ch = p.empty() ? -1 : p[0];
+    if (!IsInput(ch) && !IsOutput(ch)) {
+        if (!StoreSetter(image, code, p, ch)) {
             return false;
         }
-        image.delayUnit = p[0];
-        break;
-    case CM_MCS_COMP::Code:
-        if (n < 11 || !out) {
-            return false;
+    } else {
+        // Every channel the command reaches takes it as ch would, in ascending order.
+        const uint16_t reach = Reach(image, code, ch);
+        const int first = IsInput(ch) ? 0 : kInputCount;
+        const int count = IsInput(ch) ? kInputCount : kOutputCount;
+        for (int i = 0; i < count; ++i) {
+            if (((reach >> i) & 1u) != 0 && !StoreSetter(image, code, p, first + i)) {
+                return false;
+            }
         }
-        out->comp = CompParam{word(1), word(3), word(5), word(7), word(9)};
-        break;
-    case CM_MCS_LOW_PASS::Code:
-    case CM_MCS_HIGH_PASS::Code: {
-        if (n < 4 || (!in && !out)) {
-            return false;
-        }
-        XoverParam& x = in ? in->xover : out->xover;
-        if (code == CM_MCS_LOW_PASS::Code) {
-            x.lpFreq = word(1);
-            x.lpSlope = p[3];
-        } else {
-            x.hpFreq = word(1);
-            x.hpSlope = p[3];
-        }
-        break;
-    }
-    case CM_MCS_PEQ::Code: {
-        const int bands = in ? kInputPeqBands : kOutputPeqBands;
-        if (n < 9 || (!in && !out) || p[1] >= bands) {
-            return false;
-        }
-        PeqBand& band = in ? in->peq[p[1]] : out->peq[p[1]];
-        band = PeqBand{word(2), word(4), p[6], p[7]};
-        SetBit(image.bandBypass[ch], p[1], p[8] != 0);
-        break;
-    }
-    case CM_MCS_GAIN::Code:
-    case CM_MCS_POLARITY::Code:
-    case CM_MCS_DELAY::Code: {
-        if (n < 2 || (!in && !out) || (code != CM_MCS_POLARITY::Code && n < 3)) {
-            return false;
-        }
-        const uint16_t value = code == CM_MCS_POLARITY::Code ? p[1] : static_cast<uint16_t>(Word(p, 1));
-        uint16_t& field = code == CM_MCS_GAIN::Code    ? (in ? in->gain : out->gain)
-                          : code == CM_MCS_DELAY::Code ? (in ? in->delay : out->delay)
-                                                       : (in ? in->polarity : out->polarity);
-        field = value;
-        break;
-    }
-    case CM_MCS_MUTE::Code:
-        if (n < 2 || (!in && !out)) {
-            return false;
-        }
-        if (in) {
-            SetBit(image.inputMute, ch, p[1] != 0);
-        } else {
-            SetBit(image.outputMute, ch - kInputCount, p[1] != 0);
-        }
-        break;
-    case CM_MCS_WORK_MODE::Code:
-        if (n < 2) {
-            return false;
-        }
-        image.workMode = p[0];
-        image.sineIndex = p[1];
-        break;
-    case CM_MCS_MATRIX::Code:
-        if (n < 2 || !out) {
-            return false;
-        }
-        out->routeMask = p[1];
-        break;
-    case 59: // link word
-        if (n < 2 || (!in && !out)) {
-            return false;
-        }
-        (in ? in->link : out->link) = p[1];
-        break;
-    case 60: // whole PEQ bypass
-        if (n < 2 || (!in && !out)) {
-            return false;
-        }
-        if (in) {
-            SetBit(image.inputEqBypass, ch, p[1] != 0);
-        } else {
-            SetBit(image.outputEqBypass, ch - kInputCount, p[1] != 0);
-        }
-        break;
-    case CM_MCS_CHANNEL_NAME::Code:
-        if (n < 1 + static_cast<size_t>(kChannelNameSize) || (!in && !out)) {
-            return false;
-        }
-        std::copy_n(p.begin() + 1, kChannelNameSize, in ? in->name : out->name);
-        break;
-    case CM_MCS_GATE::Code:
-        if (n < 9 || !in) {
-            return false;
-        }
-        in->gate = GateParam{word(1), word(3), word(5), word(7)};
-        break;
-    case CM_MCS_LIMIT::Code:
-        if (n < 9 || !out) {
-            return false;
-        }
-        out->limit = LimitParam{word(1), word(3), word(5), word(7)};
-        break;
-    case CM_MCS_MIX::Code:
-        if (n < 4 || !out || p[1] >= kInputCount) {
-            return false;
-        }
-        out->mix[p[1]] = static_cast<uint16_t>(Word(p, 2));
-        break;
-    case CM_MCS_GEQ::Code:
-        if (n < 4 || !in || p[1] >= kGeqBands) {
-            return false;
-        }
-        in->geq[p[1]] = word(2);
-        break;
-    case 73: // graphic EQ bypass
-        if (n < 2 || !in) {
-            return false;
-        }
-        SetBit(image.geqBypass, ch, p[1] != 0);
-        break;
-    default:
-        return false;
     }
     // Bytes past the image (1082..1099) are kept as they are.
     std::memcpy(Current.data(), &image, sizeof image);

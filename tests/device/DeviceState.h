@@ -82,7 +82,8 @@ class DeviceState
     void StorePreset(int number, const ParamImage& image);
 
   private:
-    // Applies a parameter command to the current set; false when the payload does not fit.
+    // Applies a parameter command to the current set: what a link group shares goes to every channel
+    // of the addressed channel's group as its link words hold it; false when the payload does not fit.
     bool ApplySetter(uint8_t code, const BSTM& p);
     void CopyChannel(int src, int dst);
 };

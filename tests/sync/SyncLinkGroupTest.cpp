@@ -1,0 +1,157 @@
+// Edits of linked channels against the in-process test device: the editor sends one command for the
+// channel touched and both sides store it into the same channels, so the device's set and the model
+// stay byte-equal and a resync changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "SyncRig.h"
+#include "base/ValueScales.h"
+#include "rules/GeqRules.h"
+#include "rules/PeqRules.h"
+
+namespace
+{
+
+// Link words: inputs A and B under A, C alone; outputs 1..3 under output 1, outputs 4 and 6 under
+// output 4, output 5 held by no word (its edits go where the editor's group rule sends them).
+constexpr uint16_t kWords[kChannelCount] = {0x03, 0, 0x04, 0x07, 0, 0, 0x28, 0, 0};
+const std::vector<int> kInputs = {0, 1, 2};
+const std::vector<int> kOutputs = {3, 5, 6, 8, 7};
+
+// Every channel holds values of its own in every shared field, inside the tables' ranges, so a value
+// stored into one channel too many or too few shows.
+ParamImage GroupedImage()
+{
+    ParamImage image = SampleImage(5);
+    for (int c = 0; c < kInputCount; ++c) {
+        InputBlock& in = image.inputs[c];
+        in.gate = GateParam{int16_t(c), int16_t(90 - c), int16_t(80 - c), int16_t(10 + c)};
+        for (int b = 0; b < kGeqBands; ++b)
+            in.geq[b] = int16_t((b * 5 + 40 * c) % 241);
+        for (int b = 0; b < kInputPeqBands; ++b)
+            in.peq[b] = PeqBand{int16_t(100 + b + 10 * c), int16_t(40 + 30 * b + c), uint8_t(30 + c),
+                                uint8_t((b + c) % PeqTypeCount)};
+        in.xover = XoverParam{int16_t(10 + c), int16_t(290 - c), uint8_t(c + 1), uint8_t(c + 2)};
+        in.link = kWords[c];
+    }
+    for (int j = 0; j < kOutputCount; ++j) {
+        OutputBlock& out = image.outputs[j];
+        for (int b = 0; b < kOutputPeqBands; ++b)
+            out.peq[b] = PeqBand{int16_t(110 + b + 10 * j), int16_t(30 + 30 * b + j), uint8_t(40 + j),
+                                 uint8_t((b + j) % PeqTypeCount)};
+        out.xover = XoverParam{int16_t(20 + j), int16_t(280 - j), uint8_t(j + 3), uint8_t(j + 4)};
+        out.comp = CompParam{int16_t(j % RatioCount), int16_t(40 + j), int16_t(400 + j), int16_t(j & 1),
+                             int16_t(200 + j)};
+        out.limit = LimitParam{int16_t(30 + j), int16_t(300 + j), int16_t(j & 1), int16_t(180 + j)};
+        out.delay = uint16_t(48 * j);
+        out.link = kWords[kInputCount + j];
+    }
+    // Each toggle below changes another channel of the group, and output 5's neighbours.
+    image.inputMute = 0b010;
+    image.outputMute = 0b000101;
+    image.inputEqBypass = 0b100;
+    image.outputEqBypass = 0b111010;
+    image.geqBypass = 0b100;
+    for (int c = 0; c < kChannelCount; ++c)
+        image.bandBypass[c] = uint16_t(0x55 << (c % 2));
+    return image;
+}
+
+struct EditCase {
+    const char* name;
+    const std::vector<int>& channels; // leaders, members and the channel no word holds
+    std::function<void(LUnitControl&, int)> edit;
+};
+
+// Both bypass buttons turn the group their page finds, as the pages do.
+void ToggleEqBypass(LUnitControl& unit, int ch)
+{
+    const int bit = ch < kInputCount ? ch : ch - kInputCount;
+    const int count = ch < kInputCount ? kInputCount : kOutputCount;
+    unit.SetEqBypass(ch,
+                     rules::ToggledEqBypass(unit.GetEqBypassMask(ch), bit, unit.GetLinkMembers(ch), count));
+}
+
+void ToggleGeqBypass(LUnitControl& unit, int input)
+{
+    const unsigned group = unit.GetLinkGroup(input) | (1u << input);
+    unit.SetGeqBypass(input, rules::GeqBypassMaskToggle(unit.GetGeqBypassMask(), group, input).mask);
+}
+
+TEST(SyncLinkGroups, AnEditOfALinkedChannelLeavesTheDeviceAndTheModelAlike)
+{
+    const uint8_t name[kChannelNameSize] = {'K', 'i', 'c', 'k', ' ', 'L', 0, 0};
+    const EditCase cases[] = {
+        {"gate", kInputs,
+         [](LUnitControl& u, int ch) {
+             u.SetGate(ch, GateParam{7, 11, 13, 17});
+         }},
+        {"compressor", kOutputs,
+         [](LUnitControl& u, int ch) {
+             u.SetComp(ch, CompParam{9, 21, 31, 1, 150});
+         }},
+        {"limiter", kOutputs,
+         [](LUnitControl& u, int ch) {
+             u.SetLimit(ch, LimitParam{22, 33, 1, 140});
+         }},
+        {"input PEQ band, bypassed", kInputs,
+         [](LUnitControl& u, int ch) {
+             u.SetPeq(ch, 2, PeqBand{77, 123, 44, 3}, 1);
+         }},
+        {"output PEQ band, not bypassed", kOutputs,
+         [](LUnitControl& u, int ch) {
+             u.SetPeq(ch, 8, PeqBand{66, 250, 12, 5}, 0);
+         }},
+        {"PEQ band reset", kOutputs, [](LUnitControl& u, int ch) { u.ResetPeqBand(ch, 4); }},
+        {"GEQ band", kInputs, [](LUnitControl& u, int ch) { u.SetGeq(ch, 30, 199); }},
+        {"GEQ reset", kInputs, [](LUnitControl& u, int ch) { u.ResetGeq(ch); }},
+        {"input high-pass", kInputs,
+         [](LUnitControl& u, int ch) {
+             u.SetHighPass(ch, XoverParam{60, 5, 9, 0});
+         }},
+        {"output low-pass", kOutputs,
+         [](LUnitControl& u, int ch) {
+             u.SetLowPass(ch, XoverParam{3, 222, 0, 11});
+         }},
+        {"input gain", kInputs, [](LUnitControl& u, int ch) { u.SetGain(ch, 311); }},
+        {"output gain", kOutputs, [](LUnitControl& u, int ch) { u.SetGain(ch, 312); }},
+        {"delay", kOutputs, [](LUnitControl& u, int ch) { u.SetDelay(ch, 4321); }},
+        {"polarity", kInputs, [](LUnitControl& u, int ch) { u.SetPolarity(ch, 1); }},
+        {"mute", kOutputs, [](LUnitControl& u, int ch) { u.SetMute(ch, u.GetMute(ch) ? 0 : 1); }},
+        {"input EQ bypass", kInputs, ToggleEqBypass},
+        {"output EQ bypass", kOutputs, ToggleEqBypass},
+        {"GEQ bypass", kInputs, ToggleGeqBypass},
+        // Routing, mix and names stay with the channel touched.
+        {"routing", kOutputs,
+         [](LUnitControl& u, int ch) { u.SetMatrix(ch, 1, !((u.GetMatrix(ch) >> 1) & 1u)); }},
+        {"mix", kOutputs, [](LUnitControl& u, int ch) { u.SetMix(ch, 2, 123); }},
+        {"channel name", kInputs, [&](LUnitControl& u, int ch) { u.SetChannelName(ch, name); }},
+    };
+    for (const EditCase& c : cases) {
+        for (int ch : c.channels) {
+            SCOPED_TRACE(std::string(c.name) + " of channel " + std::to_string(ch));
+            InProcessDevice device;
+            device.State.SetImage(GroupedImage());
+            SyncRig rig;
+            rig.Exchange = std::ref(device);
+            rig.Connect();
+            ASSERT_TRUE(rig.Machine.Online());
+            const std::vector<uint8_t> before = ImageBody(rig.Unit.GetImage());
+
+            c.edit(rig.Unit, ch);
+            rig.Run();
+            const std::vector<uint8_t> edited = ImageBody(rig.Unit.GetImage());
+            ASSERT_NE(edited, before) << "the edit changes the set";
+            EXPECT_EQ(ImageBody(device.State.Image()), edited);
+
+            rig.Machine.ResyncAllParams();
+            rig.Run();
+            EXPECT_EQ(ImageBody(rig.Unit.GetImage()), edited) << "a resync reads the same set back";
+        }
+    }
+}
+
+} // namespace
