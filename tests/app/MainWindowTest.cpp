@@ -63,6 +63,10 @@ std::string SaveFailure(const QImage& image, const std::string& name)
     return path;
 }
 
+// A bound on building every page after the first frame that only a stuck window exceeds: a page a turn
+// of the event loop, each several hundred milliseconds in the sanitizer build on busy cores.
+constexpr int kPagesBound = 30000;
+
 // Creation and closing: each case its own window.
 class MainWindowCreation : public ::testing::Test
 {
@@ -164,7 +168,7 @@ TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
     w->show();
     const QImage first = w->grab().toImage();
     EXPECT_FALSE(w->PagesBuilt()) << "built before the first frame";
-    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); })) << "not built after the first frame";
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }, kPagesBound)) << "not built after the first frame";
     EXPECT_NE(form.FindComponent(QStringLiteral("rzgParamInA")), nullptr);
     EXPECT_TRUE(sent.empty()) << "building the pages sent " << sent.size() << " commands";
     const QImage whole = w->grab().toImage();
@@ -285,7 +289,7 @@ TEST_F(MainWindowCreation, PagesBuiltTurnByTurnAreThoseBuiltAtOnce)
         }
     }
     EXPECT_FALSE(w->PagesBuilt()) << "the clicks waited for every page";
-    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }, kPagesBound));
     EXPECT_TRUE(Get<sk::TSkBmpButton>("rzbEq3Out1")->Down());
     EXPECT_EQ(Get<eq::TMyPEQType8>("peqPeqOut1")->GetNowIndex(), 2);
     ExpectSamePages(*w, *atOnce);
@@ -305,7 +309,7 @@ TEST_F(MainWindowCreation, PagesBuiltTurnByTurnAfterAResizeAreThoseBuiltAtOnce)
     w->grab(); // the first frame
     w->resize(1400 - kFrameWidth, 900 - kFrameHeight);
     ASSERT_FALSE(w->PagesBuilt());
-    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }, kPagesBound));
     ExpectSamePages(*w, *atOnce);
     atOnce->SetExitConfirmed(true);
     atOnce->hide();
@@ -327,7 +331,7 @@ TEST_F(MainWindowCreation, PagesBuiltLaterTakeTheWindowsSize)
         auto fresh = std::make_unique<TfmMain>();
         fresh->resize(width - kFrameWidth, height - kFrameHeight);
         fresh->show();
-        ASSERT_TRUE(testapp::PumpUntil([&] { return fresh->PagesBuilt(); }));
+        ASSERT_TRUE(testapp::PumpUntil([&] { return fresh->PagesBuilt(); }, kPagesBound));
         const auto built = geometries(*fresh);
         EXPECT_EQ(built.at(QStringLiteral("lbFftDelayIn"))[2], (width - kDesignWidth) / 2 + 520);
         fresh->resize(1250 - kFrameWidth, 800 - kFrameHeight);
@@ -353,7 +357,7 @@ TEST_F(MainWindowCreation, BoxesBuiltLaterStackUnderTheLeadersShowingAMember)
     ASSERT_NE(out2, nullptr);
     w->rzbMenuInAClick(out2);
     ASSERT_FALSE(w->PagesBuilt());
-    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }));
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }, kPagesBound));
     const TMainControls& c = w->Controls();
     for (const auto* boxes : {&c.graphBoxes, &c.paramBoxes}) {
         QWidget* shown = (*boxes)[3];

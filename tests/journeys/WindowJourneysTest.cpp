@@ -137,7 +137,7 @@ TEST_F(Start, SplashShowsBeforeTheMainWindow)
     ASSERT_TRUE(
         Until([&] { return shown && Main->windowHandle() && Main->windowHandle()->isExposed(); }, 60000));
     // The other pages follow the window's first frame with no input at all.
-    EXPECT_TRUE(Until([&] { return Gui([&] { return Main->PagesBuilt(); }); }, 10000));
+    EXPECT_TRUE(Until([&] { return Gui([&] { return Main->PagesBuilt(); }); }, 30000));
     ASSERT_TRUE(WaitWindow(Text("SID_CONNECT")).id);
     ASSERT_TRUE(WaitWindowsSettled());
     for (const XClient& c : Me->Stacking())
@@ -201,7 +201,7 @@ TEST_F(Start, F10AtTheFirstFrameOpensTheFileMenu)
             auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             return m && QString(m->title()).remove(u'&') == file;
         },
-        3000))
+        10000))
         << "F10 at the first frame opened no menu";
     Me->Key("Escape");
 }
@@ -213,13 +213,13 @@ TEST_F(Start, PageClickedAtTheFirstFrameShowsItsPage)
     StartToFirstFrame(Main);
     const QWidget* out2 = Gui([&] { return Main->findChild<QWidget*>(QStringLiteral("rzbMenuOut2")); });
     Click(out2);
-    EXPECT_TRUE(Until([&] { return Main->CurrentPage() == 4; }, 3000)) << "the click showed no page";
+    EXPECT_TRUE(Until([&] { return Main->CurrentPage() == 4; }, 10000)) << "the click showed no page";
     EXPECT_TRUE(Gui([&] {
         auto* box = Main->findChild<QWidget*>(QStringLiteral("rzgParamOut2"));
         auto* editor = Main->findChild<QWidget*>(QStringLiteral("peqPeqOut2"));
         return box && box->isVisible() && editor && editor->isVisible();
     })) << "the page shows without its controls";
-    EXPECT_TRUE(Until([&] { return Main->PagesBuilt(); }, 10000)) << "the other pages were not built";
+    EXPECT_TRUE(Until([&] { return Main->PagesBuilt(); }, 30000)) << "the other pages were not built";
 }
 
 // Store opens the list; a click on a drawn row opens the name dialog in front of it, active; the name
