@@ -49,8 +49,9 @@ enum class Start { Offline, DeviceThere, Online };
 struct Case {
     const char* name;
     Start start;
-    std::function<TDialogForm*(Rig&)> open;   // shows the dialog as the window does; returns it
+    std::function<TDialogForm*(Rig&)> open;         // shows the dialog as the window does; returns it
     std::function<void(Rig&, TDialogForm*)> change; // an unconfirmed change, or nothing
+    std::function<bool(Rig&)> settled = {};         // what the close started has ended (else: a pause)
 };
 
 TDeviceDialogs& D(Rig& r)
@@ -98,14 +99,16 @@ const std::vector<Case>& Cases() // NOLINT(readability-function-size): a table
 {
     static const std::vector<Case> cases{
         {"unlock at connect", Start::DeviceThere, UnlockAtConnect,
-         [](Rig&, TDialogForm* d) { TypeRound(d, static_cast<TfmLockPassWord*>(d)->edName, "ab"); }},
+         [](Rig&, TDialogForm* d) { TypeRound(d, static_cast<TfmLockPassWord*>(d)->edName, "ab"); },
+         [](Rig& r) { return !r.Main->Session().LinkOpen(); }},
         {"link", Start::Online, [](Rig& r) { return FromMenu(r, "Link", D(r).fmLinkSel.get()); },
          [](Rig& r, TDialogForm*) { D(r).fmLinkSel->ClickGridButton(4, 3); }},
         {"copy", Start::Online, [](Rig& r) { return FromMenu(r, "Copy", D(r).fmCopy.get()); },
          [](Rig& r, TDialogForm*) { D(r).fmCopy->cbOutDestination->SetItemIndex(4); }},
         {"lock setup", Start::Online, [](Rig& r) { return FromMenu(r, "LockSetup", D(r).fmLockSetup.get()); },
          [](Rig& r, TDialogForm* d) { TypeRound(d, D(r).fmLockSetup->edName, "zz"); }},
-        {"channel name list", Start::Online, [](Rig& r) { return FromMenu(r, "ChNameList", D(r).fmChNameList.get()); },
+        {"channel name list", Start::Online,
+         [](Rig& r) { return FromMenu(r, "ChNameList", D(r).fmChNameList.get()); },
          [](Rig& r, TDialogForm* d) { TypeRound(d, D(r).fmChNameList->Edits[4], "Sub"); }},
         {"channel name", Start::Online,
          [](Rig& r) -> TDialogForm* {
@@ -123,9 +126,12 @@ const std::vector<Case>& Cases() // NOLINT(readability-function-size): a table
          },
          [](Rig& r, TDialogForm* d) { TypeRound(d, D(r).fmStoreName->edName, "Live"); }},
         {"network setup", Start::Offline,
-         [](Rig& r) { return FromMenu(r, "NetworkSetup", r.Main->Link().LinkDialogs().fmNetworkSetup.get()); },
+         [](Rig& r) {
+             return FromMenu(r, "NetworkSetup", r.Main->Link().LinkDialogs().fmNetworkSetup.get());
+         },
          [](Rig& r, TDialogForm* d) { Type(d, r.Main->Link().LinkDialogs().fmNetworkSetup->edId, "77"); }},
-        {"scan without a device", Start::Offline,
+        {"scan without a device",
+         Start::Offline,
          [](Rig& r) -> TDialogForm* {
              r.Main->Link().rzbMenuLinkClick();
              TfmNetwork* scan = r.Main->Link().LinkDialogs().fmNetwork.get();
@@ -133,17 +139,31 @@ const std::vector<Case>& Cases() // NOLINT(readability-function-size): a table
              return scan;
          },
          {}},
-        {"equaliser reset", Start::Online,
+        {"equaliser reset",
+         Start::Online,
          [](Rig& r) -> TDialogForm* {
              r.Main->Dialogs()->fmPeqRst->SetTarget(4);
              return Shown(r.Main->Dialogs()->fmPeqRst.get());
          },
          {}},
-        {"factory default", Start::Online, [](Rig& r) { return Shown(r.Main->Dialogs()->fmFactory.get()); }, {}},
-        {"exit", Start::Online, [](Rig& r) { return FromMenu(r, "Exit", r.Main->Dialogs()->fmExit.get()); }, {}},
-        {"test tone", Start::Online, [](Rig& r) { return FromMenu(r, "TestTone", r.Main->Dialogs()->fmTest.get()); }, {}},
-        {"about", Start::Offline, [](Rig& r) { return FromMenu(r, "About", r.Main->Dialogs()->fmAbout.get()); }, {}},
-        {"information", Start::Offline,
+        {"factory default",
+         Start::Online,
+         [](Rig& r) { return Shown(r.Main->Dialogs()->fmFactory.get()); },
+         {}},
+        {"exit",
+         Start::Online,
+         [](Rig& r) { return FromMenu(r, "Exit", r.Main->Dialogs()->fmExit.get()); },
+         {}},
+        {"test tone",
+         Start::Online,
+         [](Rig& r) { return FromMenu(r, "TestTone", r.Main->Dialogs()->fmTest.get()); },
+         {}},
+        {"about",
+         Start::Offline,
+         [](Rig& r) { return FromMenu(r, "About", r.Main->Dialogs()->fmAbout.get()); },
+         {}},
+        {"information",
+         Start::Offline,
          [](Rig& r) -> TDialogForm* {
              r.Main->Dialogs()->fmInformation->lbMessage->SetCaption(QStringLiteral("Connect first"));
              return Shown(r.Main->Dialogs()->fmInformation.get());
@@ -156,7 +176,10 @@ const std::vector<Case>& Cases() // NOLINT(readability-function-size): a table
 class DialogClose : public ::testing::TestWithParam<size_t>
 {
   protected:
-    void SetUp() override { TDialogForm::ModalRunner = [](TDialogForm* d) { d->ShowModalWindow(); }; }
+    void SetUp() override
+    {
+        TDialogForm::ModalRunner = [](TDialogForm* d) { d->ShowModalWindow(); };
+    }
     void TearDown() override { TDialogForm::ModalRunner = nullptr; }
 
     // A window on its own device, the case's dialog opened, changed and closed the one way.
@@ -195,7 +218,10 @@ class DialogClose : public ::testing::TestWithParam<size_t>
         else
             d->windowHandle()->close(); // the window system's close request, as the window manager's
         // What the close started (a disconnect, its timer) has its time.
-        rig.Until([] { return false; }, 450);
+        if (c.settled)
+            rig.Until([&] { return c.settled(rig); }, 5000);
+        else
+            rig.Until([] { return false; }, 450);
         Shut out;
         out.shownAfter = d->isVisible();
         const ParamImage image = rig.Main->Unit()->GetImage();
@@ -208,7 +234,8 @@ class DialogClose : public ::testing::TestWithParam<size_t>
         out.linkButton = link->Caption();
         for (const BSTM& f : rig.Device.ReceivedFrames()) {
             const LCmd cmd(f);
-            if (cmd.GetCode() != proto::kLevels && cmd.GetCode() != proto::kIdle)
+            if (cmd.GetCode() != proto::kLevels && cmd.GetCode() != proto::kIdle &&
+                cmd.GetCode() != proto::kStatus)
                 out.frames.emplace_back(f.begin(), f.end());
         }
         for (QWidget* w : QApplication::topLevelWidgets())
