@@ -9,6 +9,7 @@
 #include "app/pages/MatrixPage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
+#include "controls/smooth/TrackBar.h"
 #include "eq/LProgressBar.h"
 #include "model/LUnitControl.h"
 #include "support/Sanitized.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <set>
 
 using namespace app;
 
@@ -315,6 +317,51 @@ double ThreadCpuMs()
 }
 
 // Counts paint events over every widget.
+// Every fader of the window, page by page (and each input of the GEQ page), is a Tab stop that shows the
+// focus: with it the fader is drawn with a dotted frame along its edges, and nowhere else differs from the
+// fader without it.
+TEST_F(ShellInput, EveryFaderShowsTheFocus)
+{
+    ShownWindow shown(*w);
+    std::set<QString> seen;
+    const auto visitShown = [&] {
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            auto* f = dynamic_cast<fx::TFxTrackBar*>(c);
+            if (!f || !f->isVisible() || !seen.insert(f->Name()).second)
+                continue;
+            SCOPED_TRACE(f->Name().toStdString());
+            EXPECT_TRUE(f->ShowFocus());
+            EXPECT_TRUE(f->focusPolicy() & Qt::TabFocus);
+            f->clearFocus();
+            const QImage without = f->grab().toImage();
+            f->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(f->Focused());
+            const QImage with = f->grab().toImage();
+            f->clearFocus();
+            const int right = with.width() - 1, bottom = with.height() - 1;
+            int changed = 0, astray = 0;
+            for (int y = 0; y < with.height(); ++y)
+                for (int x = 0; x < with.width(); ++x)
+                    if (with.pixel(x, y) != without.pixel(x, y)) {
+                        ++changed;
+                        astray += x != 0 && x != right && y != 0 && y != bottom;
+                    }
+            EXPECT_GE(changed, (with.width() + with.height()) / 2) << "no frame shows the focus";
+            EXPECT_EQ(astray, 0) << "the focus changed the fader inside its frame";
+        }
+    };
+    for (int page = 0; page < kPageCount; ++page) {
+        shown.ClickPage(page);
+        visitShown();
+        for (const char* input : {"rzbGeqSelInB", "rzbGeqSelInC"})
+            if (auto* b = w->Get<QWidget>(QString::fromLatin1(input)); b && b->isVisible()) {
+                shown.ClickAt(shown.InWindow(b, b->rect().center()));
+                visitShown();
+            }
+    }
+    EXPECT_EQ(seen.size(), 213u) << "faders of the window seen on its pages";
+}
+
 class PaintCounter : public QObject
 {
   public:

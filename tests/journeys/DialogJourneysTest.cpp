@@ -110,12 +110,37 @@ class DialogJourney : public Journey
     }
 };
 
-using Linking = DialogJourney;
 using Copying = DialogJourney;
 using Locking = DialogJourney;
 using Naming = DialogJourney;
 using TestTone = DialogJourney;
 using PresetFiles = DialogJourney;
+
+// The link grid: Out2 joins Out1's group by the button "Out1" on the row "Out2".
+class Linking : public DialogJourney
+{
+  protected:
+    // The link dialog opened from the menu bar (dialog) and that button of its grid (null when either
+    // is missing).
+    QWidget* OpenAtTheJoiningCell(QWidget*& dialog)
+    {
+        dialog = OpenFromMenuBar("SID_LINK", "SID_LINK_TITLE");
+        QWidget* row = dialog ? ControlCaptioned(QStringLiteral("Out2"), dialog) : nullptr;
+        return row ? CaptionedInRow(QStringLiteral("Out1"), dialog, row) : nullptr;
+    }
+    // The same, once the editor is connected to the device.
+    QWidget* OnlineAtTheJoiningCell(QWidget*& dialog)
+    {
+        StartDevice();
+        StartEditor();
+        ConnectByTyping();
+        return HasFatalFailure() ? nullptr : OpenAtTheJoiningCell(dialog);
+    }
+    bool Down(QWidget* cell) const
+    {
+        return Gui([&] { return static_cast<sk::TSkBmpButton*>(cell)->Down(); });
+    }
+};
 
 // Edits queued against a device that answers slowly, then the link button's Disconnect.
 class Disconnecting : public DialogJourney
@@ -268,15 +293,9 @@ TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
 // link when it opens again.
 TEST_F(Linking, GridButtonsLinkTwoOutputs)
 {
-    StartDevice();
-    StartEditor();
-    ConnectByTyping();
-    QWidget* dialog = OpenFromMenuBar("SID_LINK", "SID_LINK_TITLE");
-    ASSERT_NE(dialog, nullptr);
-    QWidget* row = ControlCaptioned(QStringLiteral("Out2"), dialog);
-    ASSERT_NE(row, nullptr);
-    QWidget* cell = CaptionedInRow(QStringLiteral("Out1"), dialog, row);
-    ASSERT_NE(cell, nullptr) << "no Out1 button on the Out2 row";
+    QWidget* dialog = nullptr;
+    QWidget* cell = OnlineAtTheJoiningCell(dialog);
+    ASSERT_NE(cell, nullptr) << "no link dialog, or no Out1 button on its Out2 row";
     const size_t before = DeviceFrames().size();
     Click(cell);
     Click(ControlCaptioned(Text("SID_SET"), dialog));
@@ -292,18 +311,40 @@ TEST_F(Linking, GridButtonsLinkTwoOutputs)
     EXPECT_EQ(CaptionOf(Named("rzbMenuOut2")), QStringLiteral("2=1"));
 
     // Opened again, the grid shows Out2 in Out1's group; Exit changes nothing.
-    dialog = OpenFromMenuBar("SID_LINK", "SID_LINK_TITLE");
-    ASSERT_NE(dialog, nullptr);
-    row = ControlCaptioned(QStringLiteral("Out2"), dialog);
-    cell = CaptionedInRow(QStringLiteral("Out1"), dialog, row);
+    cell = OpenAtTheJoiningCell(dialog);
     ASSERT_NE(cell, nullptr);
-    EXPECT_TRUE(Gui([&] { return static_cast<sk::TSkBmpButton*>(cell)->Down(); }))
-        << "the grid does not show the link";
+    EXPECT_TRUE(Down(cell)) << "the grid does not show the link";
     const size_t beforeExit = DeviceFrames().size();
     Click(ControlCaptioned(Text("SID_EXIT"), dialog));
     EXPECT_TRUE(WaitWindowGone(Text("SID_LINK_TITLE")));
     Pump(300);
     EXPECT_TRUE(FramesWithCode(proto::kLink, beforeExit).empty()) << "Exit sent link words";
+}
+
+// A click in the grid, then the dialog's close box as the window manager sends it: nothing is sent, and
+// the grid opens again as the device has it, so Set with no click changes nothing either.
+TEST_F(Linking, TheCloseBoxDropsTheUnappliedChoice)
+{
+    QWidget* dialog = nullptr;
+    QWidget* cell = OnlineAtTheJoiningCell(dialog);
+    ASSERT_NE(cell, nullptr) << "no link dialog, or no Out1 button on its Out2 row";
+    const size_t before = DeviceFrames().size();
+    const int word = Gui([&] { return int(Main->Unit()->GetLink(4)); });
+    Click(cell);
+    ASSERT_TRUE(Until([&] { return static_cast<sk::TSkBmpButton*>(cell)->Down(); }))
+        << "the click chose nothing";
+    Me->CloseWindow(WaitWindow(Text("SID_LINK_TITLE")).id);
+    ASSERT_TRUE(WaitWindowGone(Text("SID_LINK_TITLE"))) << "the close box left the dialog open";
+
+    cell = OpenAtTheJoiningCell(dialog);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(Down(cell)) << "the grid shows the choice the close box dropped";
+    Click(ControlCaptioned(Text("SID_SET"), dialog));
+    ASSERT_TRUE(WaitWindowGone(Text("SID_LINK_TITLE")));
+    Pump(300);
+    EXPECT_TRUE(FramesWithCode(proto::kCopy, before).empty()) << Hex(Payloads(proto::kCopy, before));
+    EXPECT_TRUE(FramesWithCode(proto::kLink, before).empty()) << Hex(Payloads(proto::kLink, before));
+    EXPECT_EQ(Gui([&] { return int(Main->Unit()->GetLink(4)); }), word) << "Out2's link word changed";
 }
 
 // Out2 onto Out5: both chosen in the drawn combos of the outputs' row, then that row's Copy.
@@ -384,6 +425,35 @@ TEST_F(Locking, LockThenUnlockWithTheTypedPassword)
     EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000))
         << "the read after the unlock did not end";
     EXPECT_TRUE(Gui([&] { return Main->Link().Online(); }));
+}
+
+// A locked device asks for its password at connect; the prompt's close box, as the window manager sends
+// it, ends the link as Cancel does: the disconnect goes out, the link closes, and the link button works
+// again (it finds the device, which asks again).
+TEST_F(Locking, ThePromptsCloseBoxAtConnectEndsTheLinkAsCancelDoes)
+{
+    StartDevice({"--lock", "K7Q2"});
+    StartEditor();
+    SetDeviceAddress();
+    const XClient prompt = WaitWindow(Text("SID_UNLOCK_TITLE"), 10000);
+    ASSERT_TRUE(prompt.id) << "no unlock prompt";
+    QWidget* unlock = TopLevel(Text("SID_UNLOCK_TITLE"));
+    ASSERT_NE(unlock, nullptr);
+    TypeInto(Named("edName", unlock), "ab");
+    const size_t before = DeviceFrames().size();
+    Me->CloseWindow(prompt.id);
+    EXPECT_TRUE(WaitWindowGone(Text("SID_UNLOCK_TITLE"))) << "the close box left the prompt open";
+    EXPECT_TRUE(WaitForCode(proto::kDisconnect, before)) << "no disconnect";
+    ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen() && !Main->Link().Online(); }))
+        << "the link stayed half open";
+    QWidget* link = Named("rzbMenuLink");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(Gui([&] { return link->isEnabled(); })) << "the link button stayed grey";
+    EXPECT_EQ(CaptionOf(link), Text("SID_OFFLINE"));
+    EXPECT_TRUE(FramesWithCode(proto::kPassSubmit, before).empty()) << "the typed password went out";
+
+    Click(link);
+    EXPECT_TRUE(WaitWindow(Text("SID_UNLOCK_TITLE"), 10000).id) << "the link button did not connect again";
 }
 
 // Out2 renamed in the channel-name list (its edit, typed, Set), then again through the name dialog that

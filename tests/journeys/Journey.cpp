@@ -1,6 +1,7 @@
 #include "Journey.h"
 
 #include "DeviceLinkHelpers.h"
+#include "app/dialogs/SmallDialogs.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
@@ -125,8 +126,11 @@ void Journey::TearDown()
     bool gone = false;
     for (int round = 0; round < 20 && !gone; ++round) {
         gone = Gui([&] {
+            // A dialog goes at once: its close request would run its Cancel, which may wait for the device.
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal)
+            if (auto* dialog = dynamic_cast<app::TDialogForm*>(modal))
+                dialog->Close();
+            else if (modal)
                 modal->close();
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();

@@ -346,6 +346,21 @@ unsigned long Person::ActiveWindow()
     return list.empty() ? 0 : list.front();
 }
 
+// As a pager or the frame's close button asks: the window manager sends the client its WM_DELETE_WINDOW.
+void Person::CloseWindow(unsigned long window)
+{
+    Display* d = D(FDpy);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(window);
+    e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2; // a request from a pager, taken as the user's own
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    Sync();
+}
+
 XClient Person::FindWindow(const std::string& text)
 {
     for (const XClient& c : Stacking())

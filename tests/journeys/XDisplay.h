@@ -68,6 +68,8 @@ class Person
     // The window manager's clients, bottom to top.
     std::vector<XClient> Stacking();
     unsigned long ActiveWindow();
+    // Asks the window manager to close a client window, as its close box does.
+    void CloseWindow(unsigned long window);
     // The first client whose title contains text (empty id when none).
     XClient FindWindow(const std::string& text);
     // The top-level's frame (title bar and borders included) on the screen.

@@ -7,7 +7,6 @@
 #include "link/HxHidController.h"
 #include "link/LLinkCore.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -135,14 +134,6 @@ void TfmNetwork::btnExitClick()
 {
     FLink.SetLinkControlsEnabled(true);
     Close();
-}
-
-void TfmNetwork::closeEvent(QCloseEvent* e)
-{
-    // Closed from its frame while idle: the same as Demo, so the link button works again.
-    if (!FScanning && !GetConnectResult())
-        FLink.SetLinkControlsEnabled(true);
-    TDialogForm::closeEvent(e);
 }
 
 void TfmNetwork::StartScan()

@@ -56,7 +56,6 @@ class TfmNetwork : public TDialogForm
 
   protected:
     void FormShow() override;
-    void closeEvent(QCloseEvent* e) override;
 
   private:
     TLinkContext& FLink;

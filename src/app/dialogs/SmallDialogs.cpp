@@ -221,12 +221,12 @@ void TDialogForm::Close()
         FLoop->quit();
 }
 
+// A close request (the close box, the window system's) does what Escape does: the cancel button's
+// handler runs and closes the dialog as it would, or nothing happens while that button cannot be pressed.
 void TDialogForm::closeEvent(QCloseEvent* e)
 {
-    FShown = false;
-    if (FLoop)
-        FLoop->quit();
-    TForm::closeEvent(e);
+    e->ignore();
+    EscapePressed();
 }
 
 TSkBmpButton* TDialogForm::Button(const QString& name, int x, int y, int w)
@@ -371,13 +371,6 @@ void TfmExit::btnOKClick()
     FWindow->DialogOwner()->close();
 }
 
-void TfmExit::closeEvent(QCloseEvent* e)
-{
-    if (FSending)
-        FCancelSend = true;
-    TDialogForm::closeEvent(e);
-}
-
 void TfmExit::btnCancelClick()
 {
     if (FSending) {
@@ -402,12 +395,6 @@ void TfmSending::FormShow()
     setWindowTitle(Text("SID_INFO_TITLE"));
     lbMessage->SetCaption(Text("SID_EXIT_SENDING"));
     btnCancel->SetCaption(Text("SID_EXIT_CANCEL"));
-}
-
-void TfmSending::closeEvent(QCloseEvent* e)
-{
-    FCancelled = true;
-    TDialogForm::closeEvent(e);
 }
 
 void TfmSending::ShowWaiting()

@@ -55,8 +55,8 @@ class TSmallDialogHost : public virtual TDialogHost
 
 // A dialog window: fixed size, centred, shown modally or not. It stands in front of the window it
 // was opened from (a dialog, else the main window). It opens with the focus on its first control in tab
-// order. Return presses the focused button, else its default button; Escape its cancel button (or
-// closes it).
+// order. Return presses the focused button, else its default button; Escape and a close request its
+// cancel button (or close it).
 class TDialogForm : public fw::TForm
 {
   public:
@@ -141,8 +141,6 @@ class TfmExit : public TDialogForm
 
   protected:
     void FormShow() override;
-    // Closed while the last changes go out: the wait ends as with Cancel.
-    void closeEvent(QCloseEvent* e) override;
 
   private:
     TSmallDialogHost* FWindow;
@@ -163,9 +161,6 @@ class TfmSending : public TDialogForm
 
   protected:
     void FormShow() override;
-    // Closed by its window's frame (or any close but the wait's own end): the wait ends as with Cancel,
-    // never going on behind a hidden dialog.
-    void closeEvent(QCloseEvent* e) override;
 
   private:
     bool FCancelled = false;

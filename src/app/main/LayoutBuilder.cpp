@@ -271,6 +271,7 @@ fw::TControl* BuildEntry(QWidget* parent, const Item& item)
         f->Slider().SetSize(3);
         f->Slider().SetBorderColor(fw::clMedGray);
         f->TickMark().SetStyle(fx::tsNone);
+        f->SetShowFocus(true);
         f->SetTransparent(true);
         f->SetMin(item.min);
         f->SetMax(item.max);
