@@ -71,13 +71,17 @@ class Roads : public ::testing::Test
     }
     TfmMain& Main() { return *rig->Main; }
     LSyncMachine& Machine() { return Main().Session().Machine; }
-    bool Until(const std::function<bool()>& p, int ms = 10000) { return testapp::WindowOnDevice::Until(p, ms); }
+    bool Until(const std::function<bool()>& p, int ms = 10000)
+    {
+        return testapp::WindowOnDevice::Until(p, ms);
+    }
     // Nothing under way: no operation, no progress dialog, the level poll back on when online.
     bool Settled()
     {
         return Until([&] {
             return !Machine().Busy() && Machine().ProcessState() == PS_IDLE &&
-                   !Main().Dialogs()->fmProcess->IsShown() && (!Machine().Online() || Main().View().LevelPollOn());
+                   !Main().Dialogs()->fmProcess->IsShown() &&
+                   (!Machine().Online() || Main().View().LevelPollOn());
         });
     }
     // The window's set before the road: read from the device, or (offline) shown from the model.
@@ -151,6 +155,9 @@ const Road kFirstRead{"first read", false, [](Roads& t, const ParamImage& next) 
                           ASSERT_TRUE(t.rig->ConnectTcp());
                       }};
 const Road kFactory{"factory default", true, [](Roads& t, const ParamImage&) { t.Main().FactoryReset(); }};
+// Output 2's button in the link grid, under output 1 or under itself, then Set.
+const Road kJoinInTheGrid{"link dialog", true, [](Roads& t, const ParamImage&) { t.LinkGrid(3); }};
+const Road kLeaveInTheGrid{"link dialog", true, [](Roads& t, const ParamImage&) { t.LinkGrid(4); }};
 
 // ---- the band panel ----
 
@@ -158,9 +165,8 @@ const Road kFactory{"factory default", true, [](Roads& t, const ParamImage&) { t
 // of a new window given the same model.
 TEST_F(Roads, EveryRoadLeavesBandOneLiveOnEveryPanel)
 {
-    const Road roads[] = {kOpenOnline, kOpenOffline, kRecall, kResync, kFirstRead, kFactory,
-                          {"link dialog", true, [](Roads& t, const ParamImage&) { t.LinkGrid(3); }}};
-    for (const Road& road : roads) {
+    for (const Road& road :
+         {kOpenOnline, kOpenOffline, kRecall, kResync, kFirstRead, kFactory, kJoinInTheGrid}) {
         SCOPED_TRACE(road.name);
         SetUp();
         Start(Image(false, 1), road.online);
@@ -183,7 +189,8 @@ TEST_F(Roads, EveryRoadLeavesBandOneLiveOnEveryPanel)
             }
             for (const char* edit : {"cvdEqFreq", "cvdEqBw", "cvdEqGain"}) {
                 const QString name = QLatin1String(edit) + s;
-                EXPECT_EQ(Main().Get<fx::TRoundEdit>(name)->Text(), expected.Get<fx::TRoundEdit>(name)->Text())
+                EXPECT_EQ(Main().Get<fx::TRoundEdit>(name)->Text(),
+                          expected.Get<fx::TRoundEdit>(name)->Text())
                     << edit;
             }
         }
@@ -254,25 +261,29 @@ class LinkRoads : public Roads
             << "before the road";
         row.road.run(*this, Image(!row.joinedBefore));
         ASSERT_TRUE(Settled());
-        ASSERT_EQ(Main().Unit()->LeaderOf(4), row.joinedBefore ? 4 : 3) << "the road did not change the group";
+        ASSERT_EQ(Main().Unit()->LeaderOf(4), row.joinedBefore ? 4 : 3)
+            << "the road did not change the group";
 
         const QWidget* top = Main().childAt(Spot(row.spot));
         EXPECT_EQ(top, Named(row.top)) << "on top: " << (top ? top->objectName().toStdString() : "nothing");
         const int other = row.changed == 3 ? 4 : 3;
         const bool grouped = Main().Unit()->LeaderOf(4) == 3;
-        const int changedGain = Main().Unit()->GetGain(row.changed), otherGain = Main().Unit()->GetGain(other);
+        const int changedGain = Main().Unit()->GetGain(row.changed),
+                  otherGain = Main().Unit()->GetGain(other);
         rig->Device.ClearReceived();
         std::vector<testapp::SentFrame> sent; // offline the session is handed the frames all the same
         testapp::RecordFrames(Main(), sent);
         DragAt(Spot(row.spot));
         Main().Session().OnSend = nullptr;
-        EXPECT_NE(Main().Unit()->GetGain(row.changed), changedGain) << "the drag did not change " << row.changed;
+        EXPECT_NE(Main().Unit()->GetGain(row.changed), changedGain)
+            << "the drag did not change " << row.changed;
         if (!grouped) {
             EXPECT_EQ(Main().Unit()->GetGain(other), otherGain) << "the drag changed " << other;
         }
         const std::vector<int> channels = GainFrames(sent);
         ASSERT_FALSE(channels.empty()) << "no gain frame";
-        EXPECT_EQ(channels, std::vector<int>(channels.size(), row.changed)) << "a gain frame of another channel";
+        EXPECT_EQ(channels, std::vector<int>(channels.size(), row.changed))
+            << "a gain frame of another channel";
         if (Machine().Online()) {
             const ParamImage device = rig->Device.Image();
             EXPECT_EQ(device.outputs[row.changed - kInputCount].gain, Main().Unit()->GetGain(row.changed));
@@ -284,18 +295,16 @@ class LinkRoads : public Roads
 // The link dialog's Set shows the Gain page, whose column of output 2 is output 2's own.
 TEST_F(LinkRoads, AMemberThatLeadsItselfAfterTheRoadShowsItsOwnBoxes)
 {
-    const Road leave{"link dialog", true, [](Roads& t, const ParamImage&) { t.LinkGrid(4); }};
     for (const Road& road : {kOpenOnline, kOpenOffline, kRecall, kResync, kFirstRead, kFactory})
         Check({road, true, "isGainOut2", "isGainOut2", 4});
-    Check({leave, true, "isGainBackupOut2", "isGainBackupOut2", 4});
+    Check({kLeaveInTheGrid, true, "isGainBackupOut2", "isGainBackupOut2", 4});
 }
 
 TEST_F(LinkRoads, AChannelThatJoinsAGroupAfterTheRoadShowsItsLeadersBoxes)
 {
-    const Road join{"link dialog", true, [](Roads& t, const ParamImage&) { t.LinkGrid(3); }};
     for (const Road& road : {kOpenOnline, kOpenOffline, kRecall, kResync, kFirstRead})
         Check({road, false, "isGainOut2", "isGainOut1", 3});
-    Check({join, false, "isGainBackupOut2", "isGainBackupOut2", 4});
+    Check({kJoinInTheGrid, false, "isGainBackupOut2", "isGainBackupOut2", 4});
 }
 
 } // namespace

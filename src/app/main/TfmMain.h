@@ -88,7 +88,7 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     static int BoxPageOf(int page, const LUnitControl* unit);
     QAction* MenuItem(const QString& name) const;
 
-    // Refresh of every control from the model.
+    // Refresh of every control from the model; the shown page then has the boxes its group picks now.
     void ShowAllParams(LUnitControl* unit);
 
     // Operations the dialogs call.
