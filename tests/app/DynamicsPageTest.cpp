@@ -244,6 +244,91 @@ TEST_F(DynamicsPageAlone, MirroringCoversTheLinkGroupWithOneFrame)
     }
 }
 
+// Every column of a page: each parameter's control position and edit text, by channel.
+using Columns = std::vector<std::vector<std::pair<int, QString>>>;
+
+// An edit of a linked channel stores that channel's whole record into every member; members that held
+// other values (a preset file, a read, a recall) then show the model's record in every parameter, not
+// only in the one edited. From the leader's column and from a member's, each parameter of each page.
+TEST_F(DynamicsPageAlone, EditOfALinkedChannelShowsEveryMembersRecordAsTheModelHoldsIt)
+{
+    struct Group {
+        DynKind kind;
+        int leader;
+        uint16_t word; // the page's channels, the leader's bit included
+        int member;    // a member other than the leader
+    };
+    const Group groups[] = {
+        {DynKind::Comp, 3, 0b1011, 6},    // Out1 leads Out1, Out2, Out4
+        {DynKind::Limit, 4, 0b100110, 8}, // Out2 leads Out2, Out3, Out6
+        {DynKind::Gate, 1, 0b110, 2},     // InB leads InB, InC
+    };
+    // Each channel its own record, every field unlike the others'.
+    auto giveOwnRecords = [&] {
+        for (int r = 0; r < 6; ++r) {
+            const auto v = int16_t(r);
+            Unit().SetComp(3 + r, CompParam{int16_t(2 + v), int16_t(10 + 7 * v), int16_t(100 + 50 * v),
+                                            int16_t(1 + v), int16_t(170 - 10 * v)});
+            Unit().SetLimit(3 + r, LimitParam{int16_t(5 + 3 * v), int16_t(200 + 40 * v), int16_t(2 + v),
+                                              int16_t(176 - 4 * v)});
+            if (r < 3)
+                Unit().SetGate(r, GateParam{int16_t(3 + v), int16_t(300 + 20 * v), int16_t(50 + 10 * v),
+                                            int16_t(80 - 10 * v)});
+        }
+    };
+    auto columns = [&](DynKind kind) {
+        const QString k = QLatin1String(DynKindName(kind));
+        Columns out;
+        for (int r = 0; r < DynChannelCount(kind); ++r) {
+            const QString s = ChannelTitle(DynFirstChannel(kind) + r);
+            auto& column = out.emplace_back();
+            for (const DynParam& p : DynParams(kind)) {
+                const QString name = k + QLatin1String(p.name) + s;
+                const int at = p.upDown ? UpDown(QStringLiteral("ud") + name)->Position()
+                                        : Fader(QStringLiteral("is") + name)->Position();
+                column.emplace_back(at, TextOf(QStringLiteral("cvd") + name));
+            }
+        }
+        return out;
+    };
+    for (const Group& g : groups)
+        for (const int from : {g.leader, g.member})
+            for (std::size_t i = 0; i < DynParams(g.kind).size(); ++i) {
+                const DynParam& param = DynParams(g.kind)[i];
+                SCOPED_TRACE(std::string(DynKindName(g.kind)) + " " + param.name + " from " +
+                             ChannelTitle(from).toStdString());
+                SetUp();
+                giveOwnRecords();
+                Link(g.leader, g.word);
+                ShowAll();
+                const Columns before = columns(g.kind);
+                const int r = from - DynFirstChannel(g.kind),
+                          other = (g.member == from ? g.leader : g.member) - DynFirstChannel(g.kind);
+                ASSERT_NE(before[std::size_t(r)], before[std::size_t(other)]) << "the members differ";
+
+                const QString name =
+                    QLatin1String(DynKindName(g.kind)) + QLatin1String(param.name) + ChannelTitle(from);
+                if (param.upDown) {
+                    TUpDown* u = UpDown(QStringLiteral("ud") + name);
+                    u->SetPosition(u->Position() < u->Max ? u->Position() + 1 : u->Position() - 1);
+                } else {
+                    fx::TCustomTrackBar* f = Fader(QStringLiteral("is") + name);
+                    f->SetPosition(f->Position() < f->Max() ? f->Position() + 1 : f->Position() - 1);
+                }
+                ASSERT_EQ(Sent().size(), 1u);
+                const Columns edited = columns(g.kind);
+                EXPECT_NE(edited, before);
+                ShowAll(); // what the model holds, as the refresh shows it
+                const Columns model = columns(g.kind);
+                for (std::size_t c = 0; c < model.size(); ++c)
+                    EXPECT_EQ(edited[c], model[c])
+                        << "the column of " << ChannelTitle(DynFirstChannel(g.kind) + int(c)).toStdString();
+                EXPECT_EQ(edited[std::size_t(other)], edited[std::size_t(r)])
+                    << "the members show one record";
+                TearDown();
+            }
+}
+
 TEST_F(DynamicsPageAlone, UnlinkedChangeLeavesTheOtherChannelsAlone)
 {
     UpDown("udLimitKneeOut6")->SetPosition(4);

@@ -15,6 +15,7 @@
 #include "controls/smooth/TrackBar.h"
 #include "framework/Control.h"
 #include "model/LUnitControl.h"
+#include "model/PresetFile.h"
 #include "proto/Commands.h"
 #include "session/LLinkSession.h"
 
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <map>
 
 namespace journeys
 {
@@ -98,6 +100,21 @@ class DialogJourney : public Journey
         for (const LCmd& c : FramesWithCode(code, from))
             out.push_back(c.GetPayload());
         return out;
+    }
+    // A File menu item whose file dialog takes the path typed into its name field and Return.
+    void ThroughFileDialog(const char* item, const QString& title, const std::string& path)
+    {
+        ClickMenuItem(OpenMenu(Text("SID_FILE").remove(u'&')), Text(item).remove(u'&'));
+        const XClient window = WaitWindow(title);
+        ASSERT_TRUE(window.id) << "no file dialog titled " << title.toStdString();
+        EXPECT_EQ(TopWindow().id, window.id) << "the file dialog opened behind another window";
+        QWidget* dialog = TopLevel(title);
+        ASSERT_NE(dialog, nullptr);
+        QWidget* name = Named("fileNameEdit", dialog);
+        ASSERT_NE(name, nullptr) << "no file name field";
+        TypeInto(name, path);
+        Me->Key("Return");
+        ASSERT_TRUE(WaitWindowGone(title)) << "Return left the file dialog open";
     }
     bool WaitForFrame(uint8_t code, const BSTM& payload, size_t from, int timeoutMs = 5000) const
     {
@@ -561,20 +578,9 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
     const BSTM savedFrame{0, uint8_t(saved & 0xFF), uint8_t(saved >> 8)};
     EXPECT_TRUE(WaitForFrame(proto::kGain, savedFrame, before)) << Hex(Payloads(proto::kGain, before));
 
-    auto throughFileDialog = [&](const char* item, const QString& title) {
-        ClickMenuItem(OpenMenu(Text("SID_FILE").remove(u'&')), Text(item).remove(u'&'));
-        const XClient window = WaitWindow(title);
-        ASSERT_TRUE(window.id) << "no file dialog titled " << title.toStdString();
-        EXPECT_EQ(TopWindow().id, window.id) << "the file dialog opened behind another window";
-        QWidget* dialog = TopLevel(title);
-        ASSERT_NE(dialog, nullptr);
-        QWidget* name = Named("fileNameEdit", dialog);
-        ASSERT_NE(name, nullptr) << "no file name field";
-        TypeInto(name, path);
-        Me->Key("Return");
-        ASSERT_TRUE(WaitWindowGone(title)) << "Return left the file dialog open";
-    };
-    throughFileDialog("SID_SAVE", QStringLiteral("Save"));
+    ThroughFileDialog("SID_SAVE", QStringLiteral("Save"), path);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(Until([&] { return QFile::exists(QString::fromStdString(path)); })) << "no file";
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -587,7 +593,9 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
     ASSERT_TRUE(Until([&] { return gain() != saved; })) << "the fader did not move";
     EXPECT_NE(gainText(), savedText);
     before = DeviceFrames().size();
-    throughFileDialog("SID_OPEN", QStringLiteral("Open"));
+    ThroughFileDialog("SID_OPEN", QStringLiteral("Open"), path);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(Until([&] { return gain() == saved; })) << "the model did not take the file's gain";
     EXPECT_TRUE(Until([&] { return gainText() == savedText; }))
         << "the window shows " << gainText().toStdString() << ", not " << savedText.toStdString();
@@ -599,6 +607,89 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
         << "the fader does not stand at the file's gain";
     EXPECT_TRUE(WaitForFrame(proto::kGain, savedFrame, before))
         << "the device did not get the file's gain:" << Hex(Payloads(proto::kGain, before));
+}
+
+// Where a fader's thumb is drawn in a grab of the fader: along the fader, the lines that differ from
+// the track most lines show (the thumb covers most of the fader's width); the middle of their run.
+QPoint DrawnThumb(const QImage& grab, bool vertical)
+{
+    const QImage img = grab.convertToFormat(QImage::Format_RGB32);
+    const int along = vertical ? img.height() : img.width(), across = vertical ? img.width() : img.height();
+    auto at = [&](int a, int c) { return vertical ? img.pixel(c, a) : img.pixel(a, c); };
+    auto far = [](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) >
+               90;
+    };
+    // The track: each point across, as most lines along draw it.
+    std::vector<QRgb> track(static_cast<std::size_t>(across), 0);
+    for (int c = 0; c < across; ++c) {
+        std::map<QRgb, int> seen;
+        for (int a = 0; a < along; ++a)
+            ++seen[at(a, c)];
+        track[std::size_t(c)] = std::max_element(seen.begin(), seen.end(), [](auto& x, auto& y) {
+                                    return x.second < y.second;
+                                })->first;
+    }
+    int first = -1, last = -1;
+    for (int a = 0; a < along; ++a) {
+        int differing = 0;
+        for (int c = 0; c < across; ++c)
+            differing += far(at(a, c), track[std::size_t(c)]) ? 1 : 0;
+        if (differing * 3 >= across) {
+            if (first < 0)
+                first = a;
+            last = a;
+        }
+    }
+    if (first < 0)
+        return {-1, -1};
+    return vertical ? QPoint(across / 2, (first + last) / 2) : QPoint((first + last) / 2, across / 2);
+}
+
+// File > Open of a preset file (the path typed into the file dialog) while online: band 1 of input A
+// is selected with its own values on the band panel, and its frequency fader, dragged where its thumb
+// is drawn, sends the band to the device.
+TEST_F(PresetFiles, OpenedFileLeavesBandOneLiveOnThePanel)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath(QStringLiteral("band.prs")).toStdString();
+    {
+        LUnitControl set;
+        set.SetPeq(0, 0, PeqBand{150, 90, 30, 0}, 0);
+        ASSERT_TRUE(SavePresetFile(set, path));
+    }
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    ThroughFileDialog("SID_OPEN", QStringLiteral("Open"), path);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Until([&] { return Main->Unit()->GetPeq(0, 0).freq == 90; })) << "the file was not opened";
+    ASSERT_TRUE(Until([&] { return !Main->Session().Machine.Busy(); }, 10000))
+        << "the file's load did not end";
+    Click(Named("rzbMenuInA"));
+    QWidget* fader = Named("isEqFreqInA");
+    ASSERT_NE(fader, nullptr) << "input A's page does not show its band panel";
+    auto* freq = static_cast<fx::TCustomTrackBar*>(fader);
+    EXPECT_TRUE(Gui([&] { return freq->Enabled(); })) << "the frequency fader is dead";
+    EXPECT_EQ(Gui([&] { return freq->Position(); }), 90) << "the panel does not show band 1's frequency";
+    ASSERT_TRUE(WaitPainted());
+
+    const QRect area = OnScreen(fader);
+    const bool vertical = area.height() > area.width();
+    const QPoint thumb = DrawnThumb(Grab(area), vertical);
+    ASSERT_GE(thumb.x(), 0) << "no thumb drawn on the fader";
+    const QPoint from = area.topLeft() + thumb;
+    const QPoint to = from + (vertical ? QPoint(0, -30) : QPoint(30, 0));
+    const size_t before = DeviceFrames().size();
+    Me->Drag(from.x(), from.y(), to.x(), to.y(), 10, [](int ms) { Pump(ms); });
+    EXPECT_TRUE(Until([&] { return Main->Unit()->GetPeq(0, 0).freq > 90; })) << "the drag moved no frequency";
+    ASSERT_TRUE(WaitForCode(proto::kPeq, before)) << "the band did not reach the device";
+    const LCmd last = FramesWithCode(proto::kPeq, before).back();
+    ASSERT_GE(last.GetPayload().size(), 2u);
+    EXPECT_EQ(last.GetPayload()[0], 0) << "input A";
+    EXPECT_EQ(last.GetPayload()[1], 0) << "band 1";
 }
 
 } // namespace

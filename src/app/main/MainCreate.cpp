@@ -302,6 +302,7 @@ void TfmMain::FormCreate()
     // The single-instance rule runs in the entry point, before this window exists (one per user).
     FLink->ShowDeviceId(1);
     FCurrentPage = kPageGain;
+    FBoxPage = kPageGain;
     const TMainControls& c = *FControls;
     c.pageButtons[kPageGain]->SetDown(true);
     c.pageButtons[kPageGain]->Font().SetColor(fw::clLime);

@@ -211,9 +211,16 @@ void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
     const int leader = BoxPageOf(P, FUnit);
     if (leader < 0)
         return;
+    ShowPageWith(P, leader);
+}
+
+void TfmMain::ShowPageWith(int P, int leader)
+{
+    const int O = FCurrentPage;
     EnsurePage(leader);
     const TMainControls& c = *FControls;
     sk::TSkBmpButton* oldButton = c.pageButtons[std::size_t(O)];
+    sk::TSkBmpButton* button = c.pageButtons[std::size_t(P)];
     if (P < kChannelCount) {
         Plot* plot = FPlots[std::size_t(leader)].get();
         plot->RemoveCurve(Plot::TotalSection);
@@ -228,8 +235,11 @@ void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
     // Return clicks without toggling: the page's button is held down here, as a mouse press holds it.
     button->SetDown(true);
     button->update();
-    c.paramBoxes[std::size_t(O)]->SetVisible(false);
-    c.graphBoxes[std::size_t(O)]->SetVisible(false);
+    for (const int shown : {O, FBoxPage})
+        if (shown != leader) {
+            c.paramBoxes[std::size_t(shown)]->SetVisible(false);
+            c.graphBoxes[std::size_t(shown)]->SetVisible(false);
+        }
     fw::TControl* newParam = c.paramBoxes[std::size_t(leader)];
     fw::TControl* newFft = c.graphBoxes[std::size_t(leader)];
     newParam->SetVisible(true);
@@ -241,6 +251,14 @@ void TfmMain::rzbMenuInAClick(fw::TControl* Sender)
     else
         FPeqPage->RefreshChannelOverlays(P);
     FCurrentPage = P;
+    FBoxPage = leader;
+}
+
+void TfmMain::ShowPageBoxesOfItsGroup()
+{
+    const int leader = BoxPageOf(FCurrentPage, FUnit);
+    if (leader >= 0 && leader != FBoxPage)
+        ShowPageWith(FCurrentPage, leader);
 }
 
 } // namespace app

@@ -75,6 +75,8 @@ void TfmMain::ShowAllParams(LUnitControl* unit)
     for (int i = 0; i < 3; ++i)
         FGeqPage->DrawGeqCurve(i);
     FPeqPage->SelectFirstPeqBands();
+    if (!FCreating)
+        ShowPageBoxesOfItsGroup(); // the links may have changed
     if (FCurrentPage == kPageGain)
         FPeqPage->RefreshGainPageOverlays();
     else

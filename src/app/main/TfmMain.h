@@ -88,7 +88,7 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     static int BoxPageOf(int page, const LUnitControl* unit);
     QAction* MenuItem(const QString& name) const;
 
-    // Refresh of every control from the model.
+    // Refresh of every control from the model; the shown page then has the boxes its group picks now.
     void ShowAllParams(LUnitControl* unit);
 
     // Operations the dialogs call.
@@ -231,6 +231,10 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     void PlaceControls(const QList<QWidget*>& made);
     // The page whose boxes the current page shows (a linked channel shows its leader's).
     int ShownPage() const;
+    // Page P shown with the boxes of `leader` (P's own for a function page or a channel leading itself).
+    void ShowPageWith(int P, int leader);
+    // The shown page with the boxes a switch to it would pick now, when a link change moved them.
+    void ShowPageBoxesOfItsGroup();
     // One response computation a graph, in magnitude mode; anew as the graphs are built.
     void MakePlots();
     // What the creation sequence shows on the controls, from the model; again on each page built.
@@ -269,6 +273,7 @@ class TfmMain : public fw::TForm, public TSmallDialogHost, public TLinkSelHost
     int FPlacedHeight = 0;    // and of the last height pass
     bool FExitConfirmed = false;
     int FCurrentPage = 0;
+    int FBoxPage = 0; // the page whose boxes are shown on top (the current page's leader's)
     int FPresetNumber = 0;
     int FExtraHeight = 0;
     bool FAutoScroll = false;

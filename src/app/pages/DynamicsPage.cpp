@@ -186,7 +186,8 @@ void DynamicsPage::SyncGateDisplay(int channel, int parameter, int value)
     DynSyncDisplay(DynKind::Gate, channel, parameter, value);
 }
 
-// The group is the one the model stored into (DynMirrorChannels).
+// The group is the one the model stored into (DynMirrorChannels). The model stored the edited channel's
+// whole record into every member, so each other member's column shows that record.
 void DynamicsPage::DynSyncDisplay(DynKind kind, int channel, int parameter, int value)
 {
     LUnitControl* unit = FCtx.Unit();
@@ -198,6 +199,10 @@ void DynamicsPage::DynSyncDisplay(DynKind kind, int channel, int parameter, int 
     const TQuietScope guard = FCtx.Quiet();
     const QString text = DynValueText(kind, parameter, value);
     for (int member : members) {
+        if (member != channel) {
+            ShowRecord(kind, member);
+            continue;
+        }
         Param& p = At(kind, member).params[std::size_t(parameter)];
         if (p.upDown)
             p.upDown->SetPosition(value);
@@ -666,13 +671,13 @@ void DynamicsPage::lbGateInAMouseDown(fw::TControl* Sender, fw::TMouseButton, fw
 
 // ---- refresh ----
 
-void DynamicsPage::ShowChannelDynamics(int ch)
+void DynamicsPage::ShowRecord(DynKind kind, int ch)
 {
     LUnitControl* unit = FCtx.Unit();
-    if (!unit || ch < 0 || ch >= kChannelCount)
+    if (!unit || !DynOnPage(kind, ch))
         return;
-    auto show = [this](DynKind kind, int channel, std::initializer_list<int> values) {
-        Channel& c = At(kind, channel);
+    auto show = [this, kind, ch](std::initializer_list<int> values) {
+        Channel& c = At(kind, ch);
         int i = 0;
         for (int v : values) {
             Param& p = c.params[std::size_t(i)];
@@ -684,15 +689,33 @@ void DynamicsPage::ShowChannelDynamics(int ch)
             ++i;
         }
     };
-    if (ch < 3) {
+    switch (kind) {
+    case DynKind::Gate: {
         const GateParam g = unit->GetGate(ch);
-        show(DynKind::Gate, ch, {g.threshold - 180, g.attack, g.release, g.hold});
+        show({g.threshold - 180, g.attack, g.release, g.hold});
         return;
     }
-    const CompParam c = unit->GetComp(ch);
-    show(DynKind::Comp, ch, {c.threshold - 180, c.attack, c.release, c.ratio, c.knee});
-    const LimitParam l = unit->GetLimit(ch);
-    show(DynKind::Limit, ch, {l.threshold - 180, l.attack, l.release, l.knee});
+    case DynKind::Comp: {
+        const CompParam c = unit->GetComp(ch);
+        show({c.threshold - 180, c.attack, c.release, c.ratio, c.knee});
+        return;
+    }
+    case DynKind::Limit: {
+        const LimitParam l = unit->GetLimit(ch);
+        show({l.threshold - 180, l.attack, l.release, l.knee});
+        return;
+    }
+    }
+}
+
+void DynamicsPage::ShowChannelDynamics(int ch)
+{
+    if (ch < 3) {
+        ShowRecord(DynKind::Gate, ch);
+        return;
+    }
+    ShowRecord(DynKind::Comp, ch);
+    ShowRecord(DynKind::Limit, ch);
 }
 
 void DynamicsPage::ShowGateCurveOfA()

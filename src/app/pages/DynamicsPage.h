@@ -1,7 +1,7 @@
 // The compressor, limiter and gate pages. One handler per parameter serves every channel (the sender's
-// Tag is the channel): it stores through the model, shows the value on the other channels of the link
-// group with the refresh flag set, and redraws the page's transfer curve (compressor and limiter through
-// their one-shot timers, the gate at once). The value rules are in pages/DynamicsRules.
+// Tag is the channel): it stores through the model, shows the stored record on the other channels of
+// the link group with the refresh flag set, and redraws the page's transfer curve (compressor and limiter
+// through their one-shot timers, the gate at once). The value rules are in pages/DynamicsRules.
 #pragma once
 
 #include "app/pages/Page.h"
@@ -33,7 +33,7 @@ class DynamicsPage : public TPage
     void SetCompParam(int channel, int parameter, int value);
     void SetLimitParam(int channel, int parameter, int value);
     void SetGateParam(int channel, int parameter, int value);
-    // Shows one parameter on every channel of the channel's link group.
+    // Shows the parameter on the channel and the model's record on the other channels of its link group.
     void SyncCompDisplay(int channel, int parameter, int value);
     void SyncLimitDisplay(int channel, int parameter, int value);
     void SyncGateDisplay(int channel, int parameter, int value);
@@ -143,6 +143,8 @@ class DynamicsPage : public TPage
     void DynTypedTime(DynKind kind, fw::TControl* Sender, int parameter);
     void DynTypedRatio(fw::TControl* Sender);
     void DynSyncDisplay(DynKind kind, int channel, int parameter, int value);
+    // A channel's record of the kind from the model on its column.
+    void ShowRecord(DynKind kind, int ch);
     void DrawGateSteps(int channel, int thresholdPosition);
     void ConnectLabelsAndTimers();
 

@@ -465,7 +465,14 @@ void PeqPage::ShowPeqPanelTexts(int ch)
 
 void PeqPage::ShowPeqParams(int ch, bool enabled, double q, double gain, double freq)
 {
-    if (FCtx.Updating() || !ValidChannel(ch))
+    if (FCtx.Updating())
+        return;
+    WritePeqPanel(ch, enabled, q, gain, freq);
+}
+
+void PeqPage::WritePeqPanel(int ch, bool enabled, double q, double gain, double freq)
+{
+    if (!ValidChannel(ch))
         return;
     const Channel& c = FChannels[std::size_t(ch)];
     const TQuietScope quiet = FCtx.Quiet();
@@ -489,7 +496,7 @@ void PeqPage::DeselectPeqBands()
         if (!button)
             return;
         button->SetDown(false);
-        ShowPeqParams(ch, false, 0.4, 0, 19.7);
+        WritePeqPanel(ch, false, 0.4, 0, 19.7);
         c.peq->SetNowIndex(15);
         c.peq->SetNowIndex(-1);
         Plot& plot = *FCtx.Plots(ch);
@@ -507,7 +514,7 @@ void PeqPage::SelectFirstPeqBands()
         c.bands[0]->SetDown(true);
         const double f = peq->GetFreqValue(0), g = peq->GetGainValue(0), q = peq->GetQValue(0);
         peq->SetNowIndex(0);
-        ShowPeqParams(ch, true, q, g, f);
+        WritePeqPanel(ch, true, q, g, f);
         Plot& plot = *FCtx.Plots(ch);
         plot.DrawBandMarker(0, float(g), 1);
         plot.ShowBandDetail(peq->GetTypeValue(0), 0, float(g), float(q), true);

@@ -92,7 +92,8 @@ class PeqPage : public TPage
 
     // Refresh: the band table, cuts and bypass mark of a channel from the model; its bands, cuts and
     // total curve on its graph; the overlays a shown page consumes; no band selected (before a
-    // refresh) and the first band of every channel selected (after it).
+    // refresh) and the first band of every channel selected with its values on the live panel (after
+    // it, whatever scope the refresh runs in).
     void ShowChannelPeq(int ch);
     void ShowCut(int ch, bool highPass, int freqIndex, int slope);
     void ShowPeqBypassMark(int ch);
@@ -158,6 +159,9 @@ class PeqPage : public TPage
     graph::LMyFFTDrawHpLp6dB* Graph(int g);
     eq::TMyPEQType8* EditorOf(fw::TControl* sender, graph::LMyFFTDrawHpLp6dB*& graph);
     void ShowBandOnGraph(int ch, int band, bool focus, bool pressButton);
+    // The band panel's faders and edits, written whatever the refresh state (ShowPeqParams writes
+    // nothing while the controls are filled from the model).
+    void WritePeqPanel(int ch, bool enabled, double q, double gain, double freq);
     void ViewSwitch(fw::TControl* Sender, bool phase);
     void CutFaderChange(fw::TControl* Sender, bool highPass);
     void CutSlopeChange(fw::TControl* Sender, bool highPass);
