@@ -599,11 +599,19 @@ bool LUnitControl::LoadStream(std::span<const uint8_t> bytes)
 
 void LUnitControl::SendLoadedSet() const
 {
-    // Every field, in stream order, always appended; each channel gets its own block's values, link
-    // groups are not applied.
+    // Every field, in stream order, always appended; each channel gets its own block's values. The
+    // device stores a field into the link group its words hold, so every channel stands alone while
+    // the fields go out and the set's link words follow them.
     const uint8_t id = DeviceId();
     auto send = [this](const LCmd& cmd) { Send(cmd, true); };
+    auto sendLinks = [&](bool alone) {
+        for (int ch = 0; ch < kChannelCount; ++ch) {
+            const uint16_t word = alone ? uint16_t(1u << KindBit(ch)) : GetLink(ch);
+            send(CM_MCS_CMD(id, proto::kLink, ch, word & 0xFF));
+        }
+    };
 
+    sendLinks(true);
     send(CM_MCS_PRESETNAME(id, reinterpret_cast<const char*>(FImage.presetName)));
     for (int ch = 0; ch < kInputCount; ++ch) {
         const InputBlock& in = FImage.inputs[ch];
@@ -616,7 +624,6 @@ void LUnitControl::SendLoadedSet() const
         send(CM_MCS_GAIN(id, ch, in.gain));
         send(CM_MCS_POLARITY(id, ch, in.polarity != 0 ? 1 : 0));
         send(CM_MCS_DELAY(id, ch, in.delay));
-        send(CM_MCS_CMD(id, proto::kLink, ch, in.link & 0xFF));
     }
     for (int j = 0; j < kOutputCount; ++j) {
         const int ch = kInputCount + j;
@@ -632,7 +639,6 @@ void LUnitControl::SendLoadedSet() const
         send(CM_MCS_GAIN(id, ch, out.gain));
         send(CM_MCS_POLARITY(id, ch, out.polarity != 0 ? 1 : 0));
         send(CM_MCS_DELAY(id, ch, out.delay));
-        send(CM_MCS_CMD(id, proto::kLink, ch, out.link & 0xFF));
     }
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const uint16_t mask = IsInput(ch) ? FImage.inputMute : FImage.outputMute;
@@ -644,6 +650,7 @@ void LUnitControl::SendLoadedSet() const
         for (int b = 0; b < bands; ++b)
             send(CM_MCS_PEQ(id, ch, b, GetPeq(ch, b), (word >> b) & 1u));
     }
+    sendLinks(false);
 }
 
 // ---- block slots ----

@@ -131,7 +131,8 @@ class LUnitControl
 
     // The magic followed by the stream: 1084 bytes.
     std::vector<uint8_t> WriteStream() const;
-    // Stores the 1068 stream bytes at the front of bytes and sends the whole set field by field.
+    // Stores the 1068 stream bytes at the front of bytes and sends the whole set field by field,
+    // between link words that leave every channel alone and the set's own link words.
     // Returns false and changes and sends nothing when the bytes are too few or hold an index
     // outside its table.
     bool LoadStream(std::span<const uint8_t> bytes);

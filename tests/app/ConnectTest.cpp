@@ -691,7 +691,7 @@ TEST_F(Files, SavedPresetOpensAgainIntoTheModel)
     chosen = written;
     w->OpenClick();
     EXPECT_EQ(w->Unit()->GetGain(4), 33);
-    EXPECT_EQ(sent.size(), 283u) << "every loaded field goes out; offline nothing waits for a reply";
+    EXPECT_EQ(sent.size(), 292u) << "every loaded field goes out; offline nothing waits for a reply";
     EXPECT_TRUE(w->View().LevelPollOn());
 }
 

@@ -134,6 +134,8 @@ std::vector<Sent> ExpectedLoad(const ParamImage& im)
     };
     auto peq = [](const PeqBand& b) { return Cat({Word(b.gain), Word(b.freq), {b.q, b.type}}); };
 
+    for (uint8_t ch = 0; ch < 9; ++ch)
+        add(59, {ch, uint8_t(ch < 3 ? 1 << ch : 1 << (ch - 3))});
     add(38, std::vector<uint8_t>(im.presetName, im.presetName + 14));
     for (uint8_t ch = 0; ch < 3; ++ch) {
         const InputBlock& in = im.inputs[ch];
@@ -150,7 +152,6 @@ std::vector<Sent> ExpectedLoad(const ParamImage& im)
         add(52, Cat({{ch}, Word(in.gain)}));
         add(54, {ch, uint8_t(in.polarity != 0)});
         add(56, Cat({{ch}, Word(in.delay)}));
-        add(59, {ch, uint8_t(in.link & 0xFF)});
     }
     for (uint8_t j = 0; j < 6; ++j) {
         const uint8_t ch = 3 + j;
@@ -175,7 +176,6 @@ std::vector<Sent> ExpectedLoad(const ParamImage& im)
         add(52, Cat({{ch}, Word(o.gain)}));
         add(54, {ch, uint8_t(o.polarity != 0)});
         add(56, Cat({{ch}, Word(o.delay)}));
-        add(59, {ch, uint8_t(o.link & 0xFF)});
     }
     for (uint8_t ch = 0; ch < 3; ++ch)
         add(53, {ch, uint8_t((im.inputMute >> ch) & 1)});
@@ -186,6 +186,10 @@ std::vector<Sent> ExpectedLoad(const ParamImage& im)
         for (uint8_t b = 0; b < (ch < 3 ? 8 : 9); ++b)
             add(51, Cat({{ch, b}, peq(bands[b]), {uint8_t((im.bandBypass[ch] >> b) & 1)}}));
     }
+    for (uint8_t ch = 0; ch < 3; ++ch)
+        add(59, {ch, uint8_t(im.inputs[ch].link & 0xFF)});
+    for (uint8_t ch = 3; ch < 9; ++ch)
+        add(59, {ch, uint8_t(im.outputs[ch - 3].link & 0xFF)});
     return out;
 }
 
@@ -256,7 +260,7 @@ TEST_F(PresetFileTest, LoadSendsEveryFieldInOrderAppended)
         unit.SetSink(&sink);
         ASSERT_TRUE(unit.LoadStream(stream));
         const auto expected = ExpectedLoad(src);
-        ASSERT_EQ(expected.size(), 283u);
+        ASSERT_EQ(expected.size(), 292u);
         EXPECT_EQ(sink.sent, expected);
         EXPECT_TRUE(sink.marked.empty());
     }

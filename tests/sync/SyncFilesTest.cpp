@@ -403,9 +403,9 @@ TEST_F(SyncFiles, PresetFileRoundTripIsByteExactAndReachesTheDevice)
     EXPECT_TRUE(rig.HasEvent("progress-modal"));
     rig.Run();
     const Codes codes = rig.SentCodes();
-    ASSERT_EQ(codes.size(), 283u + 2);
-    EXPECT_EQ(codes[283], 64);
-    EXPECT_EQ(codes[284], 18);
+    ASSERT_EQ(codes.size(), 292u + 2);
+    EXPECT_EQ(codes[292], 64);
+    EXPECT_EQ(codes[293], 18);
     EXPECT_TRUE(rig.HasEvent("progress-closed"));
     EXPECT_FALSE(rig.Machine.Busy());
 
@@ -429,7 +429,7 @@ TEST_F(SyncFiles, PresetLoadEndsOnlyWhenALevelReplyFindsPositionAboveTen)
 
     // The replies arrive by hand; the queued frames are never run.
     ASSERT_TRUE(Rig.Machine.OpenPresetFile(written));
-    ASSERT_EQ(Rig.SentCodes().size(), 284u);
+    ASSERT_EQ(Rig.SentCodes().size(), 293u);
     EXPECT_EQ(Rig.SentCodes().back(), 64);
     const auto ack = [&] { Rig.Machine.DispatchReply(morvex_device::BuildReplyFrame(1, 1, {})); };
     const auto levels = [&] {
@@ -441,20 +441,20 @@ TEST_F(SyncFiles, PresetLoadEndsOnlyWhenALevelReplyFindsPositionAboveTen)
     levels();
     EXPECT_TRUE(Rig.Machine.Busy()) << "at 10 a level reply only updates the meters";
     EXPECT_FALSE(Rig.HasEvent("progress-closed"));
-    EXPECT_EQ(Rig.SentCodes().size(), 284u);
+    EXPECT_EQ(Rig.SentCodes().size(), 293u);
 
     ack();
     EXPECT_EQ(Rig.Machine.ProgressPosition(), 11);
     levels();
     EXPECT_FALSE(Rig.Machine.Busy());
     EXPECT_TRUE(Rig.HasEvent("progress-closed"));
-    ASSERT_EQ(Rig.SentCodes().size(), 285u);
+    ASSERT_EQ(Rig.SentCodes().size(), 294u);
     EXPECT_EQ(Rig.SentCodes().back(), 18);
 
     // Once ended, later level replies and acknowledgements do nothing more.
     levels();
     ack();
-    EXPECT_EQ(Rig.SentCodes().size(), 285u);
+    EXPECT_EQ(Rig.SentCodes().size(), 294u);
 }
 
 TEST_F(SyncFiles, PresetLoadOfflineStoresEverythingAndSendsNothing)

@@ -1,6 +1,7 @@
 // Edits of linked channels against the in-process test device: the editor sends one command for the
 // channel touched and both sides store it into the same channels, so the device's set and the model
-// stay byte-equal and a resync changes nothing.
+// stay byte-equal and a resync changes nothing. A preset file opened on a device with link groups
+// ends the same way.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "SyncRig.h"
 #include "base/ValueScales.h"
+#include "model/PresetFile.h"
 #include "rules/GeqRules.h"
 #include "rules/PeqRules.h"
 
@@ -58,6 +60,27 @@ ParamImage GroupedImage()
     for (int c = 0; c < kChannelCount; ++c)
         image.bandBypass[c] = uint16_t(0x55 << (c % 2));
     return image;
+}
+
+// The test device holding GroupedImage(), connected and read.
+struct GroupedDevice {
+    GroupedDevice()
+    {
+        Device.State.SetImage(GroupedImage());
+        Rig.Exchange = std::ref(Device);
+        Rig.Connect();
+    }
+    InProcessDevice Device;
+    SyncRig Rig;
+};
+
+// The device holds the model's set byte for byte and a resync reads it back unchanged.
+void ExpectAlikeAfterResync(GroupedDevice& d, const std::vector<uint8_t>& set)
+{
+    EXPECT_EQ(ImageBody(d.Device.State.Image()), set);
+    d.Rig.Machine.ResyncAllParams();
+    d.Rig.Run();
+    EXPECT_EQ(ImageBody(d.Rig.Unit.GetImage()), set) << "a resync reads the same set back";
 }
 
 struct EditCase {
@@ -133,24 +156,92 @@ TEST(SyncLinkGroups, AnEditOfALinkedChannelLeavesTheDeviceAndTheModelAlike)
     for (const EditCase& c : cases) {
         for (int ch : c.channels) {
             SCOPED_TRACE(std::string(c.name) + " of channel " + std::to_string(ch));
-            InProcessDevice device;
-            device.State.SetImage(GroupedImage());
-            SyncRig rig;
-            rig.Exchange = std::ref(device);
-            rig.Connect();
-            ASSERT_TRUE(rig.Machine.Online());
-            const std::vector<uint8_t> before = ImageBody(rig.Unit.GetImage());
+            GroupedDevice d;
+            ASSERT_TRUE(d.Rig.Machine.Online());
+            const std::vector<uint8_t> before = ImageBody(d.Rig.Unit.GetImage());
 
-            c.edit(rig.Unit, ch);
-            rig.Run();
-            const std::vector<uint8_t> edited = ImageBody(rig.Unit.GetImage());
+            c.edit(d.Rig.Unit, ch);
+            d.Rig.Run();
+            const std::vector<uint8_t> edited = ImageBody(d.Rig.Unit.GetImage());
             ASSERT_NE(edited, before) << "the edit changes the set";
-            EXPECT_EQ(ImageBody(device.State.Image()), edited);
-
-            rig.Machine.ResyncAllParams();
-            rig.Run();
-            EXPECT_EQ(ImageBody(rig.Unit.GetImage()), edited) << "a resync reads the same set back";
+            ExpectAlikeAfterResync(d, edited);
         }
+    }
+}
+
+// A set to load over GroupedImage(): every shared field of every channel differs from the device's
+// and from the other channels', under the given link words.
+ParamImage LoadedSet(const uint16_t (&words)[kChannelCount])
+{
+    ParamImage image = GroupedImage();
+    for (int c = 0; c < kInputCount; ++c) {
+        InputBlock& in = image.inputs[c];
+        in.gate = GateParam{int16_t(20 + c), int16_t(60 + c), int16_t(70 + c), int16_t(30 - c)};
+        for (int b = 0; b < kGeqBands; ++b)
+            in.geq[b] = int16_t((b * 7 + 30 * c + 11) % 241);
+        for (int b = 0; b < kInputPeqBands; ++b)
+            in.peq[b] = PeqBand{int16_t(150 + b + 7 * c), int16_t(200 + 10 * b + c), uint8_t(50 + c),
+                                uint8_t((b + c + 1) % PeqTypeCount)};
+        in.xover = XoverParam{int16_t(40 + c), int16_t(250 - c), uint8_t(c + 4), uint8_t(c + 5)};
+        in.gain = uint16_t(150 + 50 * c);
+        in.polarity = uint16_t((c + 1) & 1);
+        in.delay = uint16_t(17 * c + 5);
+        in.link = words[c];
+    }
+    for (int j = 0; j < kOutputCount; ++j) {
+        OutputBlock& out = image.outputs[j];
+        for (int b = 0; b < kOutputPeqBands; ++b)
+            out.peq[b] = PeqBand{int16_t(160 + b + 5 * j), int16_t(100 + 20 * b + j), uint8_t(20 + j),
+                                 uint8_t((b + j + 2) % PeqTypeCount)};
+        out.xover = XoverParam{int16_t(60 + j), int16_t(260 - j), uint8_t(j + 1), uint8_t(j + 2)};
+        out.comp = CompParam{int16_t((j + 3) % RatioCount), int16_t(10 + j), int16_t(100 + j),
+                             int16_t((j + 1) & 1), int16_t(120 + j)};
+        out.limit = LimitParam{int16_t(60 + j), int16_t(200 + j), int16_t((j + 1) & 1), int16_t(100 + j)};
+        out.gain = uint16_t(110 + 30 * j);
+        out.polarity = uint16_t(j & 1);
+        out.delay = uint16_t(100 + 31 * j);
+        out.link = words[kInputCount + j];
+    }
+    image.inputMute = 0b101;
+    image.outputMute = 0b011010;
+    for (int c = 0; c < kChannelCount; ++c)
+        image.bandBypass[c] = uint16_t(0x33 >> (c % 3));
+    return image;
+}
+
+TEST(SyncLinkGroups, APresetFileOpenedOnADeviceWithLinkGroupsLeavesTheDeviceAndTheModelAlike)
+{
+    // Inputs B and C under B; outputs 2, 3 and 5 under output 2, output 4 alone, output 6 alone.
+    constexpr uint16_t kOther[kChannelCount] = {0x01, 0x06, 0, 0x01, 0x16, 0, 0x08, 0, 0x20};
+    constexpr uint16_t kNone[kChannelCount] = {0x01, 0x02, 0x04, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20};
+    const struct {
+        const char* name;
+        const uint16_t (&words)[kChannelCount];
+    } cases[] = {
+        {"other link groups", kOther},
+        {"no link groups", kNone},
+        {"the device's link groups, members differing", kWords},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const ParamImage set = LoadedSet(c.words);
+        {
+            LUnitControl source;
+            source.StoreImage(set);
+            ASSERT_TRUE(SavePresetFile(source, (dir.Path / "set").string()));
+        }
+        GroupedDevice d;
+        ASSERT_TRUE(d.Rig.Machine.Online());
+
+        ASSERT_TRUE(d.Rig.Machine.OpenPresetFile((dir.Path / "set.prs").string()));
+        d.Rig.Run();
+        ASSERT_FALSE(d.Rig.Machine.Busy());
+        const std::vector<uint8_t> loaded = ImageBody(d.Rig.Unit.GetImage());
+        const std::vector<uint8_t> file = ImageBody(set);
+        ASSERT_TRUE(std::equal(file.begin(), file.begin() + kStreamSize, loaded.begin()))
+            << "the model holds the file";
+        ExpectAlikeAfterResync(d, loaded);
     }
 }
 
