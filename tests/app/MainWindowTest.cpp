@@ -168,7 +168,8 @@ TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
     w->show();
     const QImage first = w->grab().toImage();
     EXPECT_FALSE(w->PagesBuilt()) << "built before the first frame";
-    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }, kPagesBound)) << "not built after the first frame";
+    ASSERT_TRUE(testapp::PumpUntil([&] { return w->PagesBuilt(); }, kPagesBound))
+        << "not built after the first frame";
     EXPECT_NE(form.FindComponent(QStringLiteral("rzgParamInA")), nullptr);
     EXPECT_TRUE(sent.empty()) << "building the pages sent " << sent.size() << " commands";
     const QImage whole = w->grab().toImage();

@@ -14,6 +14,7 @@
 #include "proto/Commands.h"
 #include "proto/LCmd.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -108,6 +109,14 @@ class Roads : public ::testing::Test
         chosen = folder.filePath(QStringLiteral("road.prs")).toStdString();
         ASSERT_TRUE(SavePresetFile(unit, chosen));
     }
+    // A file the editor refuses, chosen in the next file dialog.
+    void ChooseRefusedFile()
+    {
+        chosen = folder.filePath(QStringLiteral("refused.prs")).toStdString();
+        QFile f(QString::fromStdString(chosen));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a preset file");
+    }
     void Recall(const ParamImage& image)
     {
         rig->Device.WithState([&](morvex_device::DeviceState& s) { s.StorePreset(3, image); });
@@ -145,6 +154,10 @@ const Road kOpenOffline{"preset file opened offline", false, [](Roads& t, const 
                             t.ChooseFileOf(next);
                             t.Main().OpenClick();
                         }};
+const Road kRefusedFile{"preset file refused", false, [](Roads& t, const ParamImage&) {
+                            t.ChooseRefusedFile();
+                            t.Main().OpenClick();
+                        }};
 const Road kRecall{"recall", true, [](Roads& t, const ParamImage& next) { t.Recall(next); }};
 const Road kResync{"resync", true, [](Roads& t, const ParamImage& next) {
                        t.rig->Device.SetImage(next);
@@ -166,7 +179,7 @@ const Road kLeaveInTheGrid{"link dialog", true, [](Roads& t, const ParamImage&) 
 TEST_F(Roads, EveryRoadLeavesBandOneLiveOnEveryPanel)
 {
     for (const Road& road :
-         {kOpenOnline, kOpenOffline, kRecall, kResync, kFirstRead, kFactory, kJoinInTheGrid}) {
+         {kOpenOnline, kOpenOffline, kRefusedFile, kRecall, kResync, kFirstRead, kFactory, kJoinInTheGrid}) {
         SCOPED_TRACE(road.name);
         SetUp();
         Start(Image(false, 1), road.online);

@@ -80,10 +80,14 @@ void TfmMain::OpenClick()
     if (path.empty())
         return;
     FPeqPage->DeselectPeqBands();
+    bool opened = false;
     {
         const TQuietScope updating = FRefresher->Quiet();
-        FSession->Machine.OpenPresetFile(path);
+        opened = FSession->Machine.OpenPresetFile(path);
     }
+    // A refused file leaves the set as it was, and no refresh selects a band again.
+    if (!opened)
+        FPeqPage->SelectFirstPeqBands();
     for (int ch = 0; ch < kChannelCount; ++ch)
         FControls->graphs[std::size_t(ch)]->update();
 }
