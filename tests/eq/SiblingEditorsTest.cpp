@@ -19,7 +19,7 @@ namespace
 {
 void Type(QLineEdit* e, const char* text)
 {
-    e->setText(QString::fromLatin1(text));
+    testapp::TypeOver(e, QString::fromLatin1(text));
     QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(e, &k);
 }

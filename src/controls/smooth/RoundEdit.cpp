@@ -422,7 +422,7 @@ bool TRoundControlPanel::event(QEvent* e)
 
 // ---- inner edit ----
 
-TEmptyEdit::TEmptyEdit(TRoundEdit* owner) : QLineEdit(owner), FOwner(owner)
+TEmptyEdit::TEmptyEdit(TRoundEdit* owner) : TTypedBox(owner), FOwner(owner)
 {
     setFrame(false);
     setFixedHeight(18);
