@@ -102,14 +102,19 @@ class Boxes : public testapp::WindowFixture
         w->rzbMenuInAClick(b);
         QApplication::processEvents();
     }
-    static fx::TRoundEdit* Round(const char* name) { return w->Get<fx::TRoundEdit>(QString::fromLatin1(name)); }
+    static fx::TRoundEdit* Round(const char* name)
+    {
+        return w->Get<fx::TRoundEdit>(QString::fromLatin1(name));
+    }
     static QWidget* Focused() { return QApplication::focusWidget(); }
     static fw::TTypedBox* EditOf(const Box& b)
     {
         if (b.column < 0)
             return Round(b.control)->InnerEdit();
         auto* peq = w->Get<eq::TMyPEQType8>(QString::fromLatin1(b.control));
-        return b.column == 0 ? peq->FreqEdit(b.row) : b.column == 1 ? peq->QEdit(b.row) : peq->GainEdit(b.row);
+        return b.column == 0   ? peq->FreqEdit(b.row)
+               : b.column == 1 ? peq->QEdit(b.row)
+                               : peq->GainEdit(b.row);
     }
     static void Tab()
     {
@@ -154,7 +159,7 @@ const BoxKind kKinds[] = {
 // nothing: no frame, the model as it was, with links and without, in every delay unit.
 TEST_F(Boxes, TabRoundTypingNothingChangesAndSendsNothing)
 {
-    const char* pages[] = {"rzbMenuInA",  "rzbMenuInB",  "rzbMenuInC",  "rzbMenuOut1",  "rzbMenuOut2",
+    const char* pages[] = {"rzbMenuInA",  "rzbMenuInB",  "rzbMenuInC",   "rzbMenuOut1", "rzbMenuOut2",
                            "rzbMenuOut4", "rzbMenuComp", "rzbMenuLimit", "rzbMenuGate", "rzbMenuMatrix"};
     for (bool links : {false, true}) {
         auto round = [&](const char* page, int unit) {
@@ -287,7 +292,8 @@ TEST_F(Boxes, NameDialogsKeepNamesTheCodePageCannotShow)
     const Case cases[] = {
         {"Café stored in English, viewed in Chinese", Utf8ToCodePage("Café", CodePage::Windows1252),
          CodePage::Gbk},
-        {"GBK extension bytes viewed in English", Utf8ToCodePage("丂丄", CodePage::Gbk), CodePage::Windows1252},
+        {"GBK extension bytes viewed in English", Utf8ToCodePage("丂丄", CodePage::Gbk),
+         CodePage::Windows1252},
         {"a lone lead byte from the device", "AB\x81", CodePage::Gbk},
     };
     TfmChannelName& one = *w->DeviceDialogs()->fmChannelName;
