@@ -35,8 +35,8 @@ bool SameModel(const ParamImage& a, const ParamImage& b)
     return std::memcmp(&a, &b, sizeof(ParamImage)) == 0;
 }
 
-// Settings whose shown texts do not read back to themselves: Q indices the two-decimal text rounds
-// elsewhere, delays the metre and foot texts truncate. With links, InA leads InB and Out1 leads Out2.
+// Settings apart from the defaults: Q indices band by band, delays that the metre and foot texts show
+// cut (1440 samples read back from metres as 1439). With links, InA leads InB and Out1 leads Out2.
 ParamImage OddModel(bool links)
 {
     ParamImage m = LUnitControl::DefaultImage();
@@ -127,11 +127,6 @@ class Boxes : public testapp::WindowFixture
         QApplication::processEvents();
     }
 };
-
-} // namespace
-
-namespace
-{
 
 // One box of every kind, with a text a person might type into it and the frames that text sends.
 struct BoxKind {
