@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -214,13 +216,23 @@ TEST_F(Boxes, FocusInAndOutOfEachKindChangesNothing)
     }
 }
 
-// The window losing the activation and getting it back leaves no box: nothing is taken then, a typed
-// text stays typed, and it is taken once when the box is left.
+// The window losing the activation and getting it back, to another program and to another window of
+// this one, leaves no box: nothing is taken then, a typed text stays typed, and it is taken once when
+// the box is left.
 TEST_F(Boxes, DeactivatedWindowLeavesNoBox)
 {
-    auto deactivate = [] {
+    QWidget other;
+    auto* otherEdit = new QLineEdit(&other);
+    other.show();
+    auto deactivate = [&] {
         QApplication::setActiveWindow(nullptr);
         QApplication::processEvents();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&other);
+        otherEdit->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(Focused(), otherEdit);
         QApplication::setActiveWindow(w);
         QApplication::processEvents();
     };

@@ -661,6 +661,13 @@ void TRoundEdit::UpdateFocusPolicy()
         setFocusPolicy(FTabStop && FEditEnabled ? Qt::TabFocus : Qt::NoFocus);
 }
 
+void TRoundEdit::DoExit()
+{
+    if (const QWidget* now = QApplication::focusWidget(); now && now->window() != window())
+        return;
+    TRoundControlPanel::DoExit();
+}
+
 void TRoundEdit::TextChanged()
 {
     QPointer<TRoundEdit> guard(this);

@@ -239,6 +239,8 @@ class TRoundEdit : public TRoundControlPanel
     void LayoutContent() override;
     void FontChanged() override;
     void Resized() override { LayoutContent(); }
+    // The focus going to another window is that window taking the activation, not the box left.
+    void DoExit() override;
     bool RimFiresEvents() const override { return false; }
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
