@@ -37,17 +37,19 @@ bool SameModel(const ParamImage& a, const ParamImage& b)
     return std::memcmp(&a, &b, sizeof(ParamImage)) == 0;
 }
 
-// Settings apart from the defaults: Q indices band by band, delays that the metre and foot texts show
-// cut (1440 samples read back from metres as 1439). With links, InA leads InB and Out1 leads Out2.
+// Settings apart from the defaults: Q indices band by band and channel by channel, delays that the
+// metre and foot texts show cut (1440 samples read back from metres as 1439). With links, InA leads
+// InB and Out1 leads Out2.
 ParamImage OddModel(bool links)
 {
     ParamImage m = LUnitControl::DefaultImage();
-    for (auto& in : m.inputs)
+    // The members' bands differ from their leaders'.
+    for (int i = 0; i < kInputCount; ++i)
         for (int b = 0; b < kInputPeqBands; ++b)
-            in.peq[b].q = uint16_t((37 + 9 * b) % 101);
-    for (auto& out : m.outputs)
+            m.inputs[i].peq[b].q = uint16_t((37 + 9 * b + 5 * i) % 101);
+    for (int j = 0; j < kOutputCount; ++j)
         for (int b = 0; b < kOutputPeqBands; ++b)
-            out.peq[b].q = uint16_t((37 + 9 * b) % 101);
+            m.outputs[j].peq[b].q = uint16_t((37 + 9 * b + 5 * j) % 101);
     m.inputs[1].delay = 960;
     m.inputs[2].delay = 1440;
     m.outputs[0].delay = 1441;
