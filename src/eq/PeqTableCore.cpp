@@ -50,7 +50,7 @@ void TPeqEdit::keyPressEvent(QKeyEvent* e)
 void TPeqEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (OnExit)
+    if (OnExit && LeavesBox(*e))
         OnExit();
 }
 
@@ -639,6 +639,8 @@ void TPeqTableCore::FrequencyEntered(int row)
     if (!Built(row))
         return;
     TPeqEdit* e = FRows[std::size_t(row)]->Edits[0];
+    if (!e->Typed())
+        return;
     if (const auto n = ParseFreqEntry(e->text().toStdString())) {
         FBands[std::size_t(row)].FreqPos = *n - FreqIndex1kHz;
         FBands[std::size_t(row)].FreqSet = true;
@@ -655,6 +657,8 @@ void TPeqTableCore::QfactorEntered(int row)
     if (!Built(row))
         return;
     TPeqEdit* e = FRows[std::size_t(row)]->Edits[1];
+    if (!e->Typed())
+        return;
     // A refused text shows the stored value again; either way the caret goes to the end.
     if (const auto n = ParseQEntry(e->text().toStdString()))
         FBands[std::size_t(row)].QIndex = *n;
@@ -669,6 +673,8 @@ void TPeqTableCore::GainEntered(int row)
     if (!Built(row))
         return;
     TPeqEdit* e = FRows[std::size_t(row)]->Edits[2];
+    if (!e->Typed())
+        return;
     if (const auto n = FRules.ParseGain(e->text().toStdString()))
         FBands[std::size_t(row)].GainPos = std::clamp(*n, -FRules.GainLimit, FRules.GainLimit);
     ShowGainPos(row);

@@ -12,8 +12,8 @@
 #include "controls/panels/SkPanel.h"
 #include "eq/LookCache.h"
 #include "eq/PeqEntry.h"
+#include "framework/TypedBox.h"
 
-#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <array>
@@ -42,12 +42,13 @@ inline QString Q(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// A plain edit box of a row: Enter, focus loss and mouse presses go to the editor. Idle, it shows its
-// cached look, which the editor renders (outside the edit's own paint) when it no longer fits.
-class TPeqEdit : public QLineEdit
+// A plain edit box of a row: Enter, a focus loss that leaves the box and mouse presses go to the
+// editor, which takes only a typed text. Idle, it shows its cached look, which the editor renders
+// (outside the edit's own paint) when it no longer fits.
+class TPeqEdit : public fw::TTypedBox
 {
   public:
-    explicit TPeqEdit(QWidget* parent) : QLineEdit(parent) {}
+    explicit TPeqEdit(QWidget* parent) : TTypedBox(parent) {}
     std::function<void()> OnEnter, OnExit;
     std::function<void(QMouseEvent*)> OnPress;
     // Renders the idle look again when it no longer fits (not from this edit's paint).

@@ -266,7 +266,7 @@ void TMyPEQ::Typed(TPeqEdit* e)
 
 void TMyPEQ::FrequencyEntered(int row)
 {
-    if (!Valid(row))
+    if (!Valid(row) || !FRows[std::size_t(row)]->Edits[0]->Typed())
         return;
     Row& r = *FRows[std::size_t(row)];
     if (const auto n = ParseFreqEntry(r.Edits[0]->text().toStdString())) {
@@ -280,7 +280,7 @@ void TMyPEQ::FrequencyEntered(int row)
 
 void TMyPEQ::QfactorEntered(int row)
 {
-    if (!Valid(row))
+    if (!Valid(row) || !FRows[std::size_t(row)]->Edits[1]->Typed())
         return;
     Row& r = *FRows[std::size_t(row)];
     if (const auto n = ParsePlainQEntry(r.Edits[1]->text().toStdString()))
@@ -291,7 +291,7 @@ void TMyPEQ::QfactorEntered(int row)
 
 void TMyPEQ::GainEntered(int row)
 {
-    if (!Valid(row))
+    if (!Valid(row) || !FRows[std::size_t(row)]->Edits[2]->Typed())
         return;
     Row& r = *FRows[std::size_t(row)];
     if (const auto n = ParseHalfDbGainEntry(r.Edits[2]->text().toStdString()))

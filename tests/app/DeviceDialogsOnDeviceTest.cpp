@@ -3,6 +3,7 @@
 #include "WindowOnDevice.h"
 #include "app/dialogs/DeviceDialogs.h"
 #include "app/main/MainSessionView.h"
+#include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"
@@ -91,7 +92,7 @@ TEST_F(DialogsOnDevice, StoreRenameAndRecall)
     // Store the current settings as user preset 3 named Live.
     D().fmStorePreset->ShowModal();
     D().fmStorePreset->vledPresetNameSelectCell(3);
-    D().fmStoreName->edName->SetText(QStringLiteral("Live"));
+    testapp::TypeOver(D().fmStoreName->edName->InnerEdit(), QStringLiteral("Live"));
     D().fmStoreName->btnOKClick();
     EXPECT_EQ(D().fmStoreName->edName->Text(), QStringLiteral("Live          "));
     ASSERT_TRUE(Idle());
@@ -101,7 +102,7 @@ TEST_F(DialogsOnDevice, StoreRenameAndRecall)
 
     // Rename output 2, then recall the stored preset: the name comes back from the device.
     rig->Main->OpenChannelNameDialog(4, QStringLiteral("Out2"));
-    D().fmChannelName->edName->SetText(QStringLiteral("50% Mid"));
+    testapp::TypeOver(D().fmChannelName->edName->InnerEdit(), QStringLiteral("50% Mid"));
     D().fmChannelName->btnOKClick();
     ASSERT_TRUE(rig->WaitDeviceMatchesModel());
     const ParamImage image = rig->Device.Image();
@@ -116,6 +117,24 @@ TEST_F(DialogsOnDevice, StoreRenameAndRecall)
     EXPECT_TRUE(rig->DeviceMatchesModel());
     const auto back = rig->Main->Unit()->GetChannelName(4);
     EXPECT_EQ(std::string(back.begin(), back.end()), std::string("Out2\0\0\0\0", 8)) << "the stored name";
+}
+
+// The store's name dialog, OK with nothing typed: the preset keeps the listed name's own bytes, also
+// where the code page cannot show them.
+TEST_F(DialogsOnDevice, StoreKeepsAListedNameTheCodePageCannotShow)
+{
+    ASSERT_TRUE(rig->ConnectTcp());
+    SetCodePage(CodePage::Gbk);
+    const std::string bytes = "Caf\xE9 Live     "; // Windows-1252's e acute: no GBK character
+    D().fmStorePreset->SetPresetName(2, bytes);
+    D().fmStorePreset->ShowModal();
+    D().fmStorePreset->vledPresetNameSelectCell(3);
+    EXPECT_TRUE(D().fmStoreName->edName->Text().contains(u'?')) << "the page cannot show it";
+    D().fmStoreName->btnOKClick();
+    SetCodePage(CodePage::Windows1252);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(DevicePresetName(3), bytes);
+    EXPECT_EQ(D().fmRecallPreset->vledPresetName->Name(3), bytes);
 }
 
 TEST_F(DialogsOnDevice, LinkAndUnlinkSendTheirSequence)

@@ -580,7 +580,7 @@ TEST_F(DeviceDialogs, NameListSendsOnlyChangedNames)
     EXPECT_EQ(d.Edits[0]->Text(), QStringLiteral("Vocal"));
     EXPECT_EQ(d.Edits[4]->Text(), QStringLiteral("ABCDEFGH")) << "all eight characters";
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Channel Name"));
-    d.Edits[0]->SetText(QString());
+    testapp::TypeOver(d.Edits[0]->InnerEdit(), QString());
     d.Edits[7]->SetText(QString());
     Type(d.Edits[7], QStringLiteral("50%"));
     d.btnOKClick();
@@ -619,7 +619,7 @@ TEST_F(DeviceDialogs, NameListKeepsNamesTheCodePageCannotShow)
         d.ShowModal();
         ASSERT_EQ(d.Edits[2]->Text(), c.shown);
         // Another row edited, InC's left alone: only the edited row goes out, InC keeps its bytes.
-        d.Edits[5]->SetText(QStringLiteral("Bass"));
+        testapp::TypeOver(d.Edits[5]->InnerEdit(), QStringLiteral("Bass"));
         d.btnOKClick();
         std::vector<uint8_t> bass = NameBytes("Bass");
         bass.insert(bass.begin(), 5);
@@ -630,7 +630,7 @@ TEST_F(DeviceDialogs, NameListKeepsNamesTheCodePageCannotShow)
         // Typed over, the row is the user's new name.
         sent.clear();
         d.ShowModal();
-        d.Edits[2]->SetText(QStringLiteral("Kick"));
+        testapp::TypeOver(d.Edits[2]->InnerEdit(), QStringLiteral("Kick"));
         d.btnOKClick();
         std::vector<uint8_t> kick = NameBytes("Kick");
         kick.insert(kick.begin(), 2);

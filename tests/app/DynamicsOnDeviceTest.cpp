@@ -20,7 +20,7 @@ TEST(DynamicsOnDevice, PageEditsReachTheDevice)
     auto type = [&](const char* name, const char* text) {
         auto* e = w.Get<fx::TRoundEdit>(QLatin1String(name));
         ASSERT_NE(e, nullptr);
-        e->SetText(QLatin1String(text));
+        testapp::TypeOver(e->InnerEdit(), QLatin1String(text));
         testapp::Key(e->InnerEdit(), Qt::Key_Return);
     };
 

@@ -475,7 +475,7 @@ TEST_F(DynamicsPageAlone, TypedEntries)
         if (c.enter) {
             Type(edit, c.text);
         } else {
-            Edit(edit)->SetText(c.text);
+            testapp::TypeOver(Edit(edit)->InnerEdit(), c.text);
             Edit(edit)->OnExit(Edit(edit));
         }
         EXPECT_EQ(TextOf(edit), QLatin1String(c.shown));
@@ -512,7 +512,7 @@ TEST_F(DynamicsPageAlone, FaderChangeAndTypedEntryShowTimesDifferently)
     EXPECT_EQ(TextOf("cvdCompAttackOut4"), "  5ms");
     Fader("isLimitAttackOut4")->SetPosition(4);
     EXPECT_EQ(TextOf("cvdLimitAttackOut4"), "  5ms");
-    Type("cvdCompAttackOut4", "  5ms");
+    Type("cvdCompAttackOut4", "5ms");
     EXPECT_EQ(TextOf("cvdCompAttackOut4"), "5ms");
     EXPECT_EQ(Sent().size(), 2u); // the typed entry named the value held
 }

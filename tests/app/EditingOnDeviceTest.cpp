@@ -61,7 +61,7 @@ TEST(EditingOnDevice, EditsOnTheWindowReachTheDevice)
     // A typed Q on input B.
     auto* peq = w.Get<eq::TMyPEQType8>(QStringLiteral("peqPeqInB"));
     peq->SetNowIndex(2);
-    peq->QEdit(2)->setText(QStringLiteral("2.5"));
+    testapp::TypeOver(peq->QEdit(2), QStringLiteral("2.5"));
     peq->QfactorEntered(2);
     EXPECT_EQ(w.Unit()->GetPeq(1, 2).q, QToIndex(2.5));
     EXPECT_TRUE(rig.WaitDeviceMatchesModel());

@@ -130,13 +130,13 @@ TEST(PagesOnDevice, GeqBandDelayAndRouteReachTheDevice)
     TfmMain& m = *rig.Main;
     m.Get<fx::TCustomTrackBar>(QStringLiteral("isGeqCh07InB"))->SetPosition(185);
     auto* delay = m.Get<fx::TRoundEdit>(QStringLiteral("cvdDelayOut5"));
-    delay->SetText(QStringLiteral("12.5"));
+    testapp::TypeOver(delay->InnerEdit(), QStringLiteral("12.5"));
     m.Delay().cvdDelayInAExit(delay);
     auto* route = m.Get<sk::TSkBmpButton>(QStringLiteral("rzbCMatrixOut2"));
     route->SetDown(true);
     m.Matrix().rzbAMatrixOut1Click(route, 2);
     auto* mix = m.Get<fx::TRoundEdit>(QStringLiteral("cvdCMatrixOut2"));
-    mix->SetText(QStringLiteral("-6"));
+    testapp::TypeOver(mix->InnerEdit(), QStringLiteral("-6"));
     m.Matrix().cvdAMatrixOut1Exit(mix, 2);
     ASSERT_TRUE(rig.WaitDeviceMatchesModel());
     const ParamImage image = rig.Device.Image();

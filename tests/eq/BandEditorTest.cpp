@@ -31,7 +31,7 @@ struct Editor : ::testing::Test {
     }
     void Type(TPeqEdit* e, const char* text, bool enter = true)
     {
-        e->setText(QString::fromLatin1(text));
+        testapp::TypeOver(e, QString::fromLatin1(text));
         if (enter) {
             QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(e, &k);

@@ -8,8 +8,11 @@
 #include "support/TestApp.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace eq;
 
@@ -19,7 +22,7 @@ namespace
 {
 void Type(QLineEdit* e, const char* text)
 {
-    e->setText(QString::fromLatin1(text));
+    testapp::TypeOver(e, QString::fromLatin1(text));
     QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(e, &k);
 }
@@ -311,4 +314,66 @@ TEST_F(Tables, PlainTableLayoutKeepsTypesAndShrinksSmallTables)
     EXPECT_EQ(peq.Spinner(3, 1)->height(), 18);
     EXPECT_FALSE(peq.NumberLabel(4)->isVisibleTo(&peq));
     EXPECT_EQ(peq.NumberLabel(4)->y(), 10000);
+}
+
+namespace
+{
+// Each cell of row 2 confirmed by Enter and left by Tab with the text it showed: no change event, the
+// values and the text as they were. Then a typed text: kept while the window loses the activation,
+// taken once by Enter, and not again when the cell is left.
+template <class Table> void CellsTakeOnlyTypedText(Table& peq, const int& changes)
+{
+    auto send = [](QLineEdit* e, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason) {
+        if (type == QEvent::KeyPress) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(e, &k);
+        } else {
+            QFocusEvent f(type, reason);
+            QApplication::sendEvent(e, &f);
+        }
+    };
+    const char* typed[3] = {"2k", "2.5", "3"};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        QLineEdit* e = k == 0 ? peq.FreqEdit(2) : k == 1 ? peq.QEdit(2) : peq.GainEdit(2);
+        const QString shown = e->text();
+        const int start = changes;
+        const int values[3] = {peq.GetFreqPosition(2), peq.GetQIndex(2), peq.GetGainPosition(2)};
+        send(e, QEvent::KeyPress);
+        send(e, QEvent::FocusOut);
+        EXPECT_EQ(changes, start);
+        EXPECT_EQ(e->text(), shown);
+        const int after[3] = {peq.GetFreqPosition(2), peq.GetQIndex(2), peq.GetGainPosition(2)};
+        EXPECT_TRUE(std::equal(values, values + 3, after));
+        testapp::TypeOver(e, QString::fromLatin1(typed[k]));
+        send(e, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        send(e, QEvent::FocusOut, Qt::PopupFocusReason);
+        EXPECT_EQ(changes, start) << "the window lost the activation";
+        send(e, QEvent::KeyPress);
+        send(e, QEvent::FocusOut);
+        EXPECT_EQ(changes, start + 1) << "taken once";
+    }
+}
+} // namespace
+
+TEST_F(Tables, CellsLeftOrConfirmedAsShownChangeNothing)
+{
+    {
+        SCOPED_TRACE("five-type table, a gain shown as -1.26dB and held as -13 tenths");
+        TMyPEQGain peq;
+        peq.SetChannelNumber(9);
+        int changes = 0;
+        peq.OnChange = [&](fw::TControl*) { ++changes; };
+        peq.SetEqParamValue(2, 1000.0, 20, -1.26, 4, false);
+        ASSERT_EQ(peq.GainEdit(2)->text(), QStringLiteral("-1.26dB"));
+        CellsTakeOnlyTypedText(peq, changes);
+    }
+    {
+        SCOPED_TRACE("plain table");
+        TMyPEQ peq;
+        int changes = 0;
+        peq.OnChange = [&](TMyPEQ*) { ++changes; };
+        peq.SetGainValue(2, 3.5f);
+        CellsTakeOnlyTypedText(peq, changes);
+    }
 }

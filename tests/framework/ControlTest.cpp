@@ -1,11 +1,14 @@
 #include "framework/Control.h"
+#include "framework/TypedBox.h"
 #include "runtime/Timer.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
@@ -333,6 +336,65 @@ TEST(Control, PressTakenByAModalLoopInItsHandlerEndsAfterIt)
     testapp::Press(c, 5, 5);
     testapp::Release(c, 5, 5);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"down", "down over", "up -1,-1"}));
+}
+
+// A box's text is typed only when a person changed it from the text last shown from code: set from
+// code (changed, unchanged, with the signals held) it is not; typed back to the shown text it is not.
+TEST(TypedBox, TypedIsTheTextAPersonChangedFromTheOneShown)
+{
+    EnsureApp();
+    struct Case {
+        const char* name;
+        void (*steps)(TTypedBox&);
+        bool typed;
+    };
+    const Case cases[] = {
+        {"shown from code", [](TTypedBox& b) { b.setText(QStringLiteral("1.50")); }, false},
+        {"shown through the plain edit", [](TTypedBox& b) { static_cast<QLineEdit&>(b).setText("2.00"); },
+         false},
+        {"typed over", [](TTypedBox& b) { testapp::TypeOver(&b, QStringLiteral("2")); }, true},
+        {"typed back to the shown text",
+         [](TTypedBox& b) {
+             testapp::TypeOver(&b, QStringLiteral("2"));
+             testapp::TypeOver(&b, QStringLiteral("1.00"));
+         },
+         false},
+        {"typed, then shown from code",
+         [](TTypedBox& b) {
+             testapp::TypeOver(&b, QStringLiteral("2"));
+             b.setText(QStringLiteral("2.00"));
+         },
+         false},
+        {"the typed text shown from code as it stands, then the old text typed",
+         [](TTypedBox& b) {
+             testapp::TypeOver(&b, QStringLiteral("2.50"));
+             b.setText(QStringLiteral("2.50"));
+             testapp::TypeOver(&b, QStringLiteral("1.00"));
+         },
+         true},
+        {"shown with the signals held, then the old text typed",
+         [](TTypedBox& b) {
+             {
+                 const QSignalBlocker quiet(&b);
+                 b.setText(QStringLiteral("3.00"));
+             }
+             testapp::TypeOver(&b, QStringLiteral("1.00"));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTypedBox box;
+        box.setText(QStringLiteral("1.00"));
+        EXPECT_FALSE(box.Typed());
+        c.steps(box);
+        EXPECT_EQ(box.Typed(), c.typed);
+    }
+    for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason})
+        EXPECT_FALSE(TTypedBox::LeavesBox(QFocusEvent(QEvent::FocusOut, r))) << r;
+    for (Qt::FocusReason r :
+         {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::MouseFocusReason, Qt::OtherFocusReason})
+        EXPECT_TRUE(TTypedBox::LeavesBox(QFocusEvent(QEvent::FocusOut, r))) << r;
 }
 
 } // namespace

@@ -26,6 +26,13 @@ std::unique_ptr<QWidget> DarkPage(int w, int h)
     return page;
 }
 
+// A text typed over a box's text, as a person types it.
+void TypeOver(QLineEdit* e, const QString& text)
+{
+    e->selectAll();
+    e->insert(text);
+}
+
 const gallery::GalleryPage editor(QStringLiteral("bandeditor-9rows"), [] {
     auto page = DarkPage(540, 320);
     auto* peq = new TMyPEQType8(page.get());
@@ -44,7 +51,7 @@ const gallery::GalleryPage editor(QStringLiteral("bandeditor-9rows"), [] {
         peq->SetEqParamValue(i, f[i], q[i], g[i], t[i], i == 5);
     peq->SetNowIndex(3);
     // A refused entry: the text comes back from the stored value.
-    peq->GainEdit(4)->setText(QStringLiteral("--3"));
+    TypeOver(peq->GainEdit(4), QStringLiteral("--3"));
     peq->GainEntered(4);
     peq->SetNowIndex(3);
     return page;
@@ -82,7 +89,7 @@ const gallery::GalleryPage fifteen(QStringLiteral("bandeditor-fifteen"), [] {
     peq->SetBounds(10, 10, 540, 500);
     FillSibling(peq, 15);
     // A refused entry: the text comes back from the stored value.
-    peq->GainEdit(5)->setText(QStringLiteral("3."));
+    TypeOver(peq->GainEdit(5), QStringLiteral("3."));
     peq->GainEntered(5);
     return page;
 });

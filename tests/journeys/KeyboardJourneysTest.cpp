@@ -9,12 +9,16 @@
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "framework/Control.h"
+#include "framework/TypedBox.h"
 #include "model/LUnitControl.h"
+#include "proto/Commands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <cstring>
 
 namespace journeys
 {
@@ -329,6 +333,45 @@ TEST_F(Keyboard, TabReachesTheEditBoxesOfThePage)
     for (int i = 0; i < 120 && !focusedEdit(); ++i)
         TabOnce(*Me);
     ASSERT_NE(focusedEdit(), nullptr) << "Tab never reached an edit box of the page";
+}
+
+// A Tab round by the keyboard through a channel page, from its page button back to it, typing nothing:
+// it passes the page's boxes (band-table cells among them), and the device receives no edit.
+TEST_F(Keyboard, TabRoundOnAChannelPageSendsTheDeviceNothing)
+{
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    QWidget* button = Gui([&]() -> QWidget* { return Main->Controls().pageButtons[0]; });
+    Click(button);
+    ASSERT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == 0; }); }))
+        << "InA's page is not shown";
+    for (int i = 0; i < 200 && Gui([] { return QApplication::focusWidget(); }) != button; ++i)
+        TabOnce(*Me);
+    ASSERT_EQ(Gui([] { return QApplication::focusWidget(); }), button)
+        << "Tab never reached InA's page button";
+    const ParamImage before = Gui([&] { return Main->Unit()->GetImage(); });
+    const size_t from = DeviceFrames().size();
+    int boxes = 0;
+    for (int i = 0; i < 400; ++i) {
+        TabOnce(*Me);
+        QWidget* now = Gui([] { return QApplication::focusWidget(); });
+        if (now == button)
+            break;
+        if (Gui([&] { return dynamic_cast<fw::TTypedBox*>(now) != nullptr; }))
+            ++boxes;
+    }
+    ASSERT_EQ(Gui([] { return QApplication::focusWidget(); }), button) << "the round did not come back";
+    EXPECT_GE(boxes, 24) << "the round passes the band table's cells";
+    Pump(300);
+    std::vector<std::string> edits;
+    const std::vector<LCmd> frames = DeviceFrames();
+    for (size_t i = from; i < frames.size(); ++i)
+        if (const proto::CommandInfo* info = proto::FindCommand(frames[i].GetCode()); info && info->edit)
+            edits.push_back(std::string(info->name));
+    EXPECT_TRUE(edits.empty()) << edits.size() << " edits reached the device, the first " << edits.front();
+    const ParamImage after = Gui([&] { return Main->Unit()->GetImage(); });
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof(ParamImage)), 0) << "the model changed";
 }
 
 } // namespace journeys

@@ -115,12 +115,12 @@ template <class P> class PageAlone : public ::testing::Test
         return c;
     }
     template <class T> T* Get(const char* name) { return Get<T>(QString::fromLatin1(name)); }
-    // Types text into an edit and ends the entry with Enter (through the edit's key handling).
+    // Types text over an edit's text and ends the entry with Enter (through the edit's key handling).
     void Type(const QString& edit, const QString& text)
     {
         auto* e = Get<fx::TRoundEdit>(edit);
         ASSERT_NE(e, nullptr);
-        e->SetText(text);
+        TypeOver(e->InnerEdit(), text);
         Key(e->InnerEdit(), Qt::Key_Return);
     }
     void Type(const char* edit, const QString& text) { Type(QString::fromLatin1(edit), text); }

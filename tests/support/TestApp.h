@@ -86,6 +86,7 @@ inline bool WaitInEventLoop(const std::function<bool()>& pred, int timeoutMs)
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -162,6 +163,14 @@ inline void Key(QWidget* w, QEvent::Type type, int key, const QString& text = {}
 {
     QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
     QApplication::sendEvent(w, &e);
+}
+
+// Replaces an edit's whole text as a person does (all selected, then typed over): the person's text,
+// not one shown from code.
+inline void TypeOver(QLineEdit* e, const QString& text)
+{
+    e->selectAll();
+    e->insert(text);
 }
 
 // A wheel turn at `at`.

@@ -89,14 +89,13 @@ void TfmChNameList::btnOKClick()
 {
     for (int ch = 0; ch < kChannelCount; ++ch) {
         fx::TRoundEdit* e = Edits[std::size_t(ch)];
+        // A name left as shown keeps the model's bytes, also one the code page cannot show ('?').
+        if (!e->Typed())
+            continue;
         const auto model = FUnit.GetChannelName(ch);
         NameBytes current{};
         std::copy(model.begin(), model.end(), current.begin());
         if (Utf8ToCodePage(e->Text().toStdString(), CurrentCodePage()) == FieldBytes(current))
-            continue;
-        // Still the text the model's name shows as: a name the code page cannot show ('?') keeps its
-        // bytes rather than going back as the '?'s.
-        if (e->Text() == FieldText(current))
             continue;
         const NameBytes name = ChannelNameBytes(e->Text());
         e->SetText(FieldText(name));
@@ -155,7 +154,14 @@ void TfmChannelName::SetNameText(const QString& name)
 
 void TfmChannelName::btnOKClick()
 {
-    const NameBytes name = ChannelNameBytes(edName->Text());
+    // A name left as shown goes back as the model's own bytes, also one the code page cannot show.
+    NameBytes name{};
+    if (edName->Typed()) {
+        name = ChannelNameBytes(edName->Text());
+    } else {
+        const auto held = FMatrix.GetChannelName(FChannel);
+        std::copy(held.begin(), held.end(), name.begin());
+    }
     edName->SetText(FieldText(name));
     Close();
     FMatrix.SetChannelName(FChannel, name);

@@ -151,8 +151,7 @@ void TfmPresetList::vledPresetNameSelectCell(int k)
 {
     if (k < 1 || k > vledPresetName->RowCount())
         return;
-    FNameDialog->SetNameText(
-        QString::fromStdString(CodePageToUtf8(vledPresetName->Name(k - 1), CurrentCodePage())));
+    FNameDialog->SetNameBytes(vledPresetName->Name(k - 1));
     FNameDialog->SetPresetIndex(k - 1);
     const QString key = FRecall ? vledPresetName->Key(k - 1) : KeyText('U', k);
     FNameDialog->lTitle->SetCaption(key + QStringLiteral(" : "));
@@ -211,16 +210,19 @@ void TfmStoreName::FormShow()
     }
 }
 
-void TfmStoreName::SetNameText(const QString& name)
+void TfmStoreName::SetNameBytes(const std::string& bytes)
 {
-    edName->SetText(name);
+    FShownBytes = bytes;
+    edName->SetText(QString::fromStdString(CodePageToUtf8(bytes, CurrentCodePage())));
 }
 
 void TfmStoreName::btnOKClick()
 {
     const CodePage page = CurrentCodePage();
-    const std::string bytes =
-        FitCodePageField(Utf8ToCodePage(edName->Text().toStdString(), page), kPresetNameBytes, ' ', page);
+    // A name left as shown keeps the listed bytes, also where the code page cannot show them.
+    const std::string typed =
+        edName->Typed() ? Utf8ToCodePage(edName->Text().toStdString(), page) : FShownBytes;
+    const std::string bytes = FitCodePageField(typed, kPresetNameBytes, ' ', page);
     edName->SetText(QString::fromStdString(CodePageToUtf8(bytes, page)));
     LSyncMachine& machine = FSession.Machine;
     TfmPresetList* list = FStoreMode == 1 ? FStore : FRecall;

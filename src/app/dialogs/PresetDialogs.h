@@ -84,7 +84,8 @@ class TfmStoreName : public TDialogForm
         FStore = store;
         FRecall = recall;
     }
-    void SetNameText(const QString& name);
+    // The listed name's bytes, shown as text.
+    void SetNameBytes(const std::string& bytes);
     void SetPresetIndex(int v) { FPresetIndex = v; }
     int PresetIndex() const { return FPresetIndex; }
     void SetStoreMode(int v) { FStoreMode = v; }
@@ -100,6 +101,7 @@ class TfmStoreName : public TDialogForm
 
   private:
     LLinkSession& FSession;
+    std::string FShownBytes;
     int FPresetIndex = 0;
     int FStoreMode = 1;
     TfmPresetList* FStore = nullptr;

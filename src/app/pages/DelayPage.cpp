@@ -166,7 +166,7 @@ void DelayPage::cvdDelayInAExit(fw::TControl* Sender)
 void DelayPage::TypedDelay(fw::TControl* Sender)
 {
     Channel* c = Of(Sender);
-    if (!c)
+    if (!c || !c->edit->Typed())
         return;
     const int unit = DelayUnit();
     const std::optional<int> samples = ParseTypedDelay(c->edit->Text(), unit, c->fader->Max());

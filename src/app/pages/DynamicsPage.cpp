@@ -417,7 +417,7 @@ void DynamicsPage::DynTypedDecibel(DynKind kind, fw::TControl* Sender, bool knee
 {
     auto* e = dynamic_cast<Edit*>(Sender);
     Channel* c = Of(kind, Sender);
-    if (!e || !c)
+    if (!e || !c || !e->Typed())
         return;
     std::optional<int> next;
     if (knee) {
@@ -445,7 +445,7 @@ void DynamicsPage::DynTypedTime(DynKind kind, fw::TControl* Sender, int paramete
 {
     auto* e = dynamic_cast<Edit*>(Sender);
     Channel* c = Of(kind, Sender);
-    if (!e || !c)
+    if (!e || !c || !e->Typed())
         return;
     Fader* f = c->params[std::size_t(parameter)].fader;
     const std::optional<int> next = TypedTime(e->Text(), f->Min(), f->Max(), f->Position());
@@ -461,7 +461,7 @@ void DynamicsPage::DynTypedRatio(fw::TControl* Sender)
 {
     auto* e = dynamic_cast<Edit*>(Sender);
     Channel* c = Of(DynKind::Comp, Sender);
-    if (!e || !c)
+    if (!e || !c || !e->Typed())
         return;
     TUpDown& u = *c->params[kCompRatio].upDown;
     const std::optional<int> next = TypedRatio(e->Text(), u.Position());

@@ -178,7 +178,7 @@ void MatrixPage::TypedMix(fw::TControl* Sender, int output)
 {
     auto* edit = dynamic_cast<fx::TRoundEdit*>(Sender);
     Mix* m = MixOf(edit, output);
-    if (!m)
+    if (!m || !edit->Typed())
         return;
     TUpDown* u = m->gain;
     const std::optional<int> p = ParseTypedMix(edit->Text());

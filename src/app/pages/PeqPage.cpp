@@ -174,16 +174,20 @@ void PeqPage::Connect()
         c.freqEdit->OnKeyDown = [this](fw::TControl* s, fw::Word& key, fw::TShiftState shift) {
             cvdEqFreqInAKeyDown(s, key, shift);
         };
-        // The panel texts take no typed value: Enter or leaving an edit shows the faders' values again.
+        // The panel texts take no typed value: Enter or leaving an edit with a typed text shows the
+        // faders' values again.
         for (fx::TRoundEdit* e : {c.freqEdit, c.qEdit, c.gainEdit}) {
             auto old = e->OnKeyDown;
-            e->OnKeyDown = [this, old, ch](fw::TControl* s, fw::Word& key, fw::TShiftState shift) {
+            e->OnKeyDown = [this, old, ch, e](fw::TControl* s, fw::Word& key, fw::TShiftState shift) {
                 if (old)
                     old(s, key, shift);
-                if (key == fw::VK_RETURN)
+                if (key == fw::VK_RETURN && e->Typed())
                     ShowPeqPanelTexts(ch);
             };
-            e->OnExit = [this, ch](fw::TControl*) { ShowPeqPanelTexts(ch); };
+            e->OnExit = [this, ch, e](fw::TControl*) {
+                if (e->Typed())
+                    ShowPeqPanelTexts(ch);
+            };
         }
         c.reset->OnClick = [this](fw::TControl* s) { vrbEqResetInAClick(s); };
         c.bypass->OnClick = [this](fw::TControl* s) { vrbEqBypassInAClick(s); };

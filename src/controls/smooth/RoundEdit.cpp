@@ -422,7 +422,7 @@ bool TRoundControlPanel::event(QEvent* e)
 
 // ---- inner edit ----
 
-TEmptyEdit::TEmptyEdit(TRoundEdit* owner) : QLineEdit(owner), FOwner(owner)
+TEmptyEdit::TEmptyEdit(TRoundEdit* owner) : TTypedBox(owner), FOwner(owner)
 {
     setFrame(false);
     setFixedHeight(18);
@@ -659,6 +659,13 @@ void TRoundEdit::UpdateFocusPolicy()
         FEdit->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::ClickFocus);
     else
         setFocusPolicy(FTabStop && FEditEnabled ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TRoundEdit::DoExit()
+{
+    if (const QWidget* now = QApplication::focusWidget(); now && now->window() != window())
+        return;
+    TRoundControlPanel::DoExit();
 }
 
 void TRoundEdit::TextChanged()

@@ -7,6 +7,7 @@
 #include "controls/smooth/Pictures.h"
 #include "framework/Control.h"
 #include "framework/ImageList.h"
+#include "framework/TypedBox.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -158,7 +159,7 @@ class TRoundControlPanel : public TRoundPanel
 class TRoundEdit;
 
 // The inner edit: a borderless line edit that shows a grey hint while empty.
-class TEmptyEdit : public QLineEdit
+class TEmptyEdit : public fw::TTypedBox
 {
   public:
     explicit TEmptyEdit(TRoundEdit* owner);
@@ -197,6 +198,8 @@ class TRoundEdit : public TRoundControlPanel
 
     QString Text() const { return FEdit ? FEdit->text() : FText; }
     void SetText(const QString& value);
+    // Whether the text is one a person typed, not the one last shown from code (fw::TTypedBox).
+    bool Typed() const { return FEdit && FEdit->Typed(); }
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment value);
     bool ReadOnly() const { return FEdit ? FEdit->isReadOnly() : FReadOnly; }
@@ -236,6 +239,8 @@ class TRoundEdit : public TRoundControlPanel
     void LayoutContent() override;
     void FontChanged() override;
     void Resized() override { LayoutContent(); }
+    // The focus going to another window is that window taking the activation, not the box left.
+    void DoExit() override;
     bool RimFiresEvents() const override { return false; }
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

@@ -1,0 +1,335 @@
+// The typed boxes of the main window and its name dialogs: a box left or confirmed with the text it
+// showed changes nothing and sends nothing, a window that loses the activation leaves no box, and a
+// typed text is taken once, the same when the box is left as by Enter.
+#include "TestApp.h"
+#include "WindowFixture.h"
+#include "app/dialogs/DeviceDialogs.h"
+#include "app/dialogs/NameDialogs.h"
+#include "app/kit/MainLayout.h"
+#include "app/main/MainControls.h"
+#include "app/main/MainSessionView.h"
+#include "app/main/TfmMain.h"
+#include "base/CodePage.h"
+#include "controls/panels/SkBmpButton.h"
+#include "controls/smooth/RoundEdit.h"
+#include "eq/TMyPEQType8.h"
+#include "framework/TypedBox.h"
+#include "model/LUnitControl.h"
+#include "proto/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+using namespace app;
+
+namespace
+{
+
+using Sent = testapp::SentFrame;
+
+bool SameModel(const ParamImage& a, const ParamImage& b)
+{
+    return std::memcmp(&a, &b, sizeof(ParamImage)) == 0;
+}
+
+// Settings apart from the defaults: Q indices band by band and channel by channel, delays that the
+// metre and foot texts show cut (1440 samples read back from metres as 1439). With links, InA leads
+// InB and Out1 leads Out2.
+ParamImage OddModel(bool links)
+{
+    ParamImage m = LUnitControl::DefaultImage();
+    // The members' bands differ from their leaders'.
+    for (int i = 0; i < kInputCount; ++i)
+        for (int b = 0; b < kInputPeqBands; ++b)
+            m.inputs[i].peq[b].q = uint16_t((37 + 9 * b + 5 * i) % 101);
+    for (int j = 0; j < kOutputCount; ++j)
+        for (int b = 0; b < kOutputPeqBands; ++b)
+            m.outputs[j].peq[b].q = uint16_t((37 + 9 * b + 5 * j) % 101);
+    m.inputs[1].delay = 960;
+    m.inputs[2].delay = 1440;
+    m.outputs[0].delay = 1441;
+    m.outputs[3].delay = 1920;
+    for (int i = 0; i < kInputCount; ++i)
+        m.inputs[i].link = uint16_t(1u << i);
+    for (int j = 0; j < kOutputCount; ++j)
+        m.outputs[j].link = uint16_t(1u << j);
+    if (links) {
+        m.inputs[0].link = 0b011;
+        m.inputs[1].link = 0;
+        m.outputs[0].link = 0b11;
+        m.outputs[1].link = 0;
+    }
+    return m;
+}
+
+// A box of one kind, on the page its button shows: a round edit by name, or a band-table cell (row and
+// column 0..2 of the table named).
+struct Box {
+    const char* name;
+    const char* page;
+    const char* control;
+    int row = -1, column = -1;
+};
+
+class Boxes : public testapp::WindowFixture
+{
+  protected:
+    void SetUp() override
+    {
+        SetCodePage(CodePage::Windows1252);
+        w->show();
+        QApplication::setActiveWindow(w);
+        Load(false);
+    }
+    void TearDown() override { SetCodePage(CodePage::Windows1252); }
+    // The model shown, on the Gain page, nothing sent.
+    static void Load(bool links, int delayUnit = 0)
+    {
+        w->Unit()->StoreImage(OddModel(links));
+        w->Unit()->SetDelayUnit(uint16_t(delayUnit));
+        w->View().ShowAllParams();
+        ShowPage("rzbMenuGain");
+        QApplication::processEvents();
+        sent.clear();
+        modal.clear();
+    }
+    static void ShowPage(const char* button)
+    {
+        auto* b = w->Get<sk::TSkBmpButton>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->SetDown(true);
+        w->rzbMenuInAClick(b);
+        QApplication::processEvents();
+    }
+    static fx::TRoundEdit* Round(const char* name)
+    {
+        return w->Get<fx::TRoundEdit>(QString::fromLatin1(name));
+    }
+    static QWidget* Focused() { return QApplication::focusWidget(); }
+    static fw::TTypedBox* EditOf(const Box& b)
+    {
+        if (b.column < 0)
+            return Round(b.control)->InnerEdit();
+        auto* peq = w->Get<eq::TMyPEQType8>(QString::fromLatin1(b.control));
+        return b.column == 0   ? peq->FreqEdit(b.row)
+               : b.column == 1 ? peq->QEdit(b.row)
+                               : peq->GainEdit(b.row);
+    }
+    static void Tab()
+    {
+        testapp::Key(Focused(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    static void Focus(QWidget* box)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+};
+
+// One box of every kind, with a text a person might type into it and the frames that text sends.
+struct BoxKind {
+    Box box;
+    const char* typed;
+    size_t frames;
+};
+const BoxKind kKinds[] = {
+    {{"band frequency cell", "rzbMenuInA", "peqPeqInA", 3, 0}, "2k", 1},
+    {{"band Q cell", "rzbMenuInA", "peqPeqInA", 4, 1}, "2.5", 1},
+    {{"band gain cell", "rzbMenuOut1", "peqPeqOut1", 2, 2}, "-3.5", 1},
+    {{"band panel Q box (takes no typed value)", "rzbMenuInB", "cvdEqBwInB"}, "3", 0},
+    {{"delay box", "rzbMenuDelay", "cvdDelayInC"}, "12.5", 1},
+    {{"compressor attack", "rzbMenuComp", "cvdCompAttackOut1"}, "60", 1},
+    {{"compressor ratio", "rzbMenuComp", "cvdCompRatioOut2"}, "1:4", 1},
+    {{"compressor knee", "rzbMenuComp", "cvdCompKneeOut3"}, "3", 1},
+    {{"limiter threshold", "rzbMenuLimit", "cvdLimitThresholdOut4"}, "-10", 1},
+    {{"gate hold", "rzbMenuGate", "cvdGateHoldInB"}, "250", 1},
+    {{"matrix mix", "rzbMenuMatrix", "cvdBMatrixOut2"}, "-6", 1},
+};
+
+} // namespace
+
+// Tab walks the whole window from the page's button and back, through every box of the page, typing
+// nothing: no frame, the model as it was, with links and without, in every delay unit.
+TEST_F(Boxes, TabRoundTypingNothingChangesAndSendsNothing)
+{
+    const char* pages[] = {"rzbMenuInA",  "rzbMenuInB",  "rzbMenuInC",   "rzbMenuOut1", "rzbMenuOut2",
+                           "rzbMenuOut4", "rzbMenuComp", "rzbMenuLimit", "rzbMenuGate", "rzbMenuMatrix"};
+    for (bool links : {false, true}) {
+        auto round = [&](const char* page, int unit) {
+            SCOPED_TRACE(std::string(page) + (links ? ", links" : ", no links") + ", delay unit " +
+                         std::to_string(unit));
+            Load(links, unit);
+            ShowPage(page);
+            QWidget* start = w->Get<sk::TSkBmpButton>(QString::fromLatin1(page));
+            Focus(start);
+            ASSERT_EQ(Focused(), start);
+            const ParamImage before = w->Unit()->GetImage();
+            int boxes = 0;
+            for (int steps = 0; steps < 1000; ++steps) {
+                Tab();
+                if (Focused() == start)
+                    break;
+                if (dynamic_cast<fw::TTypedBox*>(Focused()))
+                    ++boxes;
+            }
+            EXPECT_EQ(Focused(), start) << "the round came back to the page's button";
+            EXPECT_GT(boxes, 0) << "the round passed the page's boxes";
+            EXPECT_EQ(sent.size(), 0u);
+            EXPECT_TRUE(SameModel(before, w->Unit()->GetImage()));
+        };
+        for (const char* page : pages)
+            round(page, 0);
+        for (int unit : {0, 1, 2})
+            round("rzbMenuDelay", unit);
+    }
+}
+
+// Each kind of box entered and left a few times, by Tab and by the focus going to another control:
+// nothing changes, nothing is sent (the delay box in every unit).
+TEST_F(Boxes, FocusInAndOutOfEachKindChangesNothing)
+{
+    for (const BoxKind& k : kKinds) {
+        const bool delay = std::string(k.box.page) == "rzbMenuDelay";
+        for (int unit : delay ? std::vector<int>{0, 1, 2} : std::vector<int>{0}) {
+            SCOPED_TRACE(std::string(k.box.name) + ", delay unit " + std::to_string(unit));
+            Load(true, unit);
+            ShowPage(k.box.page);
+            fw::TTypedBox* box = EditOf(k.box);
+            ASSERT_NE(box, nullptr);
+            const ParamImage before = w->Unit()->GetImage();
+            const QString shown = box->text();
+            for (int i = 0; i < 3; ++i) {
+                Focus(box);
+                ASSERT_EQ(Focused(), box);
+                Tab();
+                Focus(box);
+                Focus(w->Get<sk::TSkBmpButton>(QString::fromLatin1(k.box.page)));
+            }
+            EXPECT_EQ(sent.size(), 0u);
+            EXPECT_TRUE(SameModel(before, w->Unit()->GetImage()));
+            EXPECT_EQ(box->text(), shown);
+        }
+    }
+}
+
+// The window losing the activation and getting it back, to another program and to another window of
+// this one, leaves no box: nothing is taken then, a typed text stays typed, and it is taken once when
+// the box is left.
+TEST_F(Boxes, DeactivatedWindowLeavesNoBox)
+{
+    QWidget other;
+    auto* otherEdit = new QLineEdit(&other);
+    other.show();
+    auto deactivate = [&] {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&other);
+        otherEdit->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(Focused(), otherEdit);
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    };
+    for (const BoxKind& k : kKinds) {
+        SCOPED_TRACE(k.box.name);
+        Load(false);
+        ShowPage(k.box.page);
+        fw::TTypedBox* box = EditOf(k.box);
+        ASSERT_NE(box, nullptr);
+        const ParamImage before = w->Unit()->GetImage();
+        Focus(box);
+        deactivate();
+        EXPECT_EQ(sent.size(), 0u) << "nothing typed";
+        testapp::TypeOver(box, QString::fromLatin1(k.typed));
+        deactivate();
+        deactivate();
+        EXPECT_EQ(sent.size(), 0u) << "typed, not yet left";
+        EXPECT_TRUE(SameModel(before, w->Unit()->GetImage()));
+        EXPECT_EQ(box->text(), QString::fromLatin1(k.typed));
+        Focus(box);
+        Tab();
+        deactivate();
+        EXPECT_EQ(sent.size(), k.frames) << "left once";
+    }
+}
+
+// A typed value left by Tab is taken as Enter takes it: one stored value and one frame, and leaving
+// after Enter takes nothing more.
+TEST_F(Boxes, TypedValueLeftIsTakenOnceAsByEnter)
+{
+    for (const BoxKind& k : kKinds) {
+        SCOPED_TRACE(k.box.name);
+        auto run = [&](bool enter) {
+            Load(false);
+            ShowPage(k.box.page);
+            fw::TTypedBox* box = EditOf(k.box);
+            Focus(box);
+            testapp::TypeOver(box, QString::fromLatin1(k.typed));
+            if (enter)
+                testapp::Key(box, Qt::Key_Return);
+            Tab();
+            Focus(box);
+            Tab();
+            return std::make_pair(sent, w->Unit()->GetImage());
+        };
+        const auto [byEnter, enteredModel] = run(true);
+        const auto [byLeaving, leftModel] = run(false);
+        EXPECT_EQ(byEnter.size(), k.frames);
+        EXPECT_EQ(byLeaving, byEnter);
+        EXPECT_TRUE(SameModel(enteredModel, leftModel));
+        EXPECT_EQ(SameModel(leftModel, OddModel(false)), k.frames == 0) << "the typed value is stored";
+    }
+}
+
+// A channel name the code page cannot show comes back from the one-channel dialog's OK, nothing typed,
+// as the model's own bytes (not as '?'); the name list keeps it.
+TEST_F(Boxes, NameDialogsKeepNamesTheCodePageCannotShow)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CodePage view;
+    };
+    const Case cases[] = {
+        {"Café stored in English, viewed in Chinese", Utf8ToCodePage("Café", CodePage::Windows1252),
+         CodePage::Gbk},
+        {"GBK extension bytes viewed in English", Utf8ToCodePage("丂丄", CodePage::Gbk),
+         CodePage::Windows1252},
+        {"a lone lead byte from the device", "AB\x81", CodePage::Gbk},
+    };
+    TfmChannelName& one = *w->DeviceDialogs()->fmChannelName;
+    TfmChNameList& list = *w->DeviceDialogs()->fmChNameList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<uint8_t, 8> field{};
+        std::copy(c.bytes.begin(), c.bytes.end(), field.begin());
+        w->Unit()->SetChannelName(5, field);
+        SetCodePage(c.view);
+        w->View().ShowAllParams();
+        sent.clear();
+        auto* label = w->Get<fw::TControl>(QStringLiteral("lbMatrixChNameOut3"));
+        ASSERT_TRUE(label->OnClick);
+        label->OnClick(label);
+        ASSERT_TRUE(one.edName->Text().contains(u'?')) << "the page cannot show it";
+        one.btnOKClick();
+        std::vector<uint8_t> own(field.begin(), field.end());
+        own.insert(own.begin(), 5);
+        EXPECT_EQ(sent, (std::vector<Sent>{{proto::kChannelName, own, true}}));
+        const auto kept = w->Unit()->GetChannelName(5);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), field.begin()));
+
+        sent.clear();
+        list.ShowModal();
+        list.btnOKClick();
+        EXPECT_EQ(sent.size(), 0u) << "the list sends no name left as shown";
+        SetCodePage(CodePage::Windows1252);
+    }
+}
