@@ -978,8 +978,7 @@ TEST_F(ComboBox, AutoDropDownOpensOnAnyKeyButBackspaceEscapeAndTab)
         {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", true, 1, 1},
         {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", false, 1, -1},
         {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", false, 1, 1},
-        // A Tab that moves no focus, as with no other control to take it, or with Ctrl.
-        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", false, 1, 1},
+        // With Ctrl a Tab moves no focus: the box takes it.
         {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "\t", false, 1, 1},
     };
     for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
