@@ -257,7 +257,7 @@ void TCanvas::MoveTo(int x, int y)
     FPenPos = {x, y};
 }
 
-void TCanvas::PlotLine(int x0, int y0, int x1, int y1)
+void TCanvas::PlotLine(int x0, int y0, int x1, int y1, int& n)
 {
     const bool solid = Pen.Style != psAlternate && Pen.Style != psDot;
     if (solid && (x0 == x1 || y0 == y1)) {
@@ -273,7 +273,6 @@ void TCanvas::PlotLine(int x0, int y0, int x1, int y1)
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
-    int n = 0;
     const bool alt = Pen.Style == psAlternate || Pen.Style == psDot;
     thread_local std::vector<QPoint> points;
     points.clear();
@@ -295,40 +294,50 @@ void TCanvas::PlotLine(int x0, int y0, int x1, int y1)
         FPainter.drawPoints(points.data(), int(points.size()));
 }
 
-void TCanvas::PaintLineGaps(int x0, int y0, int x1, int y1)
+void TCanvas::StrokeLines(const QPoint* points, int count, bool plotted)
 {
+    if (count < 2 || Pen.Style == psClear || Pen.Mode == pmNop)
+        return;
+    if (plotted) {
+        // The dots run on from one segment into the next.
+        int n = 0;
+        for (int i = 1; i < count; ++i)
+            PlotLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), n);
+    } else if (count == 2) {
+        FPainter.drawLine(points[0], points[1]);
+    } else {
+        FPainter.drawPolyline(points, count);
+    }
+}
+
+void TCanvas::DrawLines(const QPoint* points, int count)
+{
+    ApplyPen();
     const TPenStyle style = Pen.Style;
-    const TColor color = Pen.Color;
-    const bool dotted = Pen.Width <= 1 && (style == psAlternate || style == psDot);
-    Pen.Style = psSolid;
-    Pen.Color = BackColor;
-    ApplyPen();
-    if (dotted)
-        PlotLine(x0, y0, x1, y1);
-    else
-        FPainter.drawLine(x0, y0, x1, y1);
-    Pen.Style = style;
-    Pen.Color = color;
-    ApplyPen();
+    const bool plotted = Pen.Width <= 1 && (style == psSolid || style == psInsideFrame ||
+                                            style == psAlternate || style == psDot);
+    if (OpaqueBackground && Pen.Mode == pmCopy &&
+        (style == psDash || style == psDot || style == psDashDot || style == psDashDotDot ||
+         style == psAlternate)) {
+        // The styled line's own pixels in BackColor first, the pattern over them.
+        const TColor color = Pen.Color;
+        Pen.Style = psSolid;
+        Pen.Color = BackColor;
+        ApplyPen();
+        StrokeLines(points, count, plotted);
+        Pen.Style = style;
+        Pen.Color = color;
+        ApplyPen();
+    }
+    StrokeLines(points, count, plotted);
+    SetCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void TCanvas::LineTo(int x, int y)
 {
     Trace("LineTo", {FPenPos.X, FPenPos.Y, x, y});
-    ApplyPen();
-    if (OpaqueBackground && Pen.Mode == pmCopy &&
-        (Pen.Style == psDash || Pen.Style == psDot || Pen.Style == psDashDot || Pen.Style == psDashDotDot ||
-         Pen.Style == psAlternate))
-        PaintLineGaps(FPenPos.X, FPenPos.Y, x, y);
-    if (Pen.Style != psClear && Pen.Mode != pmNop) {
-        if (Pen.Width <= 1 && (Pen.Style == psSolid || Pen.Style == psInsideFrame ||
-                               Pen.Style == psAlternate || Pen.Style == psDot)) {
-            PlotLine(FPenPos.X, FPenPos.Y, x, y);
-        } else {
-            FPainter.drawLine(FPenPos.X, FPenPos.Y, x, y);
-        }
-    }
-    SetCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QPoint line[2] = {{FPenPos.X, FPenPos.Y}, {x, y}};
+    DrawLines(line, 2);
     FPenPos = {x, y};
 }
 
@@ -398,22 +407,25 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     SetCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void TCanvas::TracePoints(const char* name, const std::vector<TPoint>& points) const
+{
+    if (!tRecorder)
+        return;
+    TCanvasOp op;
+    op.Name = name;
+    for (const auto& p : points) {
+        op.Args.push_back(p.X);
+        op.Args.push_back(p.Y);
+    }
+    op.Pen = Pen;
+    op.Brush = Brush;
+    op.FontColor = Font.Color();
+    tRecorder->Record(op);
+}
+
 void TCanvas::Polygon(const std::vector<TPoint>& points)
 {
-    if (tRecorder) {
-        std::vector<int> flat;
-        for (const auto& p : points) {
-            flat.push_back(p.X);
-            flat.push_back(p.Y);
-        }
-        TCanvasOp op;
-        op.Name = "Polygon";
-        op.Args = std::move(flat);
-        op.Pen = Pen;
-        op.Brush = Brush;
-        op.FontColor = Font.Color();
-        tRecorder->Record(op);
-    }
+    TracePoints("Polygon", points);
     if (points.empty())
         return;
     QPolygon poly;
@@ -427,11 +439,16 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
 
 void TCanvas::Polyline(const std::vector<TPoint>& points)
 {
+    TracePoints("Polyline", points);
     if (points.empty())
         return;
-    MoveTo(points[0].X, points[0].Y);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        LineTo(points[i].X, points[i].Y);
+    // One path, so that a dashed or dotted pen's pattern runs on through the corners.
+    thread_local std::vector<QPoint> path;
+    path.clear();
+    for (const auto& p : points)
+        path.emplace_back(p.X, p.Y);
+    DrawLines(path.data(), int(path.size()));
+    FPenPos = points.back();
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)

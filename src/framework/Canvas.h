@@ -123,6 +123,7 @@ class TCanvas
     void RoundRect(int x1, int y1, int x2, int y2, int w, int h);
     void Ellipse(int x1, int y1, int x2, int y2);
     void Polygon(const std::vector<TPoint>& points);
+    // The segments through the points as one path: the pen's pattern runs on through the corners.
     void Polyline(const std::vector<TPoint>& points);
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void DrawFocusRect(const TRect& r);
@@ -148,14 +149,19 @@ class TCanvas
 
   private:
     void Trace(const char* name, std::initializer_list<int> args, const QString& text = {}) const;
+    // A call given by its points, each as two arguments.
+    void TracePoints(const char* name, const std::vector<TPoint>& points) const;
     void ApplyPen(bool cosmetic = true);
     void ApplyBrush();
     QRectF OutlineRect(int x1, int y1, int x2, int y2) const;
     void SetRasterOp();
     void SetCompositionMode(QPainter::CompositionMode mode);
-    void PlotLine(int x0, int y0, int x1, int y1);
-    // The styled line's own pixels in BackColor, which the pattern is then drawn over.
-    void PaintLineGaps(int x0, int y0, int x1, int y1);
+    // One pixel wide, end point left out; n counts the pixels stepped, for the dots' parity.
+    void PlotLine(int x0, int y0, int x1, int y1, int& n);
+    // Joined segments in the pen, as one path: a line pattern runs on through the corners.
+    void DrawLines(const QPoint* points, int count);
+    // Plotted: pixel by pixel as GDI steps a thin line; else the painter's own stroke.
+    void StrokeLines(const QPoint* points, int count, bool plotted);
 
     QPainter& FPainter;
     TPoint FPenPos;

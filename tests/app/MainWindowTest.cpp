@@ -187,8 +187,33 @@ TEST_F(MainWindowCreation, FirstFrameIsTheWholeWindowsFrame)
     }
 }
 
+// The timer the first frame starts on the fake clock: the page turns'. 0 when not one timer started.
+int TurnsTimer(fw::FakeTimerService& clock, TfmMain& w)
+{
+    const auto running = [&] {
+        // Ids count up from 1.
+        const int next = clock.Start(1 << 30, [] {});
+        clock.Stop(next);
+        std::set<int> ids;
+        for (int id = 1; id < next; ++id)
+            if (clock.IsActive(id))
+                ids.insert(id);
+        return ids;
+    };
+    const std::set<int> before = running();
+    w.show();
+    w.grab(); // the first frame
+    QApplication::processEvents();
+    std::vector<int> started;
+    for (int id : running())
+        if (!before.count(id))
+            started.push_back(id);
+    return started.size() == 1 ? started[0] : 0;
+}
+
 // The page turns are the timer service's: on the fake clock nothing is built before the first frame nor
-// while the clock stands, and each step of the clock from the first frame on builds one page.
+// while the clock stands, and each step of the clock from the first frame on builds one page. The turns'
+// timer stops once every page is built.
 TEST_F(MainWindowCreation, PageTurnsRunOnTheTimerService)
 {
     fw::FakeTimerScope clock;
@@ -200,16 +225,32 @@ TEST_F(MainWindowCreation, PageTurnsRunOnTheTimerService)
     };
     clock.Fake.Advance(1);
     EXPECT_EQ(built(), 1) << "built before the first frame";
-    w->show();
-    w->grab(); // the first frame
-    QApplication::processEvents();
+    const int turns = TurnsTimer(clock.Fake, *w);
+    ASSERT_NE(turns, 0) << "the first frame started no timer of its own";
     EXPECT_EQ(built(), 1) << "built while the clock stood";
     for (int turn = 2; turn <= kPageCount; ++turn) {
         SCOPED_TRACE(turn);
+        EXPECT_TRUE(clock.Fake.IsActive(turns));
         clock.Fake.Advance(1);
         EXPECT_EQ(built(), turn);
     }
     EXPECT_TRUE(w->PagesBuilt());
+    EXPECT_FALSE(clock.Fake.IsActive(turns)) << "the turns' timer runs on";
+    w->hide();
+}
+
+// Every page built at once by a look-up after the first frame: the next turn finds nothing to build and
+// stops the timer.
+TEST_F(MainWindowCreation, PageTurnsStopWhenALookUpBuiltEveryPage)
+{
+    fw::FakeTimerScope clock;
+    clock.Fake.Advance(1);
+    const int turns = TurnsTimer(clock.Fake, *w);
+    ASSERT_NE(turns, 0) << "the first frame started no timer of its own";
+    EXPECT_NE(w->FindComponent(QStringLiteral("rzgParamOut6")), nullptr);
+    ASSERT_TRUE(w->PagesBuilt());
+    clock.Fake.Advance(1);
+    EXPECT_FALSE(clock.Fake.IsActive(turns)) << "the turns' timer runs on";
     w->hide();
 }
 

@@ -9,9 +9,11 @@
 #include "chart/view/XYPlot.h"
 #include "support/RecordingCanvas.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 using namespace chart;
 using namespace charttest;
@@ -49,12 +51,16 @@ class StripChannelTest : public ::testing::Test
         c->Draw(scratch.canvas, fw::clBlack);
         return true;
     }
-    // The lines drawn, each as its two ends.
+    // The lines drawn, each as its two ends: a polyline's segments one by one.
     static std::vector<std::vector<int>> Lines(const testsupport::RecordingCanvas& rec)
     {
         std::vector<std::vector<int>> out;
-        for (const auto& op : rec.Named("LineTo"))
-            out.push_back(op.Args);
+        for (const auto& op : rec.Ops)
+            if (std::strcmp(op.Name, "LineTo") == 0)
+                out.push_back(op.Args);
+            else if (std::strcmp(op.Name, "Polyline") == 0)
+                for (std::size_t i = 2; i + 1 < op.Args.size(); i += 2)
+                    out.push_back({op.Args[i - 2], op.Args[i - 1], op.Args[i], op.Args[i + 1]});
         return out;
     }
 
@@ -458,6 +464,92 @@ TEST(StripChannelTrace, DashedGapsTakeTheBackgroundColour)
         row.style(*c);
         ExpectTraceGapsTakeTheBackground(chart);
     }
+}
+
+// The pieces of a pattern drawn in one colour: its groups of touching pixels (diagonal neighbours
+// touch).
+namespace
+{
+int PatternPieces(const QImage& image, fw::TColor colour)
+{
+    const Found found = PixelsOf(image, colour);
+    std::set<std::pair<int, int>> left;
+    for (const QPoint& p : found.points)
+        left.insert({p.x(), p.y()});
+    int pieces = 0;
+    while (!left.empty()) {
+        ++pieces;
+        std::vector<std::pair<int, int>> todo{*left.begin()};
+        left.erase(left.begin());
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const auto it = left.find({x + dx, y + dy});
+                    if (it != left.end()) {
+                        todo.push_back(*it);
+                        left.erase(it);
+                    }
+                }
+        }
+    }
+    return pieces;
+}
+} // namespace
+
+// A curve is drawn column by column, but its pen's pattern runs on along it: a dashed or dotted
+// spline, polynomial or rational trace shows as many dashes or dots as a straight trace of the same
+// line in the same pen.
+TEST(StripChannelTrace, PatternedCurvesKeepTheirDashes)
+{
+    EnsureApp();
+    MetricsScope metrics;
+    const struct Pen {
+        const char* name;
+        TcPlotLineStyle style;
+        int width;
+    } pens[] = {{"dashed", iplsDash, 1},
+                {"dotted", iplsDot, 1},
+                {"dash-dot", iplsDashDot, 1},
+                {"wide dashes", iplsDash, 3}};
+    const struct Line {
+        const char* name;
+        double rise;
+    } lines[] = {{"flat", 0}, {"rising", 0.7}};
+    const TcPlotInterpolationStyle curves[] = {ipistCubicSpline, ipistPolynomial, ipistRational};
+    auto pieces = [](TcPlotInterpolationStyle style, const Pen& pen, const Line& line,
+                     std::vector<double> xs) {
+        TcPlot chart;
+        chart.SetBounds(0, 0, 400, 300);
+        for (TcPlotAxis* a :
+             {static_cast<TcPlotAxis*>(chart.GetXAxis(0)), static_cast<TcPlotAxis*>(chart.GetYAxis(0))}) {
+            a->SetTrackingEnabled(false);
+            a->SetMinSpan(0, 100);
+            a->SetGridLinesVisible(false);
+        }
+        TcPlotChannel* c = chart.GetChannel(0);
+        c->SetColor(Red);
+        c->SetTraceLineStyle(pen.style);
+        c->SetTraceLineWidth(pen.width);
+        c->SetInterpolationStyle(style);
+        // Bowed by a few pixels (a rational curve through points in a line meets a pole): about the
+        // chord's length.
+        for (double x : xs)
+            c->AddXY(x, 15 + line.rise * x + 0.001 * (x - 50) * (x - 50));
+        return PatternPieces(chart.PaintToImage(), Red);
+    };
+    for (const Pen& pen : pens)
+        for (const Line& line : lines) {
+            SCOPED_TRACE(std::string(pen.name) + ", " + line.name);
+            const int straight = pieces(ipistStraightLine, pen, line, {3, 97});
+            ASSERT_GT(straight, 10) << "the straight trace shows its pattern";
+            for (TcPlotInterpolationStyle curve : curves) {
+                SCOPED_TRACE(int(curve));
+                const int got = pieces(curve, pen, line, {3, 20, 41, 60, 79, 97});
+                EXPECT_NEAR(got, straight, std::max(2, straight / 10));
+            }
+        }
 }
 
 TEST_F(StripChannelTest, StepTraceCarriesTheLastLevelToTheAxisEnd)

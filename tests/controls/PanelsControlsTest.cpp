@@ -962,7 +962,7 @@ TEST_F(ComboBox, AutoDropDownOpensOnATypedKeyAndTabClosesTheList)
 }
 
 // With an item chosen, so that a key taken while the list is open would choose from it.
-TEST_F(ComboBox, AutoDropDownOpensOnAnyKeyButBackspaceAndEscape)
+TEST_F(ComboBox, AutoDropDownOpensOnAnyKeyButBackspaceEscapeAndTab)
 {
     struct Case {
         const char* name;
@@ -978,6 +978,8 @@ TEST_F(ComboBox, AutoDropDownOpensOnAnyKeyButBackspaceAndEscape)
         {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", true, 1, 1},
         {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", false, 1, -1},
         {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", false, 1, 1},
+        // With Ctrl a Tab moves no focus: the box takes it.
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "\t", false, 1, 1},
     };
     for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
         for (const Case& row : cases) {

@@ -251,6 +251,11 @@ TEST(Control, PressEndsWithItsReleaseOrWhenTheWindowLosesTheMouse)
              testapp::Mouse(&c, QEvent::MouseButtonRelease, 25, 5, Qt::RightButton, Qt::LeftButton);
          },
          V{"down 5,5", "drag 20,5"}, true},
+        {"a release of another button, its own found up",
+         [](TForm&, TControl& c) {
+             testapp::Mouse(&c, QEvent::MouseButtonRelease, 25, 5, Qt::RightButton, Qt::NoButton);
+         },
+         V{"down 5,5", "drag 20,5", "up -1,-1"}, false},
         {"a modal window over the form", [](TForm&, TControl& c) { testapp::ModalWindowComesAndGoes(&c); },
          V{"down 5,5", "drag 20,5", "up -1,-1"}, false},
         {"another window activated",

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The floors checks of scripts/layers (the chart's and the app's) over small trees: an arrow up fails,
-whichever file and floor it comes from; an arrow down passes; an include that climbs with ../ fails,
-up or down, between floors or between layers."""
+"""The checks of scripts/layers over small trees: an arrow up fails, between floors (the chart's and the
+app's) or between layers, whichever file and floor it comes from and in whichever include form; an arrow
+down passes; an include that climbs with ../ fails, up or down, between floors or between layers."""
 import os
 import shutil
 import subprocess
@@ -25,6 +25,7 @@ def tree(files):
         for floor in floors:
             os.makedirs(os.path.join(top, "src", folder, floor))
     for path, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(top, path)), exist_ok=True)
         with open(os.path.join(top, path), "w", encoding="utf-8") as f:
             f.write(text)
     return top
@@ -70,6 +71,20 @@ CASES = [
     ("climbing after a spaced hash", {"src/app/pages/A.cpp": '  #  include "app/kit/../../app/main/B.h"\n'}, 1,
      "climbs with ../"),
     ("climbing from the entry point", {"src/app/A.cpp": '#include "../app/main/B.h"\n'}, 1, "climbs with ../"),
+    ("a page up to the window in angle brackets", {"src/app/pages/A.cpp": "#include <app/main/TfmMain.h>\n"}, 1,
+     "pages is below main"),
+    ("a page up to the window after a spaced hash", {"src/app/pages/A.cpp": '# include "app/main/TfmMain.h"\n'}, 1,
+     "pages is below main"),
+    ("a chart floor up, spaced and angled", {"src/chart/axes/A.cpp": "  #  include<chart/io/B.h>\n"}, 1,
+     "axes is below io"),
+    ("the rules up to the window in angle brackets", {"src/rules/A.cpp": "#include <app/main/TfmMain.h>\n"}, 1,
+     "rules may not use app"),
+    ("the rules up to the window after a spaced hash", {"src/rules/A.cpp": '# include "app/main/TfmMain.h"\n'}, 1,
+     "rules may not use app"),
+    ("the rules on the base in angle brackets", {"src/rules/A.cpp": "#include <base/B.h>\n"}, 0,
+     "every include is one the table allows"),
+    ("a system header in angle brackets", {"src/rules/A.cpp": "#include <sys/socket.h>\n"}, 0,
+     "every include is one the table allows"),
     ("dots inside a name", {"src/app/pages/A.cpp": '#include "app/kit/B..h"\n#include "app/kit/..C.h"\n'}, 0,
      "every app include runs down"),
 ]

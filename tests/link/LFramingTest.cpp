@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "link/LFramer.h"
@@ -258,6 +259,45 @@ TEST(LSendQueue, DroppingTheRequestsKeepsTheEditsAndOperationsInOrder)
     EXPECT_EQ(std::vector<BSTM>(q.Frames().begin(), q.Frames().end()),
               (std::vector<BSTM>{Gain(3, 1), Op(proto::kCopy, 1), Gain(4, 9), Gain(5, 3),
                                  Op(proto::kDisconnect, 0)}));
+}
+
+// The polls go from wherever they wait, the head of the queue among them, and what stays keeps its order
+// and its kind: an edit queued after the drop still replaces its waiting edit.
+TEST(LSendQueue, DroppingTheRequestsTakesThemFromEveryPlace)
+{
+    const BSTM idle = BuildFrame(CM_MCS_CMD(1, proto::kIdle));
+    struct Case {
+        const char* name;
+        std::vector<Q> queued;
+        std::vector<BSTM> kept;
+    };
+    const Case cases[] = {
+        {"a poll at the head", {{"l", Levels(), false}, {"g3", Gain(3, 1), false}}, {Gain(3, 1)}},
+        {"polls alone", {{"l", Levels(), false}, {"idle", idle, false}}, {}},
+        {"a poll at each end",
+         {{"idle", idle, false},
+          {"copy", Op(proto::kCopy, 1), true},
+          {"g3", Gain(3, 1), false},
+          {"l", Levels(), false}},
+         {Op(proto::kCopy, 1), Gain(3, 1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LSendQueue q;
+        ASSERT_TRUE(q.Queue(Op(proto::kCopy, 2), true).has_value()); // outstanding
+        for (const Q& e : c.queued)
+            q.Queue(e.frame, e.noCoalesce);
+        q.DropRequests();
+        EXPECT_EQ(std::vector<BSTM>(q.Frames().begin(), q.Frames().end()), c.kept);
+        q.Queue(Gain(3, 9), false);
+        std::vector<BSTM> want = c.kept;
+        const auto g3 = std::find(want.begin(), want.end(), Gain(3, 1));
+        if (g3 != want.end())
+            *g3 = Gain(3, 9);
+        else
+            want.push_back(Gain(3, 9));
+        EXPECT_EQ(std::vector<BSTM>(q.Frames().begin(), q.Frames().end()), want);
+    }
 }
 
 // A reply answers its request when its code, and the address it repeats, say so; the answers of

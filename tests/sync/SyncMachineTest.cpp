@@ -776,6 +776,39 @@ TEST(SyncHostileRead, ABadAnswerEndsTheLinkAndAnotherNumberIsIgnored)
     }
 }
 
+// The device's preset number runs from 0 (the factory preset) to 20 (the last user preset): the read
+// takes each of them and refuses the first number past them.
+TEST(SyncHostileRead, ThePresetNumberIsTakenUpToTheLastPreset)
+{
+    struct Case {
+        const char* name;
+        uint8_t number;
+        bool taken;
+    } cases[] = {
+        {"the factory preset", 0, true},
+        {"the first user preset", 1, true},
+        {"the last user preset", 20, true},
+        {"past the last preset", 21, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InProcessDevice device;
+        device.State.SetImage(SampleImage(8));
+        device.Override[20] = {c.number};
+        SyncRig rig;
+        rig.Exchange = std::ref(device);
+        rig.Connect();
+        rig.Advance(500);
+        EXPECT_EQ(rig.HasEvent("info SID_INFO_ERROR_READ"), !c.taken);
+        EXPECT_EQ(rig.Machine.Online(), c.taken);
+        EXPECT_FALSE(rig.Machine.Busy());
+        if (c.taken) {
+            EXPECT_EQ(rig.Machine.PresetNumber(), c.number);
+            EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.State.Image()));
+        }
+    }
+}
+
 // A later read (a recall, a resync) that gets a reply it cannot use ends the read only: the link stays.
 TEST(SyncHostileRead, ABadAnswerInALaterReadEndsTheReadOnly)
 {

@@ -201,6 +201,9 @@ class TcPlotChannel : public TcPlotChannelOPC
     void DrawFastTrace(TCanvas& Canvas, bool R);
     void DrawCurveTrace(TCanvas& Canvas, bool R);
     void DrawCurveRun(TCanvas& Canvas, bool R, std::vector<double> X, std::vector<double> Y);
+    // The curve over the pixel columns p0 .. p1, each visible stretch of it one path.
+    void DrawCurveColumns(TCanvas& Canvas, bool R, int p0, int p1,
+                          const std::function<double(double)>& curve);
     void DrawStepTrace(TCanvas& Canvas, bool R);
     void DrawDigitalTrace(TCanvas& Canvas, bool R);
     void DrawOpenClose(TCanvas& Canvas);

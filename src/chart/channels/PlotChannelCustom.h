@@ -267,6 +267,9 @@ class TcPlotChannelCustom : public TcPlotManagerObject
     // One segment in axis values; with YInPercent the Y values are percent of data view 0.
     void DrawClippedLine(TCanvas& Canvas, bool XYAxesReversed, double X1, double Y1, double X2, double Y2,
                          bool YInPercent);
+    // The pixels DrawClippedLine would join, in the order given; false when nothing of it shows.
+    bool ClippedLine(bool XYAxesReversed, double X1, double Y1, double X2, double Y2, bool YInPercent,
+                     TPoint& From, TPoint& To);
     static double InterpolateYAtX(double X1, double Y1, double X2, double Y2, double X);
     static double InterpolateXAtY(double X1, double Y1, double X2, double Y2, double Y);
     // Moves the ends of a segment outside YMin..YMax onto that range along the segment.

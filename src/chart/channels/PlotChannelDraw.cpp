@@ -188,10 +188,23 @@ void TcPlotChannelCustom::ClipToYRange(double& x1, double& y1, double& x2, doubl
 void TcPlotChannelCustom::DrawClippedLine(TCanvas& Canvas, bool XYAxesReversed, double X1, double Y1,
                                           double X2, double Y2, bool YInPercent)
 {
+    TPoint from, to;
+    if (!ClippedLine(XYAxesReversed, X1, Y1, X2, Y2, YInPercent, from, to))
+        return;
+    // Drawn from the lower X value.
+    if (X2 < X1)
+        std::swap(from, to);
+    Canvas.MoveTo(from.X, from.Y);
+    Canvas.LineTo(to.X, to.Y);
+}
+
+bool TcPlotChannelCustom::ClippedLine(bool XYAxesReversed, double X1, double Y1, double X2, double Y2,
+                                      bool YInPercent, TPoint& From, TPoint& To)
+{
     TcPlotAxis* xa = GetXAxis();
     TcPlotAxis* ya = GetYAxis();
     if (!xa || (!ya && !YInPercent))
-        return;
+        return false;
     double x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
     if (x2 < x1) {
         std::swap(x1, x2);
@@ -209,7 +222,7 @@ void TcPlotChannelCustom::DrawClippedLine(TCanvas& Canvas, bool XYAxesReversed, 
               (YMin <= y2 && y2 <= YMax);
     }
     if (!xIn || !yIn)
-        return;
+        return false;
     const double ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;
     if (x1 < XMin) {
         y1 = InterpolateYAtX(ox1, oy1, ox2, oy2, XMin);
@@ -231,26 +244,25 @@ void TcPlotChannelCustom::DrawClippedLine(TCanvas& Canvas, bool XYAxesReversed, 
     if (!ClipToAxes())
         on1 = on2 = true;
     if (!on1 || !on2)
-        return;
+        return false;
     const int px1 = xa->PositionToPixels(x1), px2 = xa->PositionToPixels(x2);
     int py1, py2;
     if (YInPercent) {
         const TcPlotDataArea* dv = FOwner ? FOwner->Master().FirstDataArea() : nullptr;
         if (!dv)
-            return;
+            return false;
         py1 = XYAxesReversed ? dv->PositionPercentToPixelsX(y1) : dv->PositionPercentToPixelsY(y1);
         py2 = XYAxesReversed ? dv->PositionPercentToPixelsX(y2) : dv->PositionPercentToPixelsY(y2);
     } else {
         py1 = ya->PositionToPixels(y1);
         py2 = ya->PositionToPixels(y2);
     }
-    if (XYAxesReversed) {
-        Canvas.MoveTo(py1, px1);
-        Canvas.LineTo(py2, px2);
-    } else {
-        Canvas.MoveTo(px1, py1);
-        Canvas.LineTo(px2, py2);
-    }
+    From = XYAxesReversed ? TPoint{py1, px1} : TPoint{px1, py1};
+    To = XYAxesReversed ? TPoint{py2, px2} : TPoint{px2, py2};
+    // Back in the order given.
+    if (X2 < X1)
+        std::swap(From, To);
+    return true;
 }
 
 bool TcPlotChannelCustom::IsMarkerShown(int Index)

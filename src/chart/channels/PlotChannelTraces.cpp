@@ -295,6 +295,13 @@ void TcPlotChannel::DrawCurveRun(TCanvas& Canvas, bool R, std::vector<double> X,
             Ratint(X, Y, m, x, y, dy, first);
         return y;
     };
+    DrawCurveColumns(Canvas, R, p0, p1, curve);
+}
+
+void TcPlotChannel::DrawCurveColumns(TCanvas& Canvas, bool R, int p0, int p1,
+                                     const std::function<double(double)>& curve)
+{
+    TcPlotAxis* xa = GetXAxis();
     const TColor brush = FillBrushColor();
     const TColor pen = Color();
     const bool fill = FFillEnabled && FFillStyle != bsClear;
@@ -305,6 +312,14 @@ void TcPlotChannel::DrawCurveRun(TCanvas& Canvas, bool R, std::vector<double> X,
         DrawClippedLine(Canvas, R, x, FFillReference, x, y, false);
         Canvas.Pen.Color = pen;
     };
+    // Each visible stretch of the curve is one path, so that a dashed pen's pattern runs on along it;
+    // the fill's columns lie under it.
+    std::vector<TPoint> path;
+    auto flush = [&] {
+        if (path.size() > 1)
+            Canvas.Polyline(path);
+        path.clear();
+    };
     double px = xa->PixelsToPosition(p0), py = curve(px);
     if (fill) {
         fillColumn(px, py);
@@ -314,11 +329,22 @@ void TcPlotChannel::DrawCurveRun(TCanvas& Canvas, bool R, std::vector<double> X,
         const double x = xa->PixelsToPosition(p), y = curve(x);
         if (fill)
             fillColumn(x, y);
-        DrawClippedLine(Canvas, R, px, py, x, y, false);
+        TPoint from, to;
+        if (!ClippedLine(R, px, py, x, y, false, from, to)) {
+            flush();
+        } else {
+            if (path.empty() || path.back() != from) {
+                flush();
+                path.push_back(from);
+            }
+            if (to != path.back())
+                path.push_back(to);
+        }
         RecordPixel(xa->PositionToPixels(x), y);
         px = x;
         py = y;
     }
+    flush();
 }
 
 void TcPlotChannel::DrawStepTrace(TCanvas& Canvas, bool R)
