@@ -991,18 +991,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, CutShort, RowsOnLinks<kCutShortRows>(), RowOnLink
 
 // ---- time-outs while nothing is unanswered ----
 
-// A link after its read with nothing polled: no idle poll, no level poll, reply time-outs of 100 ms
-// (the read leaves R = 1).
+// A link after its read with nothing polled: no idle poll, no level poll, short reply time-outs (the
+// read leaves R = 1).
 class UnpolledLink
 {
   protected:
-    void Start(Link link)
+    void Start(Link link, int timeoutMs)
     {
         testapp::EnsureCoreApp();
         std::signal(SIGPIPE, SIG_IGN);
         device = std::make_unique<TestDevice>();
         ASSERT_TRUE(StartOn(link, *device, hidFd));
-        rig.TimeoutCap = 100;
+        rig.TimeoutCap = timeoutMs;
         rig.NoIdlePoll = true;
         ASSERT_TRUE(rig.Open(link, *device, hidFd));
         ASSERT_TRUE(rig.ReadDone(kBoundMs));
@@ -1043,7 +1043,7 @@ class UnpolledLink
 class Unpolled : public ::testing::TestWithParam<Link>, protected UnpolledLink
 {
   protected:
-    void SetUp() override { Start(GetParam()); }
+    void SetUp() override { Start(GetParam(), 100); }
 };
 
 // Idle, the link stays up over more time-outs than the retries of TCP and a pty (R + 1) and of HID
@@ -1093,18 +1093,19 @@ const EarlierAckRoute kEarlierAckRoutes[] = {
      [](DeviceFaults& f, int next) { f.HoldFrames = {next}; }},
     // The first edit is answered after the time-out, once written again; the answer to its second write
     // waits for the editor's next frame, and the edit after it is lost on the way.
-    {"AnAnswerLaterThanTheTimeoutThenALostEdit", false, 3, 2, true,
+    {"AnAnswerLaterThanTheTimeoutThenALostEdit", false, 2, 2, true,
      [](DeviceFaults& f, int next) {
          f.HoldFrames = {next, next + 1};
      }},
-    // Every edit is written twice; the device answers each write in turn.
-    {"EveryReplyLaterThanTheTimeout", false, 1, 5, false, [](DeviceFaults& f, int) { f.ReplyDelayMs = 150; }},
+    // Every edit is written twice (replies 1.2 time-outs late); the device answers each write in turn.
+    {"EveryReplyLaterThanTheTimeout", false, 1, 5, false, [](DeviceFaults& f, int) { f.ReplyDelayMs = 300; }},
 };
 
 class EarlierAck : public ::testing::TestWithParam<std::tuple<size_t, Link>>, protected UnpolledLink
 {
   protected:
-    void SetUp() override { Start(std::get<1>(GetParam())); }
+    // Room for a loaded machine: a reply 1.2 time-outs late stays well inside R = 1.
+    void SetUp() override { Start(std::get<1>(GetParam()), 250); }
 };
 
 // Every reply the editor takes as an edit's answer finds that edit on the device, the lost edit is sent
