@@ -270,9 +270,10 @@ template <class Base> class LProc : public Base
     BSTM FSendFrame;       // the frame handed to the worker last
     // Worker side: replies still owed to the earlier writes of the frame answered last, the time-outs
     // waited for them, and whether the outstanding frame is the transport's own level request.
-    int FOwed = 0;
-    int FOwedWaits = 0;
-    bool FLevelCheck = false;
+    // Atomic for Open, which resets them while a worker that did not end in time may still run.
+    std::atomic<int> FOwed{0};
+    std::atomic<int> FOwedWaits{0};
+    std::atomic<bool> FLevelCheck{false};
 };
 
 class LNetProc : public LProc<LNet>

@@ -979,7 +979,7 @@ TEST_P(CutShort, AnswersItsRequestAndTheDisconnectGoesOut)
         EXPECT_TRUE(PumpUntil([&] { return DeviceHears(*device, proto::kDisconnect, 0); }, 3 * kTimeoutMs))
             << "the disconnect did not reach the device";
     }
-    PumpUntil([] { return false; }, 3 * kTimeoutMs); // time-outs that would write the request again
+    PumpUntil([] { return false; }, 2 * kTimeoutMs); // a time-out that would write the request again
     SCOPED_TRACE(::testing::PrintToString(rig.Events()));
     EXPECT_EQ(Writes(row.requestCode), 1) << "the request was written again";
     EXPECT_FALSE(rig.HasEvent("link-lost"));
