@@ -94,11 +94,11 @@ class FaultRig : public CoreRig
     // Called as each message opens (it is modal: nothing of the editor's runs meanwhile) and as the
     // progress closes, with the event recorded.
     std::function<void(const std::string& event)> OnShown;
-    void ShowInformation(const std::string& key) override
+    void ShowInformation(const std::string& key, std::function<void()> afterOk = {}) override
     {
-        CoreRig::ShowInformation(key);
         if (OnShown)
             OnShown("info " + key);
+        CoreRig::ShowInformation(key, std::move(afterOk));
     }
     void CloseProgress() override
     {
