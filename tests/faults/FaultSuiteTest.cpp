@@ -1084,6 +1084,8 @@ struct EarlierAckRoute {
     bool loseLast; // the last of them is lost on the way once
     // next: the device's count of the link's next frame.
     void (*fault)(DeviceFaults&, int next);
+    bool grace = false;    // an RS-232 grace write is granted before the edits of each round
+    unsigned links = kAll; // where the route exists
 };
 
 const EarlierAckRoute kEarlierAckRoutes[] = {
@@ -1097,6 +1099,12 @@ const EarlierAckRoute kEarlierAckRoutes[] = {
      [](DeviceFaults& f, int next) {
          f.HoldFrames = {next, next + 1};
      }},
+    // The same with the first edit written again by a grace write.
+    {"AGraceWriteThenALostEdit", false, 2, 2, true,
+     [](DeviceFaults& f, int next) {
+         f.HoldFrames = {next, next + 1};
+     },
+     true, kPty},
     // Every edit is written twice (replies 1.2 time-outs late); the device answers each write in turn.
     {"EveryReplyLaterThanTheTimeout", false, 1, 5, false, [](DeviceFaults& f, int) { f.ReplyDelayMs = 300; }},
 };
@@ -1105,7 +1113,12 @@ class EarlierAck : public ::testing::TestWithParam<std::tuple<size_t, Link>>, pr
 {
   protected:
     // Room for a loaded machine: a reply 1.2 time-outs late stays well inside R = 1.
-    void SetUp() override { Start(std::get<1>(GetParam()), 250); }
+    void SetUp() override
+    {
+        if (!(kEarlierAckRoutes[std::get<0>(GetParam())].links & Bit(std::get<1>(GetParam()))))
+            GTEST_SKIP() << "a grace write is RS-232's";
+        Start(std::get<1>(GetParam()), 250);
+    }
 };
 
 // Every reply the editor takes as an edit's answer finds that edit on the device, the lost edit is sent
@@ -1144,6 +1157,8 @@ TEST_P(EarlierAck, AnEditIsNeverAnsweredByTheAcknowledgementOfAnEarlierFrame)
         if (route.idleTimeoutFirst) {
             ASSERT_TRUE(TimeoutsPass(1));
         }
+        if (route.grace)
+            rig.GrantGraceResend();
         answers = 0;
         for (int ch : order)
             rig.Unit.SetGain(ch, static_cast<uint16_t>(rig.Unit.GetGain(ch) == 140 ? 141 : 140));
