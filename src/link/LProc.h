@@ -6,7 +6,10 @@
 // never held across the hand-over, since the owner queues frames while handling a reply.
 // A frame handed to the worker is written before the next one can replace it: only a reply
 // that arrives after the outstanding frame was written lets the next one out, and ends the
-// retries of the frame it answers.
+// retries of the frame it answers. An acknowledgement echoes nothing: after a frame written more
+// than once is answered by one, the next frame waits until every write has had its reply, or,
+// when one does not come within the frame's retries, until the transport's own level request is
+// answered; the acknowledgements before that are dropped.
 #pragma once
 
 #include <chrono>
@@ -36,6 +39,9 @@ template <class Base> class LProc : public Base
 
     template <class... A> bool Open(A&&... args)
     {
+        FOwed = 0;
+        FOwedWaits = 0;
+        FLevelCheck = false;
         FPollTimer = std::make_unique<fw::TTimer>();
         FPollTimer->SetInterval(FPollInterval);
         FPollTimer->OnTimer = [this](fw::TTimer*) { PollTimer(); };
@@ -107,7 +113,7 @@ template <class Base> class LProc : public Base
         std::lock_guard g(FQueueLock);
         LUnsentEdits out;
         out.NotSent = FQueue.QueuedEdits();
-        if (FQueue.Busy() && LSendQueue::IsEditFrame(FSendFrame))
+        if (FQueue.Busy() && LSendQueue::IsEditFrame(FSendFrame) && this->AwaitsAnswer())
             ++(this->PendingWritten() ? out.Unanswered : out.NotSent);
         return out;
     }
@@ -144,6 +150,18 @@ template <class Base> class LProc : public Base
     // A report is one whole frame: what an earlier report left unfinished is dropped.
     void OnReportStart() override { FFramer.Clear(); }
 
+    // The replies still owed to earlier writes did not all come within the frame's retries (a write
+    // may have been lost on the way): a level request, whose answer names itself, levels the link.
+    void OnQuietTimeout() override
+    {
+        if (FOwed == 0 || ++FOwedWaits <= this->Retries())
+            return;
+        FOwed = 0;
+        FLevelCheck = true;
+        std::lock_guard g(FQueueLock);
+        HandToWorker(BuildFrame(CM_MCS_CMD(static_cast<uint8_t>(FPollAddress), proto::kLevels)));
+    }
+
   private:
     // The next poll comes a full interval after the latest frame.
     void RestartPoll()
@@ -170,6 +188,7 @@ template <class Base> class LProc : public Base
         // before that (a second copy, an unsolicited one) or while idle lets nothing out.
         bool answers;
         uint8_t answered;
+        bool namesItself;
         {
             std::lock_guard g(FQueueLock);
             sent = FSendTime;
@@ -177,7 +196,10 @@ template <class Base> class LProc : public Base
             // after the time-out, as a lost one is.
             answers = FQueue.Busy() && this->PendingWritten() && LSendQueue::CanAnswer(FSendFrame, frame);
             answered = answers ? FSendCode : 0;
+            namesItself = LSendQueue::AnswerNamesRequest(FSendFrame);
         }
+        if (DropUntilLevel(frame, answers))
+            return;
         auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)
                 .count();
@@ -196,8 +218,36 @@ template <class Base> class LProc : public Base
         });
         if (handled && answers) {
             this->MarkAnswered(); // before the next frame: the answer is this one's
-            SendNext();
+            const int writes = this->WriteCount();
+            if (writes > 1 && !namesItself) {
+                FOwed = writes - 1;
+                FOwedWaits = 0;
+            } else {
+                SendNext();
+            }
         }
+    }
+
+    // While the link is not level: the replies owed to the earlier writes of the frame answered last,
+    // and every acknowledgement before the answer to the level request, are dropped. True when the
+    // reply was dropped.
+    bool DropUntilLevel(const BSTM& frame, bool answers)
+    {
+        if (FOwed > 0 && answers) {
+            FOwedWaits = 0;
+            if (--FOwed == 0)
+                SendNext();
+            return true;
+        }
+        if (!FLevelCheck || FOwed > 0)
+            return false;
+        if (answers) {
+            FLevelCheck = false;
+            this->MarkAnswered();
+            SendNext();
+            return true;
+        }
+        return frame.size() > 5 && frame[5] == proto::kReplyAck;
     }
 
     void SendNext()
@@ -218,6 +268,12 @@ template <class Base> class LProc : public Base
     std::chrono::steady_clock::time_point FSendTime{};
     uint8_t FSendCode = 0; // code of the frame handed to the worker last
     BSTM FSendFrame;       // the frame handed to the worker last
+    // Worker side: replies still owed to the earlier writes of the frame answered last, the time-outs
+    // waited for them, and whether the outstanding frame is the transport's own level request.
+    // Atomic for Open, which resets them while a worker that did not end in time may still run.
+    std::atomic<int> FOwed{0};
+    std::atomic<int> FOwedWaits{0};
+    std::atomic<bool> FLevelCheck{false};
 };
 
 class LNetProc : public LProc<LNet>

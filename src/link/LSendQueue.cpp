@@ -32,10 +32,20 @@ bool LSendQueue::CanAnswer(const BSTM& request, const BSTM& reply)
     const auto payload = [](const BSTM& f) {
         return f[4] > 0 ? std::min<size_t>(f[4] - 1u, f.size() - 6) : 0;
     };
+    // A reply of the awaited code answers whatever its length; one cut short of what it repeats is
+    // the reader's to refuse.
     const size_t n = static_cast<size_t>(rule.echoBytes);
     if (payload(request) < n || payload(reply) < n)
-        return false;
+        return true;
     return std::equal(request.begin() + 6, request.begin() + 6 + static_cast<long>(n), reply.begin() + 6);
+}
+
+bool LSendQueue::AnswerNamesRequest(const BSTM& request)
+{
+    if (request.size() < 6)
+        return false;
+    const int code = proto::AnswerTo(request[5]).code;
+    return code != proto::kReplyAck && code != proto::kAnyReply;
 }
 
 std::optional<BSTM> LSendQueue::Queue(BSTM frame, bool noCoalesce)

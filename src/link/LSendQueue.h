@@ -51,6 +51,9 @@ class LSendQueue
     // repeated address says it answers another request (a stale reply, a second answer to a request
     // written again).
     static bool CanAnswer(const BSTM& request, const BSTM& reply);
+    // Whether the request's answer has a code of its own (not an acknowledgement, which echoes nothing,
+    // nor any frame at all): a second answer to it cannot pass for another request's.
+    static bool AnswerNamesRequest(const BSTM& request);
 
   private:
     enum class Kind : uint8_t { Operation, Edit, Request };

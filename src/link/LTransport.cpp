@@ -151,6 +151,7 @@ bool LTransport::WritePending()
         if (FSendBuffer.empty() || FSendBuffer[0] == 0)
             return false;
         FWriting.assign(FSendBuffer.begin(), FSendBuffer.end()); // keeps its capacity
+        FWrites = FWrittenSeq == FPendingSeq ? FWrites + 1 : 1;
         FWrittenSeq = FPendingSeq;
     }
     WriteOut(FWriting.data(), static_cast<int>(FWriting.size()));
@@ -191,6 +192,7 @@ void LTransport::DropPending()
     if (!FSendBuffer.empty())
         FSendBuffer[0] = 0;
     FWrittenSeq = FPendingSeq; // nothing of it is left to write
+    FWrites = 0;
 }
 
 void LTransport::MarkAnswered()
@@ -203,6 +205,12 @@ bool LTransport::AwaitsAnswer()
 {
     std::lock_guard g(FSendLock);
     return FAnsweredSeq != FPendingSeq;
+}
+
+int LTransport::WriteCount()
+{
+    std::lock_guard g(FSendLock);
+    return FWrittenSeq == FPendingSeq ? FWrites : 0;
 }
 
 bool LTransport::HandOver(std::function<void()> fn)
@@ -342,6 +350,8 @@ void LStreamTransport::Run()
             if (!AwaitsAnswer()) {
                 retry = 0; // nothing to write again, nothing to count
                 extra = 0;
+                std::lock_guard g(FLock);
+                OnQuietTimeout();
             } else if (retry < FRetries) {
                 std::lock_guard g(FLock);
                 WritePending();
@@ -461,6 +471,8 @@ void LComm::Run()
         ++FTimeouts;
         if (!AwaitsAnswer()) {
             RetryCounter = 0; // nothing to write again, nothing to count; a grace waits for a frame
+            std::lock_guard g(FLock);
+            OnQuietTimeout();
         } else if (FGrace > 0) {
             --FGrace;
             std::lock_guard g(FLock);

@@ -73,6 +73,10 @@ class LTransport
     void MarkAnswered();
     // A frame was handed over and not answered (a dropped one included).
     bool AwaitsAnswer();
+    // Times the frame handed over last has been written.
+    int WriteCount();
+    // Worker, under the worker lock: a reply time-out passed while no frame awaits an answer.
+    virtual void OnQuietTimeout() {}
     // Hands fn to the UI thread and waits for it; false when closing abandoned it.
     bool HandOver(std::function<void()> fn);
     bool WorkerEnded();
@@ -94,6 +98,7 @@ class LTransport
     uint64_t FPendingSeq = 0;  // counts the frames handed over
     uint64_t FWrittenSeq = 0;  // the count when the send buffer was last written
     uint64_t FAnsweredSeq = 0; // the count of the frame answered last
+    int FWrites = 0;           // writes of the frame handed over last
     std::thread FThread;
     std::mutex FEndLock;
     std::condition_variable FEndCv;

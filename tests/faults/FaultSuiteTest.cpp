@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakeHidBackend.h"
@@ -90,6 +91,22 @@ class FaultRig : public CoreRig
         return false;
     }
 
+    // Called as each message opens (it is modal: nothing of the editor's runs meanwhile) and as the
+    // progress closes, with the event recorded.
+    std::function<void(const std::string& event)> OnShown;
+    void ShowInformation(const std::string& key, std::function<void()> afterOk = {}) override
+    {
+        if (OnShown)
+            OnShown("info " + key);
+        CoreRig::ShowInformation(key, std::move(afterOk));
+    }
+    void CloseProgress() override
+    {
+        CoreRig::CloseProgress();
+        if (OnShown)
+            OnShown("progress-closed");
+    }
+
     size_t ReceiveBacklog()
     {
         if (LUsbProc* u = Core.Usb())
@@ -159,6 +176,35 @@ bool StartOn(Link link, TestDevice& device, int& hidFd)
         return hidFd >= 0;
     }
     return false;
+}
+
+// A device with a sample set, two stored presets and unit information, started on the link.
+bool StartSampleDevice(std::unique_ptr<TestDevice>& device, Link link, int& hidFd, int seed)
+{
+    device = std::make_unique<TestDevice>();
+    device->SetImage(SampleImage(seed));
+    device->WithState([](morvex_device::DeviceState& s) {
+        s.StorePreset(2, SampleImage(2));
+        s.StorePreset(5, SampleImage(5));
+        for (int i = 0; i < kUnitInfoSize; ++i)
+            s.Store[i] = static_cast<uint8_t>(0x40 + i);
+    });
+    return StartOn(link, *device, hidFd);
+}
+
+// A unit file of three presets to download, saved as down.unt in dir.
+LUnitImage SaveDownloadFile(const fs::path& dir)
+{
+    LUnitImage download;
+    for (int k : {0, 3, 7}) {
+        download.Stored[k] = true;
+        for (size_t i = 0; i < download.Presets[k].size(); ++i)
+            download.Presets[k][i] = static_cast<uint8_t>(i * 7 + k);
+        download.Presets[k][0] = kPresetStoredMark;
+        std::fill(download.Presets[k].begin() + kUnitPresetBytes, download.Presets[k].end(), 0);
+    }
+    EXPECT_TRUE(SaveUnitFile(download, (dir / "down").string()));
+    return download;
 }
 
 // A lost link or a message was reported.
@@ -330,6 +376,12 @@ const Row kRows[] = {
          f.HoldFrames = {c.frames + 1, c.frames + 2}; // until the request is written again; the edit
          f.LoseFrame = c.frames + 3;
      }},
+    // The preset's name is answered after the time-out, once written again, and the answer to its second
+    // write comes only after the editor's next frame: that acknowledgement is no answer to the store.
+    {"StoreNameAnsweredLaterThanTheTimeout", Op::Store, Want::Completes, kAll, "", 250, false, false,
+     [](DeviceFaults& f, const Ctx& c) {
+         f.HoldFrames = {c.frames + 1, c.frames + 2};
+     }},
     {"FloodOfUnsolicitedReplies", Op::Flood, Want::Completes, kAll, "", 0, false, false,
      [](DeviceFaults&, const Ctx&) {}},
     {"FrameLength0", Op::Edits, Want::Either, kAll, "", 250, false, false, FirstEditReply<Length0>},
@@ -409,18 +461,9 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         link = std::get<1>(GetParam());
     }
 
-    // A device with a sample set, two stored presets and unit information.
     void StartDevice(std::unique_ptr<TestDevice>& device, int& hidFd, int seed)
     {
-        device = std::make_unique<TestDevice>();
-        device->SetImage(SampleImage(seed));
-        device->WithState([](morvex_device::DeviceState& s) {
-            s.StorePreset(2, SampleImage(2));
-            s.StorePreset(5, SampleImage(5));
-            for (int i = 0; i < kUnitInfoSize; ++i)
-                s.Store[i] = static_cast<uint8_t>(0x40 + i);
-        });
-        ASSERT_TRUE(StartOn(link, *device, hidFd));
+        ASSERT_TRUE(StartSampleDevice(device, link, hidFd, seed));
     }
 
     bool Reported() const { return LossReported(rig); }
@@ -678,8 +721,17 @@ TEST_P(FaultSuite, EndsInStepOrReported)
     case Op::Store: {
         std::array<uint8_t, kPresetNameSize> name{};
         std::memcpy(name.data(), "Fault suite   ", kPresetNameSize);
+        // The store is done when the device has had it.
+        bool early = false;
+        rig.OnShown = [&](const std::string& event) {
+            const std::vector<uint8_t> codes = device->ReceivedCodes();
+            if (event == "progress-closed" &&
+                std::find(codes.begin(), codes.end(), proto::kStore) == codes.end())
+                early = rig.LinkOpen();
+        };
         rig.Machine.StorePreset(3, name);
         ASSERT_TRUE(Outcome([&] { return rig.HasEvent("progress-closed"); }));
+        EXPECT_FALSE(early) << "the store was held as done before the device had it";
         break;
     }
     case Op::Recall:
@@ -709,14 +761,7 @@ TEST_P(FaultSuite, EndsInStepOrReported)
         break;
     }
     case Op::Download: {
-        for (int k : {0, 3, 7}) {
-            download.Stored[k] = true;
-            for (size_t i = 0; i < download.Presets[k].size(); ++i)
-                download.Presets[k][i] = static_cast<uint8_t>(i * 7 + k);
-            download.Presets[k][0] = kPresetStoredMark;
-            std::fill(download.Presets[k].begin() + kUnitPresetBytes, download.Presets[k].end(), 0);
-        }
-        ASSERT_TRUE(SaveUnitFile(download, (dir.Path / "down").string()));
+        download = SaveDownloadFile(dir.Path);
         rig.OpenName = (dir.Path / "down.unt").string();
         rig.Machine.StartUnitDownload();
         // The download ends by closing the link itself.
@@ -800,33 +845,166 @@ TEST_P(FaultSuite, EndsInStepOrReported)
     }
 }
 
-std::string RowName(const ::testing::TestParamInfo<FaultSuite::ParamType>& info)
+// Every row of a table over every link, named by the row and the link.
+template <const auto& Table> auto RowsOnLinks()
 {
-    const Link l = std::get<1>(info.param);
-    return std::string(kRows[std::get<0>(info.param)].name) + "_" + LinkName(l);
+    return ::testing::Combine(::testing::Range<size_t>(0, std::size(Table)),
+                              ::testing::Values(Link::Tcp, Link::Pty, Link::Hid));
+}
+template <const auto& Table>
+std::string RowOnLink(const ::testing::TestParamInfo<std::tuple<size_t, Link>>& info)
+{
+    return std::string(Table[std::get<0>(info.param)].name) + "_" + LinkName(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FaultSuite,
-                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kRows)),
-                                            ::testing::Values(Link::Tcp, Link::Pty, Link::Hid)),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, FaultSuite, RowsOnLinks<kRows>(), RowOnLink<kRows>);
 
-// ---- time-outs while nothing is unanswered ----
+// ---- replies cut short ----
 
-// A link after its read with nothing polled: no idle poll, no level poll, reply time-outs of 100 ms
-// (the read leaves R = 1). A time-out writes again only a frame still unanswered.
-class Unpolled : public ::testing::TestWithParam<Link>
+// A reply of the awaited code cut short of what it repeats from its request (the block, name or chunk
+// asked for): it answers the request all the same, and the reader refuses it with its message. So
+// the disconnect is not held behind a request taken for unanswered, nothing is written again, and the
+// link is not reported lost. In the first read the refusal sends the disconnect itself; after an
+// upload's or a download's message the user disconnects.
+struct CutShortRow {
+    const char* name;
+    uint8_t replyCode;
+    uint8_t requestCode;
+    int keep; // payload bytes the reply keeps
+    Op op;    // Op::Read (the first read), Op::Upload or Op::Download
+    const char* message;
+};
+
+const CutShortRow kCutShortRows[] = {
+    {"EmptyBlockInTheRead", proto::kReplyParamBlock, proto::kReadBlock, 0, Op::Read,
+     "info SID_INFO_ERROR_READ"},
+    {"BlockOneByteShortInTheRead", proto::kReplyParamBlock, proto::kReadBlock, morvex_device::kBlockSize,
+     Op::Read, "info SID_INFO_ERROR_READ"},
+    {"EmptyNameInTheRead", proto::kReadName, proto::kReadName, 0, Op::Read, "info SID_INFO_ERROR_READ"},
+    {"NameOneByteShortInTheRead", proto::kReadName, proto::kReadName, kPresetNameSize, Op::Read,
+     "info SID_INFO_ERROR_READ"},
+    {"EmptyUploadBlock", proto::kUploadBlock, proto::kUploadBlock, 0, Op::Upload,
+     "info SID_INFO_ERROR_DOWNLAOD"},
+    {"UploadBlockOneByteShort", proto::kUploadBlock, proto::kUploadBlock, morvex_device::kBlockSize,
+     Op::Upload, "info SID_INFO_ERROR_DOWNLAOD"},
+    // Its whole payload is the chunk it repeats: one byte short is empty.
+    {"EmptyDownloadAcknowledgement", proto::kDownload, proto::kDownload, 0, Op::Download,
+     "info SID_INFO_ERROR_DOWNLAOD"},
+};
+
+// Waits, without running the event loop, until the device has had a frame of this code.
+bool DeviceHears(const TestDevice& device, uint8_t code, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const std::vector<uint8_t> codes = device.ReceivedCodes();
+        if (std::find(codes.begin(), codes.end(), code) != codes.end())
+            return true;
+        if (clock.elapsed() >= ms)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class CutShort : public ::testing::TestWithParam<std::tuple<size_t, Link>>
 {
   protected:
     void SetUp() override
     {
         testapp::EnsureCoreApp();
         std::signal(SIGPIPE, SIG_IGN);
+    }
+
+    // Starts the upload or the download after the read.
+    void StartOperation(Op op)
+    {
+        if (op == Op::Upload) {
+            rig.SaveName = (dir.Path / "all").string();
+            rig.Machine.StartUnitUpload();
+        } else {
+            SaveDownloadFile(dir.Path);
+            rig.OpenName = (dir.Path / "down.unt").string();
+            rig.Machine.StartUnitDownload();
+        }
+    }
+
+    // How often the device had the first request of this code.
+    int Writes(uint8_t code) const
+    {
+        const std::vector<BSTM> frames = device->ReceivedFrames();
+        const auto first = std::find_if(frames.begin(), frames.end(),
+                                        [&](const BSTM& f) { return f.size() > 5 && f[5] == code; });
+        return first == frames.end() ? 0 : static_cast<int>(std::count(first, frames.end(), *first));
+    }
+
+    TempDir dir{"morvex-cut-short"};
+    std::unique_ptr<TestDevice> device;
+    int hidFd = -1;
+    FaultRig rig;
+};
+
+TEST_P(CutShort, AnswersItsRequestAndTheDisconnectGoesOut)
+{
+    const CutShortRow& row = kCutShortRows[std::get<0>(GetParam())];
+    const Link link = std::get<1>(GetParam());
+    ASSERT_TRUE(StartSampleDevice(device, link, hidFd, 7));
+    constexpr int kTimeoutMs = 250;
+    rig.TimeoutCap = kTimeoutMs;
+    rig.NoIdlePoll = true;
+    DeviceFaults f;
+    f.ShortReplyCode = row.replyCode;
+    f.ShortReplyBytes = row.keep;
+    int heardAtMessage = -1;
+    rig.OnShown = [&](const std::string& event) {
+        if (row.op == Op::Read && heardAtMessage < 0 && event.rfind("info ", 0) == 0)
+            heardAtMessage = DeviceHears(*device, proto::kDisconnect, 3000) ? 1 : 0;
+    };
+    if (row.op == Op::Read)
+        device->SetFaults(f);
+    ASSERT_TRUE(rig.Open(link, *device, hidFd));
+    ASSERT_TRUE(rig.ReadDone(kBoundMs));
+    if (row.op != Op::Read) {
+        ASSERT_TRUE(rig.Machine.Online());
+        ASSERT_TRUE(PumpUntil([&] { return rig.LinkIdle(); }, kBoundMs));
+        device->SetFaults(f);
+        StartOperation(row.op);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return rig.HasEvent(row.message) || rig.HasEvent("link-lost"); }, kBoundMs))
+        << ::testing::PrintToString(rig.Events());
+    if (row.op == Op::Read) {
+        EXPECT_EQ(heardAtMessage, 1) << "the disconnect had not reached the device when the message opened";
+    } else {
+        rig.SendCommand(CM_MCS_CMD(static_cast<uint8_t>(rig.GetDeviceId()), proto::kDisconnect), true);
+        EXPECT_TRUE(PumpUntil([&] { return DeviceHears(*device, proto::kDisconnect, 0); }, 3 * kTimeoutMs))
+            << "the disconnect did not reach the device";
+    }
+    PumpUntil([] { return false; }, 2 * kTimeoutMs); // a time-out that would write the request again
+    SCOPED_TRACE(::testing::PrintToString(rig.Events()));
+    EXPECT_EQ(Writes(row.requestCode), 1) << "the request was written again";
+    EXPECT_FALSE(rig.HasEvent("link-lost"));
+    const std::vector<std::string> events = rig.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), row.message), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CutShort, RowsOnLinks<kCutShortRows>(), RowOnLink<kCutShortRows>);
+
+// ---- time-outs while nothing is unanswered ----
+
+// A link after its read with nothing polled: no idle poll, no level poll, short reply time-outs (the
+// read leaves R = 1).
+class UnpolledLink
+{
+  protected:
+    void Start(Link link, int timeoutMs)
+    {
+        testapp::EnsureCoreApp();
+        std::signal(SIGPIPE, SIG_IGN);
         device = std::make_unique<TestDevice>();
-        ASSERT_TRUE(StartOn(GetParam(), *device, hidFd));
-        rig.TimeoutCap = 100;
+        ASSERT_TRUE(StartOn(link, *device, hidFd));
+        rig.TimeoutCap = timeoutMs;
         rig.NoIdlePoll = true;
-        ASSERT_TRUE(rig.Open(GetParam(), *device, hidFd));
+        ASSERT_TRUE(rig.Open(link, *device, hidFd));
         ASSERT_TRUE(rig.ReadDone(kBoundMs));
         ASSERT_TRUE(rig.Machine.Online());
         ASSERT_TRUE(PumpUntil([&] { return rig.LinkIdle(); }, kBoundMs));
@@ -861,6 +1039,13 @@ class Unpolled : public ::testing::TestWithParam<Link>
     FaultRig rig;
 };
 
+// A time-out writes again only a frame still unanswered.
+class Unpolled : public ::testing::TestWithParam<Link>, protected UnpolledLink
+{
+  protected:
+    void SetUp() override { Start(GetParam(), 100); }
+};
+
 // Idle, the link stays up over more time-outs than the retries of TCP and a pty (R + 1) and of HID
 // (R + 5) span, and the device receives nothing. An edit then goes through; and a device that falls
 // silent is still found, by the time-outs of the next request (here a level request).
@@ -885,51 +1070,109 @@ TEST_P(Unpolled, AnIdleLinkStaysUpAndSilentAndADeadDeviceIsStillFound)
     EXPECT_TRUE(PumpUntil([&] { return LossReported(rig); }, kBoundMs)) << "a dead device went unnoticed";
 }
 
-// An edit written after a time-out of an idle link is lost on the way. Had the time-out written the
-// answered frame before it again, that frame's acknowledgement (held by the device until the edit
-// comes in) would pass for the edit's. Every reply the editor takes as an edit's answer finds the edit
-// on the device, round after round.
-TEST_P(Unpolled, AnEditIsNeverAnsweredByTheAcknowledgementOfAnEarlierFrame)
+INSTANTIATE_TEST_SUITE_P(Links, Unpolled, ::testing::Values(Link::Tcp, Link::Pty, Link::Hid),
+                         [](const ::testing::TestParamInfo<Link>& info) { return LinkName(info.param); });
+
+// The ways an acknowledgement of an earlier write can still be on its way when an edit goes out. An
+// acknowledgement echoes nothing: had the editor taken it for the edit's, an edit lost on the way would
+// be held as answered and never sent again.
+struct EarlierAckRoute {
+    const char* name;
+    bool idleTimeoutFirst; // a reply time-out passes on the idle link before the edits
+    int rounds;
+    int edits;     // edits to distinct gains queued at once each round
+    bool loseLast; // the last of them is lost on the way once
+    // next: the device's count of the link's next frame.
+    void (*fault)(DeviceFaults&, int next);
+    bool grace = false;    // an RS-232 grace write is granted before the edits of each round
+    unsigned links = kAll; // where the route exists
+};
+
+const EarlierAckRoute kEarlierAckRoutes[] = {
+    // Had the time-out written the answered frame before the edit again, that frame's acknowledgement
+    // (held by the device until the edit comes in) would pass for the edit's.
+    {"AnAnsweredFrameAndAnIdleTimeout", true, 3, 1, true,
+     [](DeviceFaults& f, int next) { f.HoldFrames = {next}; }},
+    // The first edit is answered after the time-out, once written again; the answer to its second write
+    // waits for the editor's next frame, and the edit after it is lost on the way.
+    {"AnAnswerLaterThanTheTimeoutThenALostEdit", false, 2, 2, true,
+     [](DeviceFaults& f, int next) {
+         f.HoldFrames = {next, next + 1};
+     }},
+    // The same with the first edit written again by a grace write.
+    {"AGraceWriteThenALostEdit", false, 2, 2, true,
+     [](DeviceFaults& f, int next) {
+         f.HoldFrames = {next, next + 1};
+     },
+     true, kPty},
+    // Every edit is written twice (replies 1.2 time-outs late); the device answers each write in turn.
+    {"EveryReplyLaterThanTheTimeout", false, 1, 5, false, [](DeviceFaults& f, int) { f.ReplyDelayMs = 300; }},
+};
+
+class EarlierAck : public ::testing::TestWithParam<std::tuple<size_t, Link>>, protected UnpolledLink
 {
+  protected:
+    // Room for a loaded machine: a reply 1.2 time-outs late stays well inside R = 1.
+    void SetUp() override
+    {
+        if (!(kEarlierAckRoutes[std::get<0>(GetParam())].links & Bit(std::get<1>(GetParam()))))
+            GTEST_SKIP() << "a grace write is RS-232's";
+        Start(std::get<1>(GetParam()), 250);
+    }
+};
+
+// Every reply the editor takes as an edit's answer finds that edit on the device, the lost edit is sent
+// again, and the device ends with the model's values, round after round.
+TEST_P(EarlierAck, AnEditIsNeverAnsweredByTheAcknowledgementOfAnEarlierFrame)
+{
+    const EarlierAckRoute& route = kEarlierAckRoutes[std::get<0>(GetParam())];
+    std::vector<int> order; // the channels whose edits are out, in the order they go
+    size_t answers = 0;
     int early = 0;
-    int answers = 0;
-    int watched = -1; // the channel whose edit is out
     auto handle = rig.Core.OnFrame;
     rig.Core.OnFrame = [&, handle](const BSTM& frame, uint32_t ms, uint8_t answered) {
-        if (answered == CM_MCS_GAIN::Code && watched >= 0) {
-            ++answers;
-            early += GainInStep(watched) ? 0 : 1;
-        }
+        if (answered == CM_MCS_GAIN::Code && answers < order.size())
+            early += GainInStep(order[answers++]) ? 0 : 1;
         handle(frame, ms, answered);
     };
-    rig.Unit.SetGain(0, 130);
-    ASSERT_TRUE(PumpUntil([&] { return rig.LinkIdle(); }, kBoundMs));
-    for (int ch = 1; ch <= 3; ++ch) {
-        SCOPED_TRACE(ch);
+    int lostSoFar = 0; // lost frames count on the device's side too
+    for (int round = 0; round < route.rounds; ++round) {
+        SCOPED_TRACE(round);
+        order.clear();
+        for (int i = 0; i < route.edits; ++i)
+            order.push_back((round * route.edits + i) % kChannelCount);
+        const int lostCh = order.back();
         auto lost = std::make_shared<std::atomic<bool>>(false);
         DeviceFaults f;
-        f.HoldFrames = {device->LinkFrames() + 1}; // a frame written again now: its answer waits for the edit
-        f.Lose = [lost, ch](const BSTM& frame) {
-            if (*lost || frame.size() < 7 || frame[5] != CM_MCS_GAIN::Code || frame[6] != ch)
-                return false;
-            *lost = true;
-            return true;
-        };
+        route.fault(f, device->LinkFrames() + lostSoFar + 1);
+        if (route.loseLast) {
+            f.Lose = [lost, lostCh](const BSTM& frame) {
+                if (*lost || frame.size() < 7 || frame[5] != CM_MCS_GAIN::Code || frame[6] != lostCh)
+                    return false;
+                *lost = true;
+                return true;
+            };
+        }
         device->SetFaults(f);
-        ASSERT_TRUE(TimeoutsPass(1));
-        watched = ch;
+        if (route.idleTimeoutFirst) {
+            ASSERT_TRUE(TimeoutsPass(1));
+        }
+        if (route.grace)
+            rig.GrantGraceResend();
         answers = 0;
-        rig.Unit.SetGain(ch, static_cast<uint16_t>(130 + ch));
-        ASSERT_TRUE(PumpUntil([&] { return !rig.LinkOpen() || (answers > 0 && rig.LinkIdle()); }, kBoundMs));
-        EXPECT_TRUE(*lost) << "the edit was not lost";
+        for (int ch : order)
+            rig.Unit.SetGain(ch, static_cast<uint16_t>(rig.Unit.GetGain(ch) == 140 ? 141 : 140));
+        ASSERT_TRUE(PumpUntil([&] { return !rig.LinkOpen() || (answers == order.size() && rig.LinkIdle()); },
+                              kBoundMs));
+        EXPECT_EQ(*lost, route.loseLast) << "the edit was not lost";
+        lostSoFar += *lost ? 1 : 0;
         EXPECT_EQ(early, 0) << "an edit taken as answered before the device had it";
-        EXPECT_TRUE(GainInStep(ch));
-        watched = -1;
+        for (int ch : order)
+            EXPECT_TRUE(GainInStep(ch)) << "channel " << ch;
     }
     EXPECT_FALSE(LossReported(rig)) << ::testing::PrintToString(rig.Events());
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, Unpolled, ::testing::Values(Link::Tcp, Link::Pty, Link::Hid),
-                         [](const ::testing::TestParamInfo<Link>& info) { return LinkName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Routes, EarlierAck, RowsOnLinks<kEarlierAckRoutes>(), RowOnLink<kEarlierAckRoutes>);
 
 } // namespace

@@ -347,12 +347,12 @@ TEST_F(Graphs, DragsHeldWhenTheLinkIsLostEndWithIt)
     EXPECT_TRUE(FramesWithCode(proto::kDelay, from).empty()) << "delay frames went to the device";
 }
 
-// A device that turns slow (1.5 s a reply) while band 6 is held: the link ends with its message, the
-// button goes up over it, the person works offline. The pointer passing over the graph then leaves the
-// band where it is drawn.
+// A device that turns slower than the retries allow (2.5 s a reply, against 1 s time-outs and one write
+// again) while band 6 is held: the link ends with its message, the button goes up over it, the person
+// works offline. The pointer passing over the graph then leaves the band where it is drawn.
 TEST_F(Graphs, BandHeldWhileTheDeviceTurnsSlowEndsWithTheLink)
 {
-    StartDevice({"--delay-on-signal", "1500"});
+    StartDevice({"--delay-on-signal", "2500"});
     StartEditor();
     ConnectByTyping();
     QRect area;

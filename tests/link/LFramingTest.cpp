@@ -300,8 +300,9 @@ TEST(LSendQueue, DroppingTheRequestsTakesThemFromEveryPlace)
     }
 }
 
-// A reply answers its request when its code, and the address it repeats, say so; the answers of
-// setters and steps are acknowledgements; a request whose answer is not read takes any frame.
+// A reply answers its request when its code, and the address it repeats, say so (a reply of the code
+// cut short of the address answers too); the answers of setters and steps are acknowledgements; a
+// request whose answer is not read takes any frame.
 TEST(LSendQueue, AReplyAnswersTheRequestItsCodeAndAddressName)
 {
     struct Case {
@@ -313,10 +314,12 @@ TEST(LSendQueue, AReplyAnswersTheRequestItsCodeAndAddressName)
         {"block 4 by block 4", Reply(1, 39, {4}), Reply(1, 36, {4, 9, 9}), true},
         {"block 5 by block 4", Reply(1, 39, {5}), Reply(1, 36, {4, 9, 9}), false},
         {"block by an acknowledgement", Reply(1, 39, {5}), Reply(1, 1), false},
-        {"block by an empty block reply", Reply(1, 39, {5}), Reply(1, 36), false},
+        {"block by an empty block reply", Reply(1, 39, {5}), Reply(1, 36), true},
         {"name 3 by name 3", Reply(1, 41, {3}), Reply(1, 41, {3, 'A'}), true},
         {"name 3 by name 2", Reply(1, 41, {3}), Reply(1, 41, {2, 'A'}), false},
         {"chunk 7 by chunk 6", Reply(1, 37, {7, 0, 1}), Reply(1, 37, {6}), false},
+        {"chunk 7 by an empty chunk acknowledgement", Reply(1, 37, {7, 0, 1}), Reply(1, 37), true},
+        {"name 3 by an empty name reply", Reply(1, 41, {3}), Reply(1, 41), true},
         {"levels by levels", Reply(1, 64), Reply(1, 64, BSTM(38, 0)), true},
         {"levels by an acknowledgement", Reply(1, 64), Reply(1, 1), false},
         {"gain by an acknowledgement", Gain(3, 1), Reply(1, 1), true},

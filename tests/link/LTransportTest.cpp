@@ -926,8 +926,8 @@ class QueuedOwner : public LLinkOwner
 };
 
 // The transport writes a gain edit and writes it again at each time-out until `writes` writes are
-// out; then the device answers, and the worker runs nine more time-outs, enough for R = 3 to have
-// written again and reported error 0 on every transport. Returns the writes and errors.
+// out; then the device answers each write, and the worker runs nine more time-outs, enough for R = 3
+// to have written again and reported error 0 on every transport. Returns the writes and errors.
 template <class T>
 std::vector<std::string> AnsweredAfter(T& t, InlineOwner& owner, size_t writes,
                                        const std::function<void(const BSTM&)>& reply)
@@ -943,7 +943,11 @@ std::vector<std::string> AnsweredAfter(T& t, InlineOwner& owner, size_t writes,
     if (!SleepUntil([&] { return t.Events().size() >= writes; }, 5000))
         return {"no write"};
     t.SetTimeout(3); // read at the start of the wait after the answer
-    reply(BuildFrame(CM_MCS_CMD(1, proto::kReplyAck)));
+    const BSTM ack = BuildFrame(CM_MCS_CMD(1, proto::kReplyAck));
+    BSTM acks;
+    for (size_t i = 0; i < writes; ++i)
+        acks.insert(acks.end(), ack.begin(), ack.end());
+    reply(acks);
     if (!SleepUntil([&] { return owner.Frames == 1 && !t.Busy(); }, 5000))
         return {"no answer"};
     const uint32_t answered = t.Timeouts();
@@ -996,8 +1000,10 @@ TEST(LProc, AnAnswerEndsTheRetriesOfItsFrame)
         } else {
             Probe<LUsbProc> t(&owner, 1);
             ASSERT_TRUE(t.Open());
-            got = AnsweredAfter(t, owner, c.writes, [&](const BSTM& ack) {
-                t.ReceiveReport(ack.data(), static_cast<int>(ack.size()));
+            got = AnsweredAfter(t, owner, c.writes, [&](const BSTM& acks) {
+                const size_t n = BuildFrame(CM_MCS_CMD(1, proto::kReplyAck)).size(); // one a report
+                for (size_t at = 0; at < acks.size(); at += n)
+                    t.ReceiveReport(acks.data() + at, static_cast<int>(n));
             });
         }
         EXPECT_EQ(got, c.want);
