@@ -498,9 +498,10 @@ int PatternPieces(const QImage& image, fw::TColor colour)
 }
 } // namespace
 
-// A curve is drawn column by column, but its pen's pattern runs on along it: a dashed or dotted
-// spline, polynomial or rational trace shows as many dashes or dots as a straight trace of the same
-// line in the same pen.
+// A trace is drawn column by column or point by point, but its pen's pattern runs on along it: a
+// dashed or dotted spline, polynomial or rational trace, a straight trace of many points (fast or
+// point by point), steps and a digital trace show as many dashes or dots as a straight trace of two
+// points along the same line in the same pen.
 TEST(StripChannelTrace, PatternedCurvesKeepTheirDashes)
 {
     EnsureApp();
@@ -513,13 +514,48 @@ TEST(StripChannelTrace, PatternedCurvesKeepTheirDashes)
                 {"dotted", iplsDot, 1},
                 {"dash-dot", iplsDashDot, 1},
                 {"wide dashes", iplsDash, 3}};
+    // Bowed by a few pixels (a rational curve through points in a line meets a pole), or level.
+    enum { Bowed = 1, Level = 2 };
     const struct Line {
         const char* name;
-        double rise;
-    } lines[] = {{"flat", 0}, {"rising", 0.7}};
-    const TcPlotInterpolationStyle curves[] = {ipistCubicSpline, ipistPolynomial, ipistRational};
-    auto pieces = [](TcPlotInterpolationStyle style, const Pen& pen, const Line& line,
-                     std::vector<double> xs) {
+        double rise, bow;
+        int kind;
+    } lines[] = {{"flat", 0, 0.001, Bowed}, {"rising", 0.7, 0.001, Bowed}, {"level", 0, 0, Level}};
+    auto spaced = [](double step) {
+        std::vector<double> xs;
+        for (double x = 3; x < 97; x += step)
+            xs.push_back(x);
+        xs.push_back(97);
+        return xs;
+    };
+    auto style = [](TcPlotInterpolationStyle s) {
+        return [s](TcPlotChannel& c) { c.SetInterpolationStyle(s); };
+    };
+    const auto pointByPoint = [](TcPlotChannel& c) { c.SetFastDrawEnabled(false); };
+    const struct Trace {
+        const char* name;
+        std::function<void(TcPlotChannel&)> set;
+        std::vector<double> xs;
+        int lines;
+    } traces[] = {
+        {"spline", style(ipistCubicSpline), {3, 20, 41, 60, 79, 97}, Bowed},
+        {"polynomial", style(ipistPolynomial), {3, 20, 41, 60, 79, 97}, Bowed},
+        {"rational", style(ipistRational), {3, 20, 41, 60, 79, 97}, Bowed},
+        {"straight, a point every few pixels", [](TcPlotChannel&) {}, spaced(1), Bowed | Level},
+        {"straight, points to a column", [](TcPlotChannel&) {}, spaced(0.1), Bowed | Level},
+        {"straight point by point, a point every few pixels", pointByPoint, spaced(1), Bowed | Level},
+        {"straight point by point, points to a column", pointByPoint, spaced(0.1), Bowed | Level},
+        {"steps", style(ipistDifferentialTerminated), spaced(1), Level},
+        {"digital",
+         [](TcPlotChannel& c) {
+             c.SetDigitalEnabled(true);
+             c.SetDigitalReferenceStyle(ipdrScale);
+             c.SetDigitalReferenceLow(15);
+             c.SetDigitalReferenceHigh(15);
+         },
+         spaced(1), Level},
+    };
+    auto pieces = [](const Trace* trace, const Pen& pen, const Line& line, const std::vector<double>& xs) {
         TcPlot chart;
         chart.SetBounds(0, 0, 400, 300);
         for (TcPlotAxis* a :
@@ -532,22 +568,25 @@ TEST(StripChannelTrace, PatternedCurvesKeepTheirDashes)
         c->SetColor(Red);
         c->SetTraceLineStyle(pen.style);
         c->SetTraceLineWidth(pen.width);
-        c->SetInterpolationStyle(style);
-        // Bowed by a few pixels (a rational curve through points in a line meets a pole): about the
-        // chord's length.
+        if (trace)
+            trace->set(*c);
+        // A digital trace changes level at every point, both levels on the line.
+        int i = 0;
         for (double x : xs)
-            c->AddXY(x, 15 + line.rise * x + 0.001 * (x - 50) * (x - 50));
+            c->AddXY(x, trace && c->DigitalEnabled() ? (i++ & 1)
+                                                     : 15 + line.rise * x + line.bow * (x - 50) * (x - 50));
         return PatternPieces(chart.PaintToImage(), Red);
     };
     for (const Pen& pen : pens)
         for (const Line& line : lines) {
             SCOPED_TRACE(std::string(pen.name) + ", " + line.name);
-            const int straight = pieces(ipistStraightLine, pen, line, {3, 97});
+            const int straight = pieces(nullptr, pen, line, {3, 97});
             ASSERT_GT(straight, 10) << "the straight trace shows its pattern";
-            for (TcPlotInterpolationStyle curve : curves) {
-                SCOPED_TRACE(int(curve));
-                const int got = pieces(curve, pen, line, {3, 20, 41, 60, 79, 97});
-                EXPECT_NEAR(got, straight, std::max(2, straight / 10));
+            for (const Trace& trace : traces) {
+                if (!(trace.lines & line.kind))
+                    continue;
+                SCOPED_TRACE(trace.name);
+                EXPECT_NEAR(pieces(&trace, pen, line, trace.xs), straight, std::max(2, straight / 10));
             }
         }
 }

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace chart
 {
@@ -267,6 +268,12 @@ class TcPlotChannelCustom : public TcPlotManagerObject
     // One segment in axis values; with YInPercent the Y values are percent of data view 0.
     void DrawClippedLine(TCanvas& Canvas, bool XYAxesReversed, double X1, double Y1, double X2, double Y2,
                          bool YInPercent);
+    // One segment of a visible run of a trace: in a patterned pen the run is kept as one path, so
+    // that the pattern runs on along it, broken where clipping breaks it; in a solid pen the segment
+    // is drawn at once, as DrawClippedLine draws it. EndRun draws the path kept.
+    void RunClippedLine(TCanvas& Canvas, std::vector<TPoint>& Run, bool XYAxesReversed, double X1, double Y1,
+                        double X2, double Y2, bool YInPercent);
+    static void EndRun(TCanvas& Canvas, std::vector<TPoint>& Run);
     // The pixels DrawClippedLine would join, in the order given; false when nothing of it shows.
     bool ClippedLine(bool XYAxesReversed, double X1, double Y1, double X2, double Y2, bool YInPercent,
                      TPoint& From, TPoint& To);

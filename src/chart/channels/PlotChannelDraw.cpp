@@ -67,6 +67,19 @@ class TColumnRun
     int FColumn = 0, FLo = 0, FHi = 0, FAt = 0;
 };
 
+void ApplyTracePen(TCanvas& Canvas, const TcPlotPointStyle& Style, TColor BackGroundColor)
+{
+    Canvas.Pen.Color = Style.TraceLineColor;
+    Canvas.Pen.Style = TPenStyle(Style.TraceLineStyle);
+    Canvas.Pen.Width = TracePenWidth(Style.TraceLineWidth);
+    Canvas.Brush.Color = BackGroundColor;
+}
+
+bool Patterned(const TPen& Pen)
+{
+    return Pen.Style != psSolid && Pen.Style != psInsideFrame && Pen.Style != psClear;
+}
+
 } // namespace
 
 double TcPlotChannelCustom::InterpolateYAtX(double X1, double Y1, double X2, double Y2, double X)
@@ -109,6 +122,7 @@ void TcPlotChannelCustom::DrawTrace(TCanvas& Canvas, bool XYAxesReversed, TColor
     TcPlotAxis* xa = GetXAxis();
     TcPlotAxis* ya = GetYAxis();
     TColumnRun run(Canvas, XYAxesReversed);
+    std::vector<TPoint> path;
     const bool clip = ClipToAxes();
     bool prevOn = false;
     int column = 0, level = 0;
@@ -123,6 +137,7 @@ void TcPlotChannelCustom::DrawTrace(TCanvas& Canvas, bool XYAxesReversed, TColor
     ForEachDrawnPoint(
         [&](double) {
             run.Flush();
+            EndRun(Canvas, path);
             broken = true;
         },
         [&](int i, double x, double y) {
@@ -145,16 +160,14 @@ void TcPlotChannelCustom::DrawTrace(TCanvas& Canvas, bool XYAxesReversed, TColor
                 }
                 run.Flush();
                 if (!same) {
+                    EndRun(Canvas, path);
                     styled = true;
                     runColor = style.TraceLineColor;
                     runStyle = style.TraceLineStyle;
                     runWidth = style.TraceLineWidth;
-                    Canvas.Pen.Color = runColor;
-                    Canvas.Pen.Style = TPenStyle(runStyle);
-                    Canvas.Pen.Width = TracePenWidth(runWidth);
-                    Canvas.Brush.Color = BackGroundColor;
+                    ApplyTracePen(Canvas, style, BackGroundColor);
                 }
-                DrawClippedLine(Canvas, XYAxesReversed, px, py, x, y, false);
+                RunClippedLine(Canvas, path, XYAxesReversed, px, py, x, y, false);
             }
             if (on && styled && solid())
                 run.Start(column, level);
@@ -163,6 +176,7 @@ void TcPlotChannelCustom::DrawTrace(TCanvas& Canvas, bool XYAxesReversed, TColor
             py = y;
         });
     run.Flush();
+    EndRun(Canvas, path);
 }
 
 void TcPlotChannelCustom::ClipToYRange(double& x1, double& y1, double& x2, double& y2, double YMin,
@@ -196,6 +210,42 @@ void TcPlotChannelCustom::DrawClippedLine(TCanvas& Canvas, bool XYAxesReversed, 
         std::swap(from, to);
     Canvas.MoveTo(from.X, from.Y);
     Canvas.LineTo(to.X, to.Y);
+}
+
+void TcPlotChannelCustom::RunClippedLine(TCanvas& Canvas, std::vector<TPoint>& Run, bool XYAxesReversed,
+                                         double X1, double Y1, double X2, double Y2, bool YInPercent)
+{
+    if (!Patterned(Canvas.Pen)) {
+        DrawClippedLine(Canvas, XYAxesReversed, X1, Y1, X2, Y2, YInPercent);
+        return;
+    }
+    TPoint from, to;
+    if (!ClippedLine(XYAxesReversed, X1, Y1, X2, Y2, YInPercent, from, to)) {
+        EndRun(Canvas, Run);
+        return;
+    }
+    if (Run.empty() || Run.back() != from) {
+        EndRun(Canvas, Run);
+        Run.push_back(from);
+    }
+    if (to == Run.back())
+        return;
+    // Points a pixel apart would make a staircase, longer than the line and its pattern shorter:
+    // a point next to the one before the last takes the place of the last, where that lies between.
+    const std::size_t n = Run.size();
+    auto between = [](int a, int b, int c) { return std::min(a, c) <= b && b <= std::max(a, c); };
+    if (n > 1 && std::abs(to.X - Run[n - 2].X) <= 1 && std::abs(to.Y - Run[n - 2].Y) <= 1 &&
+        between(Run[n - 2].X, Run.back().X, to.X) && between(Run[n - 2].Y, Run.back().Y, to.Y))
+        Run.back() = to;
+    else
+        Run.push_back(to);
+}
+
+void TcPlotChannelCustom::EndRun(TCanvas& Canvas, std::vector<TPoint>& Run)
+{
+    if (Run.size() > 1)
+        Canvas.Polyline(Run);
+    Run.clear();
 }
 
 bool TcPlotChannelCustom::ClippedLine(bool XYAxesReversed, double X1, double Y1, double X2, double Y2,

@@ -194,21 +194,44 @@ void TcPlotChannel::DrawFastTrace(TCanvas& Canvas, bool R)
         return;
     TcPlotAxis* xa = GetXAxis();
     TcPlotMinMaxPoint A, B, C;
+    const bool solid = Canvas.Pen.Style == psSolid || Canvas.Pen.Style == psInsideFrame;
+    std::vector<TPoint> path;
     auto stroke = [&](const TcPlotMinMaxPoint& P) {
-        if (!P.Empty && P.YMin != P.YMax)
-            DrawClippedLine(Canvas, R, P.XValue, P.YMin, P.XValue, P.YMax, false);
+        if (P.Empty)
+            return;
+        if (solid) {
+            if (P.YMin != P.YMax)
+                DrawClippedLine(Canvas, R, P.XValue, P.YMin, P.XValue, P.YMax, false);
+            return;
+        }
+        // A patterned pen runs on through the column: in at the first value, over both extremes
+        // (the nearer first), out at the last.
+        const bool down = std::abs(P.YFirst - P.YMin) <= std::abs(P.YFirst - P.YMax);
+        const double ys[] = {P.YFirst, down ? P.YMin : P.YMax, down ? P.YMax : P.YMin, P.YLast};
+        for (int k = 1; k < 4; ++k)
+            if (ys[k] != ys[k - 1])
+                RunClippedLine(Canvas, path, R, P.XValue, ys[k - 1], P.XValue, ys[k], false);
+    };
+    auto link = [&](const TcPlotMinMaxPoint& P, const TcPlotMinMaxPoint& Q) {
+        if (!P.Empty && !Q.Empty)
+            RunClippedLine(Canvas, path, R, P.XValue, P.YLast, Q.XValue, Q.YFirst, false);
     };
     auto flush = [&] {
-        stroke(A);
-        stroke(B);
-        if (!A.Empty && !B.Empty)
-            DrawClippedLine(Canvas, R, A.XValue, A.YLast, B.XValue, B.YFirst, false);
-        if (!B.Empty && !C.Empty)
-            DrawClippedLine(Canvas, R, B.XValue, B.YLast, C.XValue, C.YFirst, false);
+        if (solid) {
+            stroke(A);
+            stroke(B);
+            link(A, B);
+        } else {
+            stroke(A);
+            link(A, B);
+            stroke(B);
+        }
+        link(B, C);
     };
     ForEachDrawnPoint(
         [&](double) {
             flush();
+            EndRun(Canvas, path);
             A.Clear();
             B.Clear();
             C.Clear();
@@ -228,6 +251,7 @@ void TcPlotChannel::DrawFastTrace(TCanvas& Canvas, bool R)
             }
         });
     flush();
+    EndRun(Canvas, path);
 }
 
 void TcPlotChannel::DrawCurveTrace(TCanvas& Canvas, bool R)
@@ -358,13 +382,15 @@ void TcPlotChannel::DrawStepTrace(TCanvas& Canvas, bool R)
     Canvas.Brush.Color = brush;
     bool have = false;
     double px = 0, py = 0;
+    // A patterned pen's steps are one path a visible run, drawn over the fill.
+    std::vector<TPoint> path;
     auto level = [&](double x) {
         if (fill) {
             Canvas.Pen.Color = brush;
             DrawQuad(Canvas, R, {px, FFillReference}, {px, py}, {x, py}, {x, FFillReference});
             Canvas.Pen.Color = pen;
         }
-        DrawClippedLine(Canvas, R, px, py, x, py, false);
+        RunClippedLine(Canvas, path, R, px, py, x, py, false);
     };
     if (FStartIndex == -1 || FStopIndex == -1) {
         for (int i = Count() - 1; i >= 0 && !have; --i)
@@ -378,12 +404,13 @@ void TcPlotChannel::DrawStepTrace(TCanvas& Canvas, bool R)
             [&](double x) {
                 if (have)
                     level(x);
+                EndRun(Canvas, path);
                 have = false;
             },
             [&](int, double x, double y) {
                 if (have) {
                     level(x);
-                    DrawClippedLine(Canvas, R, x, py, x, y, false);
+                    RunClippedLine(Canvas, path, R, x, py, x, y, false);
                 }
                 have = true;
                 px = x;
@@ -391,7 +418,8 @@ void TcPlotChannel::DrawStepTrace(TCanvas& Canvas, bool R)
             });
     }
     if (have && FInterpolationStyle == ipistDifferential)
-        DrawClippedLine(Canvas, R, px, py, GetXAxis()->Max(), py, false);
+        RunClippedLine(Canvas, path, R, px, py, GetXAxis()->Max(), py, false);
+    EndRun(Canvas, path);
 }
 
 void TcPlotChannel::DrawDigitalTrace(TCanvas& Canvas, bool R)
@@ -413,39 +441,46 @@ void TcPlotChannel::DrawDigitalTrace(TCanvas& Canvas, bool R)
                  {x, FFillReference});
         Canvas.Pen.Color = pen;
     };
+    // A patterned pen's levels and transitions are one path a visible run, drawn over the fill.
+    std::vector<TPoint> path;
     auto flush = [&] {
         const double L = run.StartYValue ? FDigitalReferenceHigh : FDigitalReferenceLow;
         const double other = run.StartYValue ? FDigitalReferenceLow : FDigitalReferenceHigh;
         if (run.TransitionSet) {
             fillTo(L, run.TransitionXValue);
-            DrawClippedLine(Canvas, R, run.StartXValue, L, run.TransitionXValue, L, percent);
-            DrawClippedLine(Canvas, R, run.TransitionXValue, L, run.TransitionXValue, other, percent);
+            RunClippedLine(Canvas, path, R, run.StartXValue, L, run.TransitionXValue, L, percent);
+            RunClippedLine(Canvas, path, R, run.TransitionXValue, L, run.TransitionXValue, other, percent);
         } else if (run.StartSet && run.StopSet) {
             fillTo(L, run.StopXValue);
-            DrawClippedLine(Canvas, R, run.StartXValue, L, run.StopXValue, L, percent);
+            RunClippedLine(Canvas, path, R, run.StartXValue, L, run.StopXValue, L, percent);
         }
         run.Clear();
     };
-    ForEachDrawnPoint([&](double) { flush(); },
-                      [&](int, double x, double y) {
-                          const bool s = y != 0;
-                          if (!run.StartSet) {
-                              run.StartSet = true;
-                              run.StartXValue = x;
-                              run.StartYValue = s;
-                          } else if (s == run.StartYValue) {
-                              run.StopSet = true;
-                              run.StopXValue = x;
-                          } else {
-                              run.TransitionSet = true;
-                              run.TransitionXValue = x;
-                              flush();
-                              run.StartSet = true;
-                              run.StartXValue = x;
-                              run.StartYValue = s;
-                          }
-                      });
+    ForEachDrawnPoint(
+        [&](double) {
+            flush();
+            EndRun(Canvas, path);
+        },
+        [&](int, double x, double y) {
+            const bool s = y != 0;
+            if (!run.StartSet) {
+                run.StartSet = true;
+                run.StartXValue = x;
+                run.StartYValue = s;
+            } else if (s == run.StartYValue) {
+                run.StopSet = true;
+                run.StopXValue = x;
+            } else {
+                run.TransitionSet = true;
+                run.TransitionXValue = x;
+                flush();
+                run.StartSet = true;
+                run.StartXValue = x;
+                run.StartYValue = s;
+            }
+        });
     flush();
+    EndRun(Canvas, path);
 }
 
 void TcPlotChannel::DrawMarkers(TCanvas& Canvas, bool XYAxesReversed, TColor BackGroundColor)
