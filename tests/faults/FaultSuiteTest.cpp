@@ -721,17 +721,19 @@ TEST_P(FaultSuite, EndsInStepOrReported)
     case Op::Store: {
         std::array<uint8_t, kPresetNameSize> name{};
         std::memcpy(name.data(), "Fault suite   ", kPresetNameSize);
-        // The store is done when the device has had it.
-        bool early = false;
-        rig.OnShown = [&](const std::string& event) {
+        // The store is done when the device has had it. The hook outlives this block (a reconnect's
+        // read closes its progress too), so what it sets does as well.
+        const auto early = std::make_shared<bool>(false);
+        rig.OnShown = [&, early](const std::string& event) {
             const std::vector<uint8_t> codes = device->ReceivedCodes();
             if (event == "progress-closed" &&
                 std::find(codes.begin(), codes.end(), proto::kStore) == codes.end())
-                early = rig.LinkOpen();
+                *early = rig.LinkOpen();
         };
         rig.Machine.StorePreset(3, name);
         ASSERT_TRUE(Outcome([&] { return rig.HasEvent("progress-closed"); }));
-        EXPECT_FALSE(early) << "the store was held as done before the device had it";
+        EXPECT_FALSE(*early) << "the store was held as done before the device had it";
+        rig.OnShown = nullptr;
         break;
     }
     case Op::Recall:
@@ -941,6 +943,7 @@ class CutShort : public ::testing::TestWithParam<std::tuple<size_t, Link>>
     TempDir dir{"morvex-cut-short"};
     std::unique_ptr<TestDevice> device;
     int hidFd = -1;
+    int heardAtMessage = -1; // set by the rig's hook, which the rig may call until it goes
     FaultRig rig;
 };
 
@@ -955,7 +958,6 @@ TEST_P(CutShort, AnswersItsRequestAndTheDisconnectGoesOut)
     DeviceFaults f;
     f.ShortReplyCode = row.replyCode;
     f.ShortReplyBytes = row.keep;
-    int heardAtMessage = -1;
     rig.OnShown = [&](const std::string& event) {
         if (row.op == Op::Read && heardAtMessage < 0 && event.rfind("info ", 0) == 0)
             heardAtMessage = DeviceHears(*device, proto::kDisconnect, 3000) ? 1 : 0;
