@@ -49,8 +49,8 @@ void TPeqEdit::keyPressEvent(QKeyEvent* e)
 
 void TPeqEdit::focusOutEvent(QFocusEvent* e)
 {
-    QLineEdit::focusOutEvent(e);
-    if (OnExit && LeavesBox(*e))
+    TTypedBox::focusOutEvent(e);
+    if (OnExit && LeftBox())
         OnExit();
 }
 

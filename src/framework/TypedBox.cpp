@@ -20,14 +20,26 @@ void TTypedBox::setText(const QString& text)
     FShown = QLineEdit::text();
 }
 
+void TTypedBox::ShowAgain()
+{
+    setModified(false);
+    FShown = text();
+}
+
 bool TTypedBox::Typed() const
 {
     return isModified() && text() != FShown;
 }
 
-bool TTypedBox::LeavesBox(const QFocusEvent& e)
+bool TTypedBox::LeavesOrEnters(const QFocusEvent& e)
 {
     return e.reason() != Qt::ActiveWindowFocusReason && e.reason() != Qt::PopupFocusReason;
+}
+
+void TTypedBox::focusOutEvent(QFocusEvent* e)
+{
+    FLeft = LeavesOrEnters(*e);
+    QLineEdit::focusOutEvent(e);
 }
 
 } // namespace fw

@@ -218,7 +218,8 @@ TEST_F(Roads, EveryRoadLeavesBandOneLiveOnEveryPanel)
 
 // Output 2's page shown while a road changes its group. Afterwards the fader on top where the shown
 // page draws output 2's gain fader is the one a switch to that page would show (output 2's own, or
-// its leader's), and a drag there changes that channel, at the device when online.
+// its leader's), the other channel's boxes are hidden, not left beneath, and a drag there changes
+// that channel, at the device when online.
 class LinkRoads : public Roads
 {
   public:
@@ -279,6 +280,16 @@ class LinkRoads : public Roads
 
         const QWidget* top = Main().childAt(Spot(row.spot));
         EXPECT_EQ(top, Named(row.top)) << "on top: " << (top ? top->objectName().toStdString() : "nothing");
+        // Nothing is left shown beneath: of the two channels' boxes, only those of the page are shown.
+        for (const char* s : {"Out1", "Out2"}) {
+            const QString channel = QLatin1String(s);
+            const bool ofThePage =
+                Main().Get<QWidget>(QStringLiteral("rzgParam") + channel)->isAncestorOf(Named(row.top));
+            for (const char* kind : {"rzgParam", "rzgFft"}) {
+                const QString box = QLatin1String(kind) + channel;
+                EXPECT_EQ(Main().Get<QWidget>(box)->isVisible(), ofThePage) << box.toStdString();
+            }
+        }
         const int other = row.changed == 3 ? 4 : 3;
         const bool grouped = Main().Unit()->LeaderOf(4) == 3;
         const int changedGain = Main().Unit()->GetGain(row.changed),

@@ -12,6 +12,7 @@
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
+#include "controls/smooth/TrackBar.h"
 #include "eq/TMyPEQType8.h"
 #include "framework/TypedBox.h"
 #include "model/LUnitControl.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <cstring>
@@ -142,7 +145,7 @@ const BoxKind kKinds[] = {
     {{"band frequency cell", "rzbMenuInA", "peqPeqInA", 3, 0}, "2k", 1},
     {{"band Q cell", "rzbMenuInA", "peqPeqInA", 4, 1}, "2.5", 1},
     {{"band gain cell", "rzbMenuOut1", "peqPeqOut1", 2, 2}, "-3.5", 1},
-    {{"band panel Q box (takes no typed value)", "rzbMenuInB", "cvdEqBwInB"}, "3", 0},
+    {{"band panel Q display (takes no typed value)", "rzbMenuInB", "cvdEqBwInB"}, "3", 0},
     {{"delay box", "rzbMenuDelay", "cvdDelayInC"}, "12.5", 1},
     {{"compressor attack", "rzbMenuComp", "cvdCompAttackOut1"}, "60", 1},
     {{"compressor ratio", "rzbMenuComp", "cvdCompRatioOut2"}, "1:4", 1},
@@ -289,24 +292,116 @@ TEST_F(Boxes, TypedValueLeftIsTakenOnceAsByEnter)
     }
 }
 
+// The value displays of the equaliser and gain pages on every channel (the band panel's three texts,
+// the two cut frequencies, the gain readout and its Gain-page copy): typed keys, a paste, a cut,
+// Return, the wheel and leaving the box change neither the text nor the model, and send nothing.
+TEST_F(Boxes, ValueDisplaysTakeNoTyping)
+{
+    int displays = 0;
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        const std::string s = ChannelTitle(ch).toStdString(), page = "rzbMenu" + s;
+        const std::pair<std::string, const char*> boxes[] = {{page, "cvdEqFreq"},
+                                                             {page, "cvdEqBw"},
+                                                             {page, "cvdEqGain"},
+                                                             {page, "cvdLowCutFreq"},
+                                                             {page, "cvdHighCutFreq"},
+                                                             {page, "cvdGain"},
+                                                             {"rzbMenuGain", "cvdGainBackup"}};
+        for (const auto& [shownPage, kind] : boxes) {
+            const std::string name = kind + s;
+            SCOPED_TRACE(name);
+            Load(false);
+            ShowPage(shownPage.c_str());
+            fx::TRoundEdit* box = Round(name.c_str());
+            ASSERT_NE(box, nullptr);
+            fw::TTypedBox* edit = box->InnerEdit();
+            const ParamImage before = w->Unit()->GetImage();
+            const QString shown = box->Text();
+            Focus(edit);
+            ASSERT_EQ(Focused(), edit);
+            for (QChar c : QStringLiteral("5000"))
+                testapp::Key(edit, QEvent::KeyPress, c.unicode(), QString(c));
+            for (int key : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete})
+                testapp::Key(edit, key);
+            QGuiApplication::clipboard()->setText(QStringLiteral("5000"));
+            testapp::Key(edit, Qt::Key_V, Qt::ControlModifier);
+            edit->selectAll();
+            testapp::Key(edit, Qt::Key_X, Qt::ControlModifier);
+            testapp::Wheel(edit, 120);
+            testapp::Wheel(edit, -240);
+            EXPECT_EQ(box->Text(), shown) << "typed";
+            testapp::Key(edit, Qt::Key_Return);
+            Tab();
+            EXPECT_EQ(box->Text(), shown) << "left";
+            EXPECT_EQ(sent.size(), 0u);
+            EXPECT_TRUE(SameModel(before, w->Unit()->GetImage()));
+            ++displays;
+        }
+    }
+    EXPECT_EQ(displays, 63);
+}
+
+// The band-frequency display keeps its keys on every channel: Left and Right step the frequency
+// fader, plus and minus the Q fader, Up and Down the gain fader.
+TEST_F(Boxes, BandFrequencyDisplayKeysStepThePanelFaders)
+{
+    struct Step {
+        const char* name;
+        int key;
+        const char* text;
+        const char* fader;
+        int by;
+    };
+    const Step steps[] = {
+        {"Right", Qt::Key_Right, "", "isEqFreq", +1}, {"Left", Qt::Key_Left, "", "isEqFreq", -1},
+        {"plus", Qt::Key_Plus, "+", "isEqBw", +1},    {"minus", Qt::Key_Minus, "-", "isEqBw", -1},
+        {"Up", Qt::Key_Up, "", "isEqGain", +1},       {"Down", Qt::Key_Down, "", "isEqGain", -1}};
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        const std::string s = ChannelTitle(ch).toStdString();
+        Load(false);
+        ShowPage(("rzbMenu" + s).c_str());
+        fw::TTypedBox* edit = Round(("cvdEqFreq" + s).c_str())->InnerEdit();
+        Focus(edit);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(s + " " + step.name);
+            auto* fader = w->Get<fx::TCustomTrackBar>(QString::fromLatin1(step.fader) + ChannelTitle(ch));
+            ASSERT_NE(fader, nullptr);
+            const int from = fader->Position();
+            testapp::Key(edit, QEvent::KeyPress, step.key, QString::fromLatin1(step.text));
+            EXPECT_EQ(fader->Position(), from + step.by);
+        }
+    }
+}
+
 // A channel name the code page cannot show comes back from the one-channel dialog's OK, nothing typed,
-// as the model's own bytes (not as '?'); the name list keeps it.
+// as the model's own bytes (not as '?'); the name list keeps it. So they do after the text shown was
+// typed over another name and cancelled (in another channel's dialog, in the list while the row held
+// another name): a name shown afresh is not typed.
 TEST_F(Boxes, NameDialogsKeepNamesTheCodePageCannotShow)
 {
     struct Case {
         const char* name;
         std::string bytes;
         CodePage view;
+        bool cancelledTyping; // the shown text typed and cancelled first
     };
     const Case cases[] = {
         {"Café stored in English, viewed in Chinese", Utf8ToCodePage("Café", CodePage::Windows1252),
-         CodePage::Gbk},
+         CodePage::Gbk, false},
         {"GBK extension bytes viewed in English", Utf8ToCodePage("丂丄", CodePage::Gbk),
-         CodePage::Windows1252},
-        {"a lone lead byte from the device", "AB\x81", CodePage::Gbk},
+         CodePage::Windows1252, false},
+        {"a lone lead byte from the device", "AB\x81", CodePage::Gbk, false},
+        {"Café, its shown text typed and cancelled", Utf8ToCodePage("Café", CodePage::Windows1252),
+         CodePage::Gbk, true},
+        {"a lone lead byte, its shown text typed and cancelled", "AB\x81", CodePage::Gbk, true},
     };
     TfmChannelName& one = *w->DeviceDialogs()->fmChannelName;
     TfmChNameList& list = *w->DeviceDialogs()->fmChNameList;
+    auto open = [](const char* label) {
+        auto* l = w->Get<fw::TControl>(QString::fromLatin1(label));
+        ASSERT_TRUE(l->OnClick);
+        l->OnClick(l);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::array<uint8_t, 8> field{};
@@ -314,22 +409,41 @@ TEST_F(Boxes, NameDialogsKeepNamesTheCodePageCannotShow)
         w->Unit()->SetChannelName(5, field);
         SetCodePage(c.view);
         w->View().ShowAllParams();
+        const QString shown = ModelChannelName(*w->Unit(), 5);
+        ASSERT_TRUE(shown.contains(u'?')) << "the page cannot show it";
+        if (c.cancelledTyping) {
+            open("lbMatrixChNameOut2");
+            one.ShowModalWindow(); // Escape goes to the Cancel button a person sees
+            testapp::TypeOver(one.edName->InnerEdit(), shown);
+            testapp::Key(&one, Qt::Key_Escape);
+            ASSERT_FALSE(one.IsShown()) << "Escape left the dialog open";
+        }
         sent.clear();
-        auto* label = w->Get<fw::TControl>(QStringLiteral("lbMatrixChNameOut3"));
-        ASSERT_TRUE(label->OnClick);
-        label->OnClick(label);
-        ASSERT_TRUE(one.edName->Text().contains(u'?')) << "the page cannot show it";
+        open("lbMatrixChNameOut3");
+        ASSERT_EQ(one.edName->Text(), shown);
         one.btnOKClick();
         std::vector<uint8_t> own(field.begin(), field.end());
         own.insert(own.begin(), 5);
         EXPECT_EQ(sent, (std::vector<Sent>{{proto::kChannelName, own, true}}));
-        const auto kept = w->Unit()->GetChannelName(5);
+        auto kept = w->Unit()->GetChannelName(5);
         EXPECT_TRUE(std::equal(kept.begin(), kept.end(), field.begin()));
 
+        if (c.cancelledTyping) {
+            // The list open while the row held another name; the name shown now typed over it.
+            w->Unit()->SetChannelName(5, std::array<uint8_t, 8>{'K', 'i', 'c', 'k'});
+            list.ShowModal();
+            list.ShowModalWindow();
+            testapp::TypeOver(list.Edits[5]->InnerEdit(), shown);
+            testapp::Key(&list, Qt::Key_Escape);
+            ASSERT_FALSE(list.IsShown()) << "Escape left the list open";
+        }
+        w->Unit()->SetChannelName(5, field);
         sent.clear();
         list.ShowModal();
         list.btnOKClick();
         EXPECT_EQ(sent.size(), 0u) << "the list sends no name left as shown";
+        kept = w->Unit()->GetChannelName(5);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), field.begin()));
         SetCodePage(CodePage::Windows1252);
     }
 }

@@ -377,6 +377,19 @@ TEST(TypedBox, TypedIsTheTextAPersonChangedFromTheOneShown)
              testapp::TypeOver(&b, QStringLiteral("1.00"));
          },
          true},
+        {"typed, then shown again from code as it stands",
+         [](TTypedBox& b) {
+             testapp::TypeOver(&b, QStringLiteral("2.50"));
+             b.ShowAgain();
+         },
+         false},
+        {"shown again as typed, then the old text typed",
+         [](TTypedBox& b) {
+             testapp::TypeOver(&b, QStringLiteral("2.50"));
+             b.ShowAgain();
+             testapp::TypeOver(&b, QStringLiteral("1.00"));
+         },
+         true},
         {"shown with the signals held, then the old text typed",
          [](TTypedBox& b) {
              {
@@ -395,11 +408,17 @@ TEST(TypedBox, TypedIsTheTextAPersonChangedFromTheOneShown)
         c.steps(box);
         EXPECT_EQ(box.Typed(), c.typed);
     }
-    for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason})
-        EXPECT_FALSE(TTypedBox::LeavesBox(QFocusEvent(QEvent::FocusOut, r))) << r;
-    for (Qt::FocusReason r :
-         {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::MouseFocusReason, Qt::OtherFocusReason})
-        EXPECT_TRUE(TTypedBox::LeavesBox(QFocusEvent(QEvent::FocusOut, r))) << r;
+    // A focus loss leaves the box, and the box keeps what its last loss was, unless the window lost
+    // the activation or a popup opened.
+    TTypedBox box;
+    for (Qt::FocusReason r : {Qt::TabFocusReason, Qt::ActiveWindowFocusReason, Qt::BacktabFocusReason,
+                              Qt::PopupFocusReason, Qt::MouseFocusReason, Qt::OtherFocusReason}) {
+        const bool leaves = r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+        EXPECT_EQ(TTypedBox::LeavesOrEnters(QFocusEvent(QEvent::FocusIn, r)), leaves) << r;
+        QFocusEvent out(QEvent::FocusOut, r);
+        QApplication::sendEvent(&box, &out);
+        EXPECT_EQ(box.LeftBox(), leaves) << r;
+    }
 }
 
 } // namespace

@@ -335,6 +335,28 @@ TEST_F(Keyboard, TabReachesTheEditBoxesOfThePage)
     ASSERT_NE(focusedEdit(), nullptr) << "Tab never reached an edit box of the page";
 }
 
+// A cut frequency is a display: clicked, typed into and left by Tab, it still shows the cut's
+// frequency, and the cut stays where it was.
+TEST_F(Keyboard, ACutFrequencyDisplayTakesNoTyping)
+{
+    StartEditor();
+    GoOffline();
+    Click(Gui([&]() -> QWidget* { return Main->Controls().pageButtons[0]; }));
+    ASSERT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == 0; }); }))
+        << "InA's page is not shown";
+    auto* box = Gui([&] { return Main->Get<fx::TRoundEdit>(QStringLiteral("cvdLowCutFreqInA")); });
+    const std::string shown = Gui([&] { return box->Text().toStdString(); });
+    const XoverParam cut = Gui([&] { return Main->Unit()->GetXover(0); });
+    Click(box);
+    ASSERT_TRUE(Until([&] { return FocusBox() == u"cvdLowCutFreqInA"; }))
+        << "the click left the focus on '" << FocusBox().toStdString() << "'";
+    Me->Type("5000");
+    TabOnce(*Me);
+    EXPECT_EQ(Gui([&] { return box->Text().toStdString(); }), shown);
+    const XoverParam after = Gui([&] { return Main->Unit()->GetXover(0); });
+    EXPECT_EQ(std::memcmp(&cut, &after, sizeof cut), 0) << "the cut changed";
+}
+
 // A Tab round by the keyboard through a channel page, from its page button back to it, typing nothing:
 // it passes the page's boxes (band-table cells among them), and the device receives no edit.
 TEST_F(Keyboard, TabRoundOnAChannelPageSendsTheDeviceNothing)

@@ -80,14 +80,16 @@ void PageBoxes(Table& t, const QString& suffix, bool shown)
 }
 
 // Fader, its caption above and its value edit below; a column 52 wide.
-void FaderColumn(Table& t, const QString& parent, const QString& label, const QString& fader,
-                 const QString& edit, int x, int y, int h, int min, int max, int pos, int tag,
-                 const QString& text, int w = 52)
+// Returns the column's edit.
+Item& FaderColumn(Table& t, const QString& parent, const QString& label, const QString& fader,
+                  const QString& edit, int x, int y, int h, int min, int max, int pos, int tag,
+                  const QString& text, int w = 52)
 {
     t.Add(Kind::Label, label, parent, x, y, w, 16, {}, Look::Caption).tag = tag;
     t.Fader(fader, parent, x + (w - 30) / 2, y + 18, h, min, max, pos, tag);
     Item& e = t.Add(Kind::Edit, edit, parent, x, y + 20 + h, w, 20, text);
     e.tag = tag;
+    return e;
 }
 
 void CutColumns(Table& t, const QString& param, int ch);
@@ -136,13 +138,16 @@ void ChannelPage(Table& t, int ch)
         i.tag = b;
         i.group = ch + 1;
     }
+    // The band panel's texts show the faders' values.
     FaderColumn(t, param, QStringLiteral("lbEqFreq") + s, QStringLiteral("isEqFreq") + s,
-                QStringLiteral("cvdEqFreq") + s, 490, 48, 144, 0, 300, 170, ch, QStringLiteral("1.00KHz"),
-                64);
+                QStringLiteral("cvdEqFreq") + s, 490, 48, 144, 0, 300, 170, ch, QStringLiteral("1.00KHz"), 64)
+        .readOnly = true;
     FaderColumn(t, param, QStringLiteral("lbEqBw") + s, QStringLiteral("isEqBw") + s,
-                QStringLiteral("cvdEqBw") + s, 556, 48, 144, 0, 100, 10, ch, QStringLiteral("0.71"), 64);
+                QStringLiteral("cvdEqBw") + s, 556, 48, 144, 0, 100, 10, ch, QStringLiteral("0.71"), 64)
+        .readOnly = true;
     FaderColumn(t, param, QStringLiteral("lbEqGain") + s, QStringLiteral("isEqGain") + s,
-                QStringLiteral("cvdEqGain") + s, 622, 48, 144, 0, 240, 120, ch, QStringLiteral("0.0dB"), 64);
+                QStringLiteral("cvdEqGain") + s, 622, 48, 144, 0, 240, 120, ch, QStringLiteral("0.0dB"), 64)
+        .readOnly = true;
 
     CutColumns(t, param, ch);
     GainStrip(t, param, ch);
@@ -160,8 +165,10 @@ void CutColumns(Table& t, const QString& param, int ch)
               Look::Title);
         t.Fader(QStringLiteral("is") + n + QStringLiteral("Freq") + s, param, x + 28, 22, 138, 0, 300,
                 c ? 300 : 0, ch);
-        t.Add(Kind::Edit, QStringLiteral("cvd") + n + QStringLiteral("Freq") + s, param, x, 164, 86, 20).tag =
-            ch;
+        Item& e =
+            t.Add(Kind::Edit, QStringLiteral("cvd") + n + QStringLiteral("Freq") + s, param, x, 164, 86, 20);
+        e.tag = ch;
+        e.readOnly = true;
         t.Add(Kind::Label, QStringLiteral("lb") + n + QStringLiteral("Slop") + s, param, x, 188, 86, 14, {},
               Look::Caption);
         t.Add(Kind::Combo, QStringLiteral("rzc") + n + QStringLiteral("Slop") + s, param, x, 204, 86, 22)
@@ -188,8 +195,10 @@ void GainStrip(Table& t, const QString& param, int ch)
         ch;
     if (!input)
         t.Add(Kind::Lamp, QStringLiteral("pbLimit") + s, strip, 56, 30, 14, 14).tag = ch;
-    t.Add(Kind::Edit, QStringLiteral("cvdGain") + s, strip, 8, 218, 72, 20, QStringLiteral("+0.0dB")).tag =
-        ch;
+    Item& e =
+        t.Add(Kind::Edit, QStringLiteral("cvdGain") + s, strip, 8, 218, 72, 20, QStringLiteral("+0.0dB"));
+    e.tag = ch;
+    e.readOnly = true;
     Item& ph = t.Add(Kind::BmpButton, QStringLiteral("rzbPhase") + s, strip, 90, 50, 86, 26);
     ph.tag = ch;
     ph.group = 1;
@@ -242,8 +251,10 @@ void GainPage(Table& t)
         mu.tag = ch;
         mu.group = 2;
         mu.allowAllUp = true;
-        t.Add(Kind::Edit, QStringLiteral("cvdGainBackup") + s, box, 6, 202, 98, 20, QStringLiteral("+0.0dB"))
-            .tag = ch;
+        Item& e = t.Add(Kind::Edit, QStringLiteral("cvdGainBackup") + s, box, 6, 202, 98, 20,
+                        QStringLiteral("+0.0dB"));
+        e.tag = ch;
+        e.readOnly = true;
     }
 }
 

@@ -63,6 +63,7 @@ struct Item {
     bool allowAllUp = false;
     Look look = Look::Default;
     bool visible = true;
+    bool readOnly = false; // an edit that only shows a value
 };
 
 // The design client size; the resize rules read the outer size, which adds the frame allowance.

@@ -44,6 +44,7 @@ constexpr TColor kColumnColor = 0x7A7A7A;
 constexpr TColor kBorderColor = 0x505050;
 constexpr TColor kMeterPanelColor = 0x101010;
 constexpr TColor kPageStayDown = 0x004088; // deep orange under the lime caption of the shown page
+constexpr TColor kDisplayColor = 0xFFFFDF; // the face of the read-only value displays
 constexpr TColor kLitOrange = sk::kSkinLitOrange;
 
 void UseFont(fw::TControl& c, const char* family, int px, TColor colour, bool bold = false)
@@ -286,10 +287,10 @@ fw::TControl* BuildEntry(QWidget* parent, const Item& item)
         UseFont(*e, "Tahoma", item.w < 60 ? 10 : 11, fw::clBlack); // narrow edits keep "+20.0dB" whole
         e->SetAlignment(fx::taCenter);
         e->SetAutoSelect(false);
-        e->SetColor(fw::clWhite);
+        // A display's own colour tells it from an edit that takes typing.
+        e->SetColor(item.readOnly ? kDisplayColor : fw::clWhite);
         e->SetText(item.caption);
-        if (item.name.startsWith(u"cvdGain"))
-            e->SetReadOnly(true);
+        e->SetReadOnly(item.readOnly);
         return e;
     }
     if (item.kind == Kind::UpDown) {

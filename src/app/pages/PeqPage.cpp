@@ -174,21 +174,6 @@ void PeqPage::Connect()
         c.freqEdit->OnKeyDown = [this](fw::TControl* s, fw::Word& key, fw::TShiftState shift) {
             cvdEqFreqInAKeyDown(s, key, shift);
         };
-        // The panel texts take no typed value: Enter or leaving an edit with a typed text shows the
-        // faders' values again.
-        for (fx::TRoundEdit* e : {c.freqEdit, c.qEdit, c.gainEdit}) {
-            auto old = e->OnKeyDown;
-            e->OnKeyDown = [this, old, ch, e](fw::TControl* s, fw::Word& key, fw::TShiftState shift) {
-                if (old)
-                    old(s, key, shift);
-                if (key == fw::VK_RETURN && e->Typed())
-                    ShowPeqPanelTexts(ch);
-            };
-            e->OnExit = [this, ch, e](fw::TControl*) {
-                if (e->Typed())
-                    ShowPeqPanelTexts(ch);
-            };
-        }
         c.reset->OnClick = [this](fw::TControl* s) { vrbEqResetInAClick(s); };
         c.bypass->OnClick = [this](fw::TControl* s) { vrbEqBypassInAClick(s); };
         c.showGain->OnClick = [this](fw::TControl* s) { rbShowGainInAClick(s); };
@@ -455,16 +440,6 @@ void PeqPage::cvdEqFreqInAKeyDown(fw::TControl* Sender, fw::Word& Key, fw::TShif
     default:
         break;
     }
-}
-
-void PeqPage::ShowPeqPanelTexts(int ch)
-{
-    if (!ValidChannel(ch))
-        return;
-    const Channel& c = FChannels[std::size_t(ch)];
-    c.freqEdit->SetText(EditFreqText(float(IndexToFreq(c.freq->Position()))));
-    c.qEdit->SetText(EqQText(c.q->Position()));
-    c.gainEdit->SetText(EqGainText(c.gain->Position()));
 }
 
 void PeqPage::ShowPeqParams(int ch, bool enabled, double q, double gain, double freq)

@@ -54,8 +54,6 @@ class PeqPage : public TPage
     void isEqGainInAChange(fw::TControl* Sender);
     void tmEqCurveTimer();
     void cvdEqFreqInAKeyDown(fw::TControl* Sender, fw::Word& Key, fw::TShiftState Shift);
-    // The three panel edits show their faders' values.
-    void ShowPeqPanelTexts(int ch);
     void vrbEqResetInAClick(fw::TControl* Sender);
     // The reset dialog's confirmation: every band of the channel to its default, each sent.
     void ResetPeqBands(int channel);

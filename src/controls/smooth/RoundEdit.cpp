@@ -592,8 +592,7 @@ void TEmptyEdit::leaveEvent(QEvent* e)
 void TEmptyEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (FOwner->FAutoSelect && e->reason() != Qt::PopupFocusReason &&
-        e->reason() != Qt::ActiveWindowFocusReason)
+    if (FOwner->FAutoSelect && LeavesOrEnters(*e))
         selectAll();
     if (!FEmptyText.isEmpty() && text().isEmpty())
         update();
@@ -601,7 +600,7 @@ void TEmptyEdit::focusInEvent(QFocusEvent* e)
 
 void TEmptyEdit::focusOutEvent(QFocusEvent* e)
 {
-    QLineEdit::focusOutEvent(e);
+    TTypedBox::focusOutEvent(e);
     if (!FEmptyText.isEmpty() && text().isEmpty())
         update();
 }
@@ -663,7 +662,7 @@ void TRoundEdit::UpdateFocusPolicy()
 
 void TRoundEdit::DoExit()
 {
-    if (const QWidget* now = QApplication::focusWidget(); now && now->window() != window())
+    if (FEdit && !FEdit->LeftBox())
         return;
     TRoundControlPanel::DoExit();
 }
@@ -680,8 +679,11 @@ void TRoundEdit::TextChanged()
 void TRoundEdit::SetText(const QString& value)
 {
     if (FEdit) {
+        // Shown from code: a text the edit holds already is no longer a typed one either.
         if (value != FEdit->text())
             FEdit->setText(value);
+        else
+            FEdit->ShowAgain();
         return;
     }
     const QString text = value.left(FMaxLength);

@@ -239,7 +239,7 @@ class TRoundEdit : public TRoundControlPanel
     void LayoutContent() override;
     void FontChanged() override;
     void Resized() override { LayoutContent(); }
-    // The focus going to another window is that window taking the activation, not the box left.
+    // Fires only when the focus loss left the inner edit (fw::TTypedBox::LeftBox).
     void DoExit() override;
     bool RimFiresEvents() const override { return false; }
     bool event(QEvent* e) override;
