@@ -318,7 +318,7 @@ TEST_F(Keyboard, ReturnOnAPageButtonShowsItsPageHeldDown)
 }
 
 // The main window's edit boxes are tab stops, as the platform's edits are: Tab reaches one on the
-// page shown, and what is typed there goes into it.
+// page shown.
 TEST_F(Keyboard, TabReachesTheEditBoxesOfThePage)
 {
     StartEditor();

@@ -79,8 +79,7 @@ void PageBoxes(Table& t, const QString& suffix, bool shown)
     p.visible = shown;
 }
 
-// Fader, its caption above and its value edit below; a column 52 wide.
-// Returns the column's edit.
+// Fader, its caption above and its value edit below; a column 52 wide. Returns the edit.
 Item& FaderColumn(Table& t, const QString& parent, const QString& label, const QString& fader,
                   const QString& edit, int x, int y, int h, int min, int max, int pos, int tag,
                   const QString& text, int w = 52)
