@@ -81,6 +81,16 @@ void LLinkCore::DropQueuedRequests()
         FNet->DropQueuedRequests();
 }
 
+void LLinkCore::SendLastNow()
+{
+    if (FComm)
+        FComm->SendLastNow();
+    else if (FUsb)
+        FUsb->SendLastNow();
+    else if (FNet)
+        FNet->SendLastNow();
+}
+
 bool LLinkCore::SendCommand(const LCmd& command, bool noCoalesce, FrameMode mode)
 {
     BSTM frame = BuildFrame(command, mode);

@@ -62,6 +62,9 @@ class LLinkCore : public LLinkOwner
     // The open transport's queued requests (level requests, idle polls) are dropped; edits and
     // operations stay.
     void DropQueuedRequests();
+    // The open transport drops every queued frame but the last and writes that one now, in place of
+    // the frame awaiting its answer.
+    void SendLastNow();
 
     // HID device in use; cleared under the write lock so a worker's write never overlaps it.
     void SetHidDevice(THxHidDevice* dev);

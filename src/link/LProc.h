@@ -122,6 +122,14 @@ template <class Base> class LProc : public Base
         std::lock_guard g(FQueueLock);
         FQueue.DropRequests();
     }
+    // Every queued frame but the last is dropped, and the last goes to the worker at once in place of
+    // the outstanding frame, whose answer and retries are given up.
+    void SendLastNow()
+    {
+        std::lock_guard g(FQueueLock);
+        if (auto last = FQueue.TakeLast())
+            HandToWorker(*last);
+    }
     std::deque<BSTM> QueueSnapshot()
     {
         std::lock_guard g(FQueueLock);

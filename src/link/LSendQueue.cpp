@@ -107,6 +107,16 @@ void LSendQueue::DropRequests()
     }
 }
 
+std::optional<BSTM> LSendQueue::TakeLast()
+{
+    if (FQueue.empty())
+        return std::nullopt;
+    BSTM last = std::move(FQueue.back());
+    FQueue.clear();
+    FKinds.clear();
+    return last;
+}
+
 void LSendQueue::Clear()
 {
     FQueue.clear();

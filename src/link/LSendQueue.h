@@ -34,6 +34,9 @@ class LSendQueue
     void Clear();
     // Drops the queued requests (polls): their answers would come to a link about to close.
     void DropRequests();
+    // Drops every queued frame but the last and returns that one, which the caller hands over in place
+    // of the outstanding frame (the queue stays busy with it); nothing when the queue is empty.
+    std::optional<BSTM> TakeLast();
 
     bool Busy() const { return FBusy; }
     bool Empty() const { return FQueue.empty(); }

@@ -171,7 +171,7 @@ void LSyncMachine::OnLinkOpened()
 {
     ResetOperation();
     ++FLinkNumber;
-    FClosing = false;
+    FDisconnectQueued = false;
     // An earlier link's message and close.
     FLink.StopTimer(LSyncTimer::Refusal);
     FRefusals.clear();
@@ -188,7 +188,7 @@ void LSyncMachine::OnLinkClosed(bool lost)
     const bool wasLinked = FConnectPending || FConnected || FOnline;
     ResetOperation();
     ++FLinkNumber;
-    FClosing = false;
+    FDisconnectQueued = false;
     FPollOff = false;
     FPollHeld = false;
     FLink.StopTimer(LSyncTimer::Disconnect);
@@ -202,7 +202,7 @@ void LSyncMachine::OnLinkClosed(bool lost)
 void LSyncMachine::OnDisconnectQueued()
 {
     ResetOperation();
-    FClosing = true;
+    FDisconnectQueued = true;
     FPollOff = true;
     FPollHeld = false;
     FLink.SuspendLinkPoll(true);
@@ -216,7 +216,7 @@ void LSyncMachine::DispatchReply(const BSTM& frame, uint8_t answered)
 void LSyncMachine::DispatchReply(const LCmd& reply, uint8_t answered)
 {
     PollSync sync{*this};
-    if (FClosing)
+    if (FDisconnectQueued)
         return;
     if (reply.GetId() != static_cast<uint8_t>(FSink.GetDeviceId())) {
         FView.OtherDeviceReply();

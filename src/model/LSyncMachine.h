@@ -45,9 +45,12 @@ class LSyncMachine
     void OnLinkOpened();
     // The link closed: by the editor (lost false) or because the device stopped answering.
     void OnLinkClosed(bool lost);
-    // Exit or Disconnect queued the disconnect: the operation under way ends, nothing more goes out for
-    // it, no poll starts again, and replies are no longer taken, until the link closes.
+    // A disconnect request was queued on the link (the link session tells it of every one, whoever sent
+    // it): the operation under way ends, nothing more goes out for it, no poll starts again, and replies
+    // are no longer taken, until the link closes.
     void OnDisconnectQueued();
+    // The link's disconnect request is queued: nothing more may go to the link.
+    bool DisconnectQueued() const { return FDisconnectQueued; }
     // One complete reply frame. answered: the code of the request the link saw it answer, 0 when it
     // cannot tell; an acknowledgement known to answer another request than the step waits for is
     // not taken as the step's.
@@ -200,7 +203,7 @@ class LSyncMachine
         int Link = 0;          // FLinkNumber when it was posted
     };
     std::vector<Refusal> FRefusals; // the messages of refused replies, shown by the Refusal timer
-    bool FClosing = false;          // the editor queued the disconnect of this link
+    bool FDisconnectQueued = false; // this link's disconnect request is queued
     uint8_t FResultState = 255;
     int FCheckTicks = 0;
     bool FUnlockOpen = false;

@@ -6,6 +6,7 @@ LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, vie
 {
     Unit.SetSink(this);
     Core.OnFrame = [this](const BSTM& frame, uint32_t, uint8_t answered) {
+        FDisconnectAnswered = FDisconnectAnswered || answered == proto::kDisconnect;
         Machine.DispatchReply(frame, answered);
     };
     Core.OnLinkLost = [this](int, int) { OnLinkLost(); };
@@ -43,7 +44,6 @@ bool LLinkSession::StartAttempt(const std::string& interfaceName, int timeoutMs)
 {
     FInterface = interfaceName;
     FLinkOpen = true;
-    FDisconnectQueued = false;
     Machine.OnLinkOpened();
     SetLinkTimeout(timeoutMs);
     SetLinkRetries(ConnectTiming.Retries);
@@ -58,24 +58,23 @@ void LLinkSession::RequestLevels()
 
 void LLinkSession::SendDisconnect()
 {
-    // Nobody reads the answers of the polls waiting: only the edits and operations go out first.
-    if (FLinkOpen)
-        Core.DropQueuedRequests();
     SendCommand(CM_MCS_CMD(static_cast<uint8_t>(GetDeviceId()), proto::kDisconnect), true);
-    if (FLinkOpen)
-        Machine.OnDisconnectQueued();
 }
 
 void LLinkSession::SendCommand(const LCmd& cmd, bool noCoalesce)
 {
     if (OnSend)
         OnSend(cmd, noCoalesce);
-    if (!FLinkOpen || FDisconnectQueued)
+    if (!FLinkOpen || Machine.DisconnectQueued())
         return;
+    const bool last = cmd.GetCode() == proto::kDisconnect;
+    // Nobody reads the answers of the polls waiting: only the edits and operations go out first.
+    if (last)
+        Core.DropQueuedRequests();
     Core.SendCommand(cmd, noCoalesce);
-    if (cmd.GetCode() == proto::kDisconnect) {
-        FDisconnectQueued = true;
-        Core.SuspendLinkPoll(true);
+    if (last) {
+        FDisconnectAnswered = false;
+        Machine.OnDisconnectQueued();
     }
 }
 
@@ -98,7 +97,9 @@ LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
     stall.SetEnabled(true);
     size_t left = Core.QueuedFrames();
     while (FLinkOpen && left > 0) {
-        if (stalled || (cancelled && cancelled())) {
+        if (cancelled && cancelled())
+            return CancelToDisconnect(step);
+        if (stalled) {
             CloseLink();
             break;
         }
@@ -112,6 +113,25 @@ LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
     }
     // The disconnect waits last: what is left of the edits ahead of it did not reach the device.
     return FLinkOpen ? LUnsentEdits{} : FUnsentAtClose;
+}
+
+LUnsentEdits LLinkSession::CancelToDisconnect(const std::function<void()>& step)
+{
+    const LUnsentEdits unsent = Core.UnsentEdits();
+    Core.SendLastNow();
+    bool late = false;
+    fw::TTimer bound;
+    bound.SetInterval(std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs));
+    bound.OnTimer = [&late](fw::TTimer* t) {
+        t->SetEnabled(false);
+        late = true;
+    };
+    bound.SetEnabled(true);
+    while (FLinkOpen && !FDisconnectAnswered && !late)
+        step();
+    if (FLinkOpen)
+        CloseLink();
+    return unsent;
 }
 
 void LLinkSession::StartTimer(LSyncTimer timer, int ms)
@@ -132,7 +152,6 @@ void LLinkSession::CloseLink()
     FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
-    FDisconnectQueued = false;
     FView.ShowOffline();
     Machine.OnLinkClosed(false);
 }
@@ -142,6 +161,5 @@ void LLinkSession::OnLinkLost()
     FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
-    FDisconnectQueued = false;
     Machine.OnLinkClosed(true);
 }

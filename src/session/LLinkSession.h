@@ -49,9 +49,11 @@ class LLinkSession : public CommandSink, public LSyncLink
     // same reply time-out (kSendWaitTimeoutMs), and step (one turn of the event loop) runs while
     // frames queued before the disconnect still wait, so that they reach the device first. The wait
     // ends when they are out, when the link is lost, when cancelled() says so, or when no frame went
-    // out for kSendWaitStallTimeouts time-outs; the last two close the link. Returns the edits the
-    // device had not answered when the link closed: those not sent, and the one written but unanswered
-    // (none: all out). The disconnect and other requests are not counted.
+    // out for kSendWaitStallTimeouts time-outs; the last two close the link. Cancel gives up the frames
+    // not sent, not the disconnect: it is written at once, and the link closes when it is answered or
+    // after one reply time-out. Returns the edits the device had not answered when the link closed (at
+    // the Cancel): those not sent, and the one written but unanswered (none: all out). The disconnect
+    // and other requests are not counted.
     LUnsentEdits SendQueuedFrames(const std::function<void()>& step,
                                   const std::function<bool()>& cancelled = {});
     static constexpr int kSendWaitTimeoutMs = 1000;
@@ -68,13 +70,13 @@ class LLinkSession : public CommandSink, public LSyncLink
 
     // The level request of the meters' poll; a waiting one is replaced, not joined by another.
     void RequestLevels();
-    // The disconnect request of Exit and Disconnect, appended behind the edits and operations waiting;
-    // the polls waiting (level requests, idle polls) are dropped, and the operation under way ends.
+    // The disconnect request of Exit and Disconnect.
     void SendDisconnect();
 
     // CommandSink: the model's, the machine's and the window's commands go to the open link, or
-    // nowhere. Once a disconnect request is queued, nothing more goes to that link and its idle poll
-    // stays off.
+    // nowhere. A disconnect request, whoever sends it, is the link's last frame: it is appended behind
+    // the edits and operations waiting, the polls waiting (level requests, idle polls) are dropped, the
+    // machine ends the operation under way, and nothing more goes to that link; its idle poll stays off.
     void SendCommand(const LCmd& cmd, bool noCoalesce) override;
     // Sees every command handed to the session, open link or not, before the link takes it (tests
     // record the frames here).
@@ -87,7 +89,10 @@ class LLinkSession : public CommandSink, public LSyncLink
     void StopTimer(LSyncTimer timer) override;
     void SetLinkTimeout(int ms) override { Core.SetLinkTimeout(std::max(ms, LinkTimeoutFloorMs)); }
     void SetLinkRetries(int count) override { Core.SetLinkRetries(count); }
-    void SuspendLinkPoll(bool suspended) override { Core.SuspendLinkPoll(suspended || FDisconnectQueued); }
+    void SuspendLinkPoll(bool suspended) override
+    {
+        Core.SuspendLinkPoll(suspended || Machine.DisconnectQueued());
+    }
     // Closes every transport: the view goes offline and the machine forgets the connection.
     void CloseLink() override;
     std::string LinkInterfaceName() const override { return FInterface; }
@@ -103,11 +108,14 @@ class LLinkSession : public CommandSink, public LSyncLink
   private:
     bool StartAttempt(const std::string& interfaceName, int timeoutMs);
     void OnLinkLost();
+    // The Cancel of SendQueuedFrames: the edits counted as they stand, the disconnect written in place
+    // of the frames before it, the close.
+    LUnsentEdits CancelToDisconnect(const std::function<void()>& step);
 
     LSessionView& FView;
     bool FLinkOpen = false;
-    bool FDisconnectQueued = false; // the open link's last frame is queued
-    LUnsentEdits FUnsentAtClose;    // edits the link held when it closed last
+    bool FDisconnectAnswered = false; // a reply answered the open link's disconnect request
+    LUnsentEdits FUnsentAtClose;      // edits the link held when it closed last
     std::string FInterface;
     static constexpr int kTimerCount = kSyncTimerCount;
     std::array<fw::TTimer, kTimerCount> FTimers;

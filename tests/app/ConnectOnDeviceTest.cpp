@@ -152,6 +152,22 @@ class OnDevice : public ::testing::Test
         return codes;
     }
 
+    // Cancel gives up the edits, not the disconnect: once the device has heard it (and, where it sees
+    // the link end, has read all the editor wrote before the close), its log ends with it.
+    ::testing::AssertionResult DisconnectHeardLast(bool linkEnds)
+    {
+        const bool heard = Until([&] {
+            return std::ranges::count(CodesBesidesPolls(), proto::kDisconnect) > 0 &&
+                   !(linkEnds && rig->Device.LinkOpen());
+        });
+        const std::vector<uint8_t> codes = CodesBesidesPolls();
+        if (!heard || codes.back() != proto::kDisconnect)
+            return ::testing::AssertionFailure()
+                   << "the device's log: "
+                   << ::testing::PrintToString(std::vector<int>(codes.begin(), codes.end()));
+        return ::testing::AssertionSuccess();
+    }
+
     std::unique_ptr<testapp::WindowOnDevice> rig;
     TfmNetwork* scan = nullptr;
     std::vector<TDialogForm*> modal;
@@ -688,6 +704,7 @@ TEST_P(ExitWithEditsQueued, CancelWhileTheyGoOutSaysHowManyWereNotSent)
     ASSERT_NO_FATAL_FAILURE(QueueEdits());
     const size_t queued = S().QueuedFrames();
     modal.clear();
+    rig->Device.ClearReceived();
     TfmExit& exit = *Main().Dialogs()->fmExit;
     bool cancelOffered = false;
     QTimer::singleShot(300, [&] {
@@ -704,6 +721,7 @@ TEST_P(ExitWithEditsQueued, CancelWhileTheyGoOutSaysHowManyWereNotSent)
     ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
     EXPECT_GT(m.captured(1).toInt(), 0);
     EXPECT_LE(m.captured(1).toUInt(), queued);
+    EXPECT_TRUE(DisconnectHeardLast(GetParam() == Via::Tcp));
 }
 
 // The menu's Disconnect: the edits go out first, then the disconnect, while its dialog says so.
@@ -811,6 +829,7 @@ TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDe
         ASSERT_NO_FATAL_FAILURE(QueueEdits());
         const size_t queued = S().QueuedFrames();
         modal.clear();
+        rig->Device.ClearReceived();
         TfmSending& sending = *Main().Dialogs()->fmSending;
         if (c.by == CutBy::Cancel) {
             // Clicked where it is drawn, while the edits go out.
@@ -835,13 +854,17 @@ TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDe
         EXPECT_LE(m.captured(1).toUInt(), queued);
         EXPECT_EQ(modal, std::vector<TDialogForm*>{Main().Dialogs()->fmInformation.get()})
             << "the message alone, no scan dialog";
+        if (c.by != CutBy::LinkLost) {
+            EXPECT_TRUE(DisconnectHeardLast(GetParam() == Via::Tcp));
+        }
     }
 }
 
 // Disconnect's wait for six gain edits, cut short after the device answered k of them: Cancel while the
 // device holds its answer to the next one, or the device dropping the link after k answers. The message
 // counts edits (never the disconnect): those the device never got were not sent, and the one it got but
-// did not answer may not have arrived. The device's log bears the numbers out.
+// did not answer may not have arrived. The device's log bears the numbers out; after Cancel it ends with
+// the disconnect.
 TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
 {
     constexpr int kEdits = 6;
@@ -891,11 +914,21 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
             Main().Unit()->SetGain(kInputCount + ch, static_cast<uint16_t>(100 + 10 * round + ch));
         ++round;
         QTimer cancel;
+        bool clicked = false;
         QObject::connect(&cancel, &QTimer::timeout, [&] {
             std::lock_guard l(lock);
+            if (clicked) {
+                // Once Cancel has cut the queue to the disconnect (the edits counted), the device answers.
+                if (S().QueuedFrames() == 0) {
+                    cancel.stop();
+                    release = true;
+                    changed.notify_all();
+                }
+                return;
+            }
             if (c.lost || gainsSeen < holdAt || !sending.IsShown())
                 return;
-            cancel.stop();
+            clicked = true;
             QWidget* top = sending.btnCancel->window();
             QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
                               sending.btnCancel->mapTo(top, sending.btnCancel->rect().center()));
@@ -926,6 +959,7 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
             EXPECT_EQ(got, c.answered + 1);
             EXPECT_EQ(notSent, kEdits - c.answered - 1);
             EXPECT_EQ(unanswered, 1) << "the held edit was written and not answered";
+            EXPECT_TRUE(DisconnectHeardLast(true));
         }
         rig->Device.SetFaults({});
     }

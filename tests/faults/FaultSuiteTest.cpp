@@ -571,7 +571,8 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
 
     // The rounds, then the exit's wait, which the device's silence or a cancel after five answers cuts
     // short: the link is closed, and the count is the targets the device lacks (the unanswered one
-    // may have been taken all the same).
+    // may have been taken all the same). Cancel gives up the edits, not the disconnect: the device hears
+    // it last.
     void EditsThenExitCutShort()
     {
         QueueEditRounds();
@@ -580,9 +581,16 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         if (f.SilentAfter >= 0)
             f.SilentAfter += start;
         device->SetFaults(f);
+        const bool cancel = f.SilentAfter < 0;
         const LUnsentEdits unsent =
-            SendDisconnectAndWait([&] { return f.SilentAfter < 0 && device->LinkFrames() >= start + 5; });
+            SendDisconnectAndWait([&] { return cancel && device->LinkFrames() >= start + 5; });
         EXPECT_FALSE(rig.LinkOpen());
+        if (cancel) {
+            EXPECT_TRUE(
+                PumpUntil([&] { return std::ranges::count(device->ReceivedCodes(), proto::kDisconnect) > 0; },
+                          kBoundMs));
+            EXPECT_EQ(device->ReceivedCodes().back(), proto::kDisconnect);
+        }
         const size_t behind = static_cast<size_t>(TargetsBehind());
         EXPECT_GT(behind, 0u);
         // Those not sent lack; the unanswered one may lack or not.

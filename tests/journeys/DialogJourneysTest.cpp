@@ -216,6 +216,15 @@ class Disconnecting : public DialogJourney
     {
         return Gui([&] { return Main->Session().QueuedFrames(); });
     }
+    // The code of the last frame the device got that is not a poll (0: none).
+    int LastCodeBesidesPolls() const
+    {
+        const std::vector<LCmd> frames = DeviceFrames();
+        const auto last = std::find_if(frames.rbegin(), frames.rend(), [](const LCmd& c) {
+            return c.GetCode() != proto::kLevels && c.GetCode() != proto::kIdle;
+        });
+        return last == frames.rend() ? 0 : last->GetCode();
+    }
     std::vector<int> Start; // the gains before the clicks
 };
 
@@ -250,23 +259,20 @@ TEST_F(Disconnecting, LinkButtonSendsTheQueuedEditsFirst)
     ASSERT_TRUE(WaitForCode(proto::kDisconnect, before));
     EXPECT_EQ(DeviceGains(before), want)
         << "a gain queued at Disconnect did not reach the device" << Hex(Payloads(proto::kGain, before));
-    const std::vector<LCmd> frames = DeviceFrames();
-    const auto last = std::find_if(frames.rbegin(), frames.rend(), [](const LCmd& c) {
-        return c.GetCode() != proto::kLevels && c.GetCode() != proto::kIdle;
-    });
-    ASSERT_NE(last, frames.rend());
-    EXPECT_EQ(last->GetCode(), proto::kDisconnect) << "the disconnect is not last";
+    EXPECT_EQ(LastCodeBesidesPolls(), proto::kDisconnect) << "the disconnect is not last";
     EXPECT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE"))) << "a message or the dialog stayed";
 }
 
-// Cancel in that dialog ends the wait while the edits still go out: the link closes and a message says
-// how many changes were not sent; OK closes it.
+// Cancel in that dialog ends the wait while the edits still go out: the edits not sent are given up, the
+// disconnect still reaches the device, last; the link closes and a message says how many changes were not
+// sent; OK closes it.
 TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
 {
     StartDevice({"--delay-on-signal", "600"});
     StartEditor();
     ConnectByTyping();
     SignalDevice(SIGUSR1);
+    const size_t before = DeviceFrames().size();
     QueueGainClicks();
     ASSERT_GT(Queued(), 3u) << "the clicks did not queue up";
     Click(Named("rzbMenuLink"));
@@ -298,7 +304,11 @@ TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
     EXPECT_GT(m.captured(1).toInt(), 0);
     EXPECT_LE(m.captured(1).toUInt(), left);
     EXPECT_FALSE(Gui([&] { return Main->Session().LinkOpen(); }));
-    QWidget* ok = ControlCaptioned(Text("SID_EXIT_OK"));
+    ASSERT_TRUE(WaitForCode(proto::kDisconnect, before)) << "the device never heard the disconnect";
+    EXPECT_EQ(LastCodeBesidesPolls(), proto::kDisconnect) << "the disconnect is not last";
+    // Clicked once the message is mapped where it is drawn.
+    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE")).id, 0u);
+    QWidget* ok = ControlCaptioned(Text("SID_EXIT_OK"), Main->Dialogs()->fmInformation.get());
     ASSERT_NE(ok, nullptr);
     Click(ok);
     EXPECT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE")));

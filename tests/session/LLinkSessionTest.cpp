@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "RecordingView.h"
 #include "SyncCoreRig.h"
 #include "TestDevice.h"
+#include "proto/Commands.h"
 #include "runtime/Timer.h"
 
 using testapp::PumpUntil;
@@ -81,9 +83,10 @@ TEST_F(Session, JoinsModelMachineAndLinkAndRunsTheTimersOnTheService)
     Device.Stop();
 }
 
-// Once a disconnect request is queued (the window's Disconnect or Exit, the unlock prompt's Cancel), an
-// edit or a level request made before the link closes goes nowhere: the device hears nothing after the
-// disconnect. The next link sends again.
+// Once a disconnect request is queued during a read, whoever queues it (the window's Disconnect or Exit, a
+// request handed to the session as any other, the unlock prompt's Cancel): the read ends at once, its
+// replies still to come start nothing more, and an edit or a level request made before the link closes
+// goes nowhere: the device hears nothing after the disconnect. The next link reads and sends again.
 TEST_F(Session, NothingGoesToALinkAfterItsDisconnectRequest)
 {
     const struct Case {
@@ -91,30 +94,49 @@ TEST_F(Session, NothingGoesToALinkAfterItsDisconnectRequest)
         void (*disconnect)(LLinkSession&);
     } cases[] = {
         {"Disconnect", [](LLinkSession& s) { s.SendDisconnect(); }},
+        {"a request",
+         [](LLinkSession& s) {
+             s.SendCommand(CM_MCS_CMD(static_cast<uint8_t>(s.GetDeviceId()), proto::kDisconnect), true);
+         }},
         {"the unlock prompt's Cancel", [](LLinkSession& s) { s.Machine.CancelUnlock(); }},
     };
     Device.SetImage(SampleImage(8));
     ASSERT_TRUE(Device.StartTcp(0));
     LLinkSession session(View);
+    const auto readDone = [&] {
+        return PumpUntil(
+            [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 10000);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Open(session));
-        ASSERT_TRUE(PumpUntil(
-            [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 10000));
-        ASSERT_TRUE(
-            PumpUntil([&] { return session.QueuedFrames() == 0 && !session.Core.Outstanding(); }, 5000));
+        ASSERT_TRUE(readDone());
+        DeviceFaults slow;
+        slow.ReplyDelayMs = 50;
+        Device.SetFaults(slow);
         Device.ClearReceived();
+        session.Machine.ResyncAllParams();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return std::ranges::count(Device.ReceivedCodes(), proto::kReadName) >= 2; }, 10000));
+        ASSERT_TRUE(session.Machine.Busy());
         c.disconnect(session);
+        EXPECT_FALSE(session.Machine.Busy()) << "the read goes on";
         session.Unit.SetGain(4, session.Unit.GetGain(4) == 123 ? 124 : 123);
         session.RequestLevels();
-        PumpUntil([] { return false; }, 200);
-        EXPECT_EQ(Device.ReceivedCodes(), std::vector<uint8_t>{17});
+        ASSERT_TRUE(
+            PumpUntil([&] { return session.QueuedFrames() == 0 && !session.Core.Outstanding(); }, 5000));
+        EXPECT_FALSE(session.Machine.Busy()) << "a reply after the disconnect went on with the read";
+        const std::vector<uint8_t> codes = Device.ReceivedCodes();
+        const auto at = std::ranges::find(codes, uint8_t(proto::kDisconnect));
+        ASSERT_NE(at, codes.end());
+        EXPECT_EQ(std::vector<uint8_t>(at + 1, codes.end()), std::vector<uint8_t>{})
+            << "after the disconnect";
         session.CloseLink();
+        Device.SetFaults({});
     }
     // A new link reads and edits as before.
     ASSERT_TRUE(Open(session));
-    ASSERT_TRUE(PumpUntil(
-        [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 10000));
+    ASSERT_TRUE(readDone());
     session.Unit.SetGain(4, 99);
     EXPECT_TRUE(PumpUntil([&] { return Device.Image().outputs[1].gain == 99; }, 5000));
     Device.Stop();
