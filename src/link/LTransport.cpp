@@ -407,7 +407,8 @@ void LComm::Close()
 {
     LTransport::Close();
     if (WorkerEnded()) {
-        FPort.Purge();
+        // The last frame written (a disconnect request) still reaches the device.
+        FPort.DropInput();
         FPort.Close();
     }
 }

@@ -93,6 +93,12 @@ void SerialPort::Purge()
         ::tcflush(FFd.Get(), TCIOFLUSH);
 }
 
+void SerialPort::DropInput()
+{
+    if (FFd.Valid())
+        ::tcflush(FFd.Get(), TCIFLUSH);
+}
+
 int SerialPort::BytesWaiting() const
 {
     int n = 0;

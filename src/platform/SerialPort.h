@@ -21,6 +21,8 @@ class SerialPort
     bool IsOpen() const { return FFd.Valid(); }
     int Fd() const { return FFd.Get(); }
     void Purge();
+    // Drops what came in and was not read; what was written still goes out.
+    void DropInput();
     int BytesWaiting() const; // -1 on failure
     int Read(uint8_t* buf, size_t max);
     int Write(const uint8_t* buf, size_t len); // waits for the port to take all bytes
