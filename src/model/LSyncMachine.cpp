@@ -694,21 +694,26 @@ bool LSyncMachine::CopyChannel(int source, int target, bool withState)
         return false;
     if (source == target)
         return true;
-    if (FConnected) {
-        if (withState)
-            FProcessState = PS_RESYNC;
-        SendCmd(CM_MCS_CMD(static_cast<uint8_t>(FSink.GetDeviceId()), kCopy, source, target), true);
-        return true;
-    }
+    // The target's whole group takes the copy; the device copies onto one channel per command.
     const int base = source < kInputCount ? 0 : kInputCount;
     const int count = source < kInputCount ? kInputCount : kOutputCount;
-    const uint16_t group = FUnit.GetLinkGroup(target);
+    const unsigned group = FUnit.GetLinkGroup(target) | (1u << (target - base));
+    if (FConnected && withState)
+        FProcessState = PS_RESYNC;
     for (int j = 0; j < count; ++j)
-        if ((group >> j) & 1u)
-            FUnit.CopyChannel(source, base + j);
-    if (withState)
+        if (base + j != source && ((group >> j) & 1u))
+            CopyOnto(source, base + j);
+    if (!FConnected && withState)
         FView.ShowAllParams();
     return true;
+}
+
+void LSyncMachine::CopyOnto(int source, int target)
+{
+    if (FConnected)
+        SendCmd(CM_MCS_CMD(static_cast<uint8_t>(FSink.GetDeviceId()), kCopy, source, target), true);
+    else
+        FUnit.CopyChannel(source, target);
 }
 
 void LSyncMachine::SetLink(int ch, uint16_t word)
@@ -745,7 +750,9 @@ bool LSyncMachine::ApplyLinkWords(const std::array<uint16_t, kChannelCount>& wor
             if (!((model >> j) & 1u)) {
                 if (joined)
                     joined(i, base + j);
-                CopyChannel(i, base + j, false);
+                // The joining channel alone: the group it leaves and the channels it led keep theirs.
+                if (base + j != i)
+                    CopyOnto(i, base + j);
                 changed = true;
             }
         }

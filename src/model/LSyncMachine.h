@@ -69,15 +69,16 @@ class LSyncMachine
     void StartUnitDownload();
     // Reads a preset file into the model and sends it; errors go to the information dialog.
     bool OpenPresetFile(const std::string& path);
-    // Channel copy (the device copies and the settings are read again when connected).
-    // False when source and target are not two channels of one kind.
+    // Channel copy onto the target's link group (connected: one copy command per channel of the
+    // group, then the settings are read again). False when source and target are not two channels of
+    // one kind.
     bool CopyChannel(int source, int target, bool withState);
     void SetLink(int ch, uint16_t word);
     void ResyncAllParams();
     // The link dialog's Set: words[i] is the group of channel i as the grid shows it (bit j =
     // channel j of the same kind). Per leader in channel order: each newly joined member (joined is
-    // told, then the leader is copied onto it), then the leader's word when it changed; at the end a
-    // resync. False when nothing changed.
+    // told, then the leader is copied onto that channel alone), then the leader's word when it changed; at
+    // the end a resync. False when nothing changed.
     bool ApplyLinkWords(const std::array<uint16_t, kChannelCount>& words,
                         const std::function<void(int leader, int member)>& joined = {});
 
@@ -108,6 +109,8 @@ class LSyncMachine
     void Send(int code, int b1);
     void SendCoalescing(int code);
     void SendCmd(const LCmd& cmd, bool noCoalesce);
+    // Source onto the target alone: the model's copy offline, one copy command when connected.
+    void CopyOnto(int source, int target);
     void LevelPollOff();
     void Progress(int position, int max);
     void Progress(int position) { Progress(position, FProgressMax); }

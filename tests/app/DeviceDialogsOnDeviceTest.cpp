@@ -8,6 +8,7 @@
 #include "controls/panels/SkComboBox.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/RoundEdit.h"
+#include "model/LUnitControl.h"
 #include "proto/Commands.h"
 #include "proto/LCmd.h"
 
@@ -253,6 +254,126 @@ TEST_F(DialogsOnDevice, CopySendsOneCommandPerClick)
     EXPECT_EQ(Received({proto::kCopy}), (std::vector<Frame>{{proto::kCopy, {0, 2}}}));
     EXPECT_EQ(rig->Main->Unit()->GetGain(2), 42) << "the view was read again from the device";
     EXPECT_TRUE(d.IsShown()) << "the dialog stays open";
+}
+
+// Copies onto a linked channel, a leader and a member: one copy per channel of the target's group, then
+// the read; the whole group holds the source's settings and the device equals the model.
+TEST_F(DialogsOnDevice, CopyOntoALinkedChannelReachesItsWholeGroup)
+{
+    ASSERT_TRUE(rig->ConnectTcp());
+    LUnitControl& unit = *rig->Main->Unit();
+    for (int ch = 0; ch < 9; ++ch)
+        unit.SetGain(ch, 100 + 10 * ch);
+    unit.SetLink(1, 6); // input B leads C
+    unit.SetLink(2, 0);
+    unit.SetLink(7, 48); // output 5 leads 6
+    unit.SetLink(8, 0);
+    ASSERT_TRUE(rig->WaitDeviceMatchesModel());
+    TfmCopy& d = *D().fmCopy;
+    d.ShowModal();
+    struct Case {
+        const char* name;
+        sk::TSkComboBox *source, *target;
+        int from, onto; // items
+        std::vector<Frame> copies;
+        std::vector<int> group;
+    };
+    const Case cases[] = {
+        {"input A onto input B, leading C",
+         d.cbInSource,
+         d.cbInDestination,
+         0,
+         1,
+         {{42, {0, 1}}, {42, {0, 2}}},
+         {1, 2}},
+        {"output 2 onto output 5, leading 6",
+         d.cbOutSource,
+         d.cbOutDestination,
+         1,
+         4,
+         {{42, {4, 7}}, {42, {4, 8}}},
+         {7, 8}},
+        {"output 3 onto output 6, a member of 5",
+         d.cbOutSource,
+         d.cbOutDestination,
+         2,
+         5,
+         {{42, {5, 7}}, {42, {5, 8}}},
+         {7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig->Device.ClearReceived();
+        c.source->SetItemIndex(c.from);
+        c.target->SetItemIndex(c.onto);
+        sk::TSkBmpButton* copy = c.source == d.cbInSource ? d.bnInChCopy : d.bnOutChCopy;
+        copy->OnClick(copy);
+        ASSERT_TRUE(ReadAgain());
+        EXPECT_EQ(Received({proto::kCopy}), c.copies);
+        const int source = c.from + (c.source == d.cbInSource ? 0 : 3);
+        for (int ch : c.group)
+            EXPECT_EQ(unit.GetGain(ch), unit.GetGain(source)) << ch;
+        EXPECT_TRUE(rig->DeviceMatchesModel());
+    }
+}
+
+// The link moves of one Set reach only the moving channel, offline and online: input C goes from B's
+// group to A's, output 6 from 5's to 1's; B and 5, which they leave, keep their own settings, and both
+// roads end with the same set.
+TEST_F(DialogsOnDevice, ALinkMoveReachesOnlyTheMovingChannelOnBothRoads)
+{
+    const std::vector<std::pair<int, int>> moves[] = {{{2, 1}, {8, 7}}, {{2, 0}, {8, 3}}};
+    std::vector<ParamImage> ends;
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        rig = std::make_unique<testapp::WindowOnDevice>();
+        if (online) {
+            ASSERT_TRUE(rig->ConnectTcp());
+        }
+        LUnitControl& unit = *rig->Main->Unit();
+        for (int ch = 0; ch < 9; ++ch)
+            unit.SetGain(ch, 100 + 10 * ch);
+        unit.SetMute(1, 1);
+        unit.SetDelay(7, 960);
+        const ParamImage start = unit.GetImage();
+        if (online) {
+            ASSERT_TRUE(rig->WaitDeviceMatchesModel());
+        }
+        TfmLinkSel& d = *D().fmLinkSel;
+        for (const auto& step : moves) {
+            rig->Device.ClearReceived();
+            d.ShowModal();
+            for (auto [row, col] : step)
+                d.ClickGridButton(row, col);
+            d.bnSetClick();
+            if (online) {
+                ASSERT_TRUE(ReadAgain());
+            }
+        }
+        const ParamImage& end = unit.GetImage();
+        EXPECT_EQ(end.inputs[0].link, 5);
+        EXPECT_EQ(end.outputs[0].link, 33);
+        for (int ch : {0, 1, 3, 4, 5, 6, 7}) {
+            const bool in = ch < 3;
+            const void* now = in ? static_cast<const void*>(&end.inputs[ch]) : &end.outputs[ch - 3];
+            const void* was = in ? static_cast<const void*>(&start.inputs[ch]) : &start.outputs[ch - 3];
+            EXPECT_EQ(std::memcmp(now, was, in ? offsetof(InputBlock, link) : offsetof(OutputBlock, link)), 0)
+                << "channel " << ch << " changed";
+        }
+        EXPECT_EQ(end.inputMute, 0b010) << "input C took A's mute, B kept its own";
+        EXPECT_EQ(unit.GetGain(2), unit.GetGain(0));
+        EXPECT_EQ(unit.GetGain(8), unit.GetGain(3));
+        EXPECT_EQ(unit.GetDelay(7), 960);
+        if (online) {
+            EXPECT_TRUE(rig->DeviceMatchesModel());
+        }
+        ends.push_back(end);
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(std::memcmp(&ends[0].inputs, &ends[1].inputs,
+                          offsetof(ParamImage, workMode) - offsetof(ParamImage, inputs)),
+              0)
+        << "the two roads end with different channels";
 }
 
 TEST_F(DialogsOnDevice, LockSetupTellsWhatItDid)

@@ -116,6 +116,34 @@ class DialogJourney : public Journey
         Me->Key("Return");
         ASSERT_TRUE(WaitWindowGone(title)) << "Return left the file dialog open";
     }
+    // Opens the link dialog, clicks the button captioned `leader` on the row of `member`, then Set.
+    void LinkUnder(const QString& member, const QString& leader)
+    {
+        QWidget* dialog = OpenFromMenuBar("SID_LINK", "SID_LINK_TITLE");
+        ASSERT_NE(dialog, nullptr);
+        QWidget* row = ControlCaptioned(member, dialog);
+        QWidget* cell = row ? CaptionedInRow(leader, dialog, row) : nullptr;
+        ASSERT_NE(cell, nullptr) << "no " << leader.toStdString() << " button on the row "
+                                 << member.toStdString();
+        Click(cell);
+        Click(ControlCaptioned(Text("SID_SET"), dialog));
+        ASSERT_TRUE(WaitWindowGone(Text("SID_LINK_TITLE"))) << "Set left the dialog open";
+    }
+    // On the gain page, a click on the channel's fader track below its thumb: the gain a step lower.
+    void LowerGain(int ch, const char* fader)
+    {
+        Click(Named("rzbMenuGain"));
+        QWidget* track = Named(fader);
+        ASSERT_NE(track, nullptr) << fader;
+        const int before = Gain(ch);
+        const QRect r = OnScreen(track);
+        ClickAt(QPoint(r.center().x(), r.bottom() - 6));
+        ASSERT_TRUE(Until([&] { return Gain(ch) < before; })) << fader << " did not move";
+    }
+    int Gain(int ch) const
+    {
+        return Gui([&] { return int(Main->Unit()->GetGain(ch)); });
+    }
     bool WaitForFrame(uint8_t code, const BSTM& payload, size_t from, int timeoutMs = 5000) const
     {
         return Until(
@@ -335,6 +363,7 @@ TEST_F(Linking, GridButtonsLinkTwoOutputs)
     ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000))
         << "the read after the link did not end";
     EXPECT_EQ(Gui([&] { return Main->Unit()->GetLink(3); }), 0b11);
+    EXPECT_EQ(Payloads(proto::kCopy, before).size(), 1u) << "a copy onto more than the joining channel";
     EXPECT_EQ(CaptionOf(Named("rzbMenuOut2")), QStringLiteral("2=1"));
 
     // Opened again, the grid shows Out2 in Out1's group; Exit changes nothing.
@@ -346,6 +375,32 @@ TEST_F(Linking, GridButtonsLinkTwoOutputs)
     EXPECT_TRUE(WaitWindowGone(Text("SID_LINK_TITLE")));
     Pump(300);
     EXPECT_TRUE(FramesWithCode(proto::kLink, beforeExit).empty()) << "Exit sent link words";
+}
+
+// Offline: InB's gain lowered on its fader; InC joins InB, Set; InC joins InA, Set. InC then holds
+// InA's gain, and InB, which it left, keeps its own.
+TEST_F(Linking, AChannelMovedToAnotherGroupLeavesTheGroupItLeftAlone)
+{
+    StartEditor();
+    GoOffline();
+    const int a = Gain(0);
+    LowerGain(1, "isGainBackupInB");
+    if (HasFatalFailure())
+        return;
+    const int b = Gain(1);
+    ASSERT_NE(a, b);
+    LinkUnder(QStringLiteral("InC"), QStringLiteral("InB"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Gain(2), b) << "InC did not take InB's gain";
+    LinkUnder(QStringLiteral("InC"), QStringLiteral("InA"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Gain(2), a) << "InC did not take InA's gain";
+    EXPECT_EQ(Gain(1), b) << "InB, which InC left, took another channel's gain";
+    EXPECT_EQ(Gui([&] { return int(Main->Unit()->GetLink(0)); }), 0b101);
+    EXPECT_EQ(Gui([&] { return int(Main->Unit()->GetLink(1)); }), 0b010);
+    EXPECT_EQ(CaptionOf(Named("rzbMenuInC")), QStringLiteral("C=A"));
 }
 
 // A click in the grid, then the dialog's close box as the window manager sends it: nothing is sent, and
@@ -374,12 +429,27 @@ TEST_F(Linking, TheCloseBoxDropsTheUnappliedChoice)
     EXPECT_EQ(Gui([&] { return int(Main->Unit()->GetLink(4)); }), word) << "Out2's link word changed";
 }
 
-// Out2 onto Out5: both chosen in the drawn combos of the outputs' row, then that row's Copy.
+// Out2 onto Out5, which leads Out6 (linked in the grid): both chosen in the drawn combos of the outputs'
+// row, then that row's Copy. The device gets one copy for each channel of Out5's group, and after the
+// read both hold Out2's gain (lowered on its fader).
 TEST_F(Copying, CombosChooseSourceAndTarget)
 {
     StartDevice();
     StartEditor();
     ConnectByTyping();
+    size_t before = DeviceFrames().size();
+    LinkUnder(QStringLiteral("Out6"), QStringLiteral("Out5"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitForFrame(proto::kLink, {7, 0b110000}, before)) << Hex(Payloads(proto::kLink, before));
+    ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000))
+        << "the read after the link did not end";
+    LowerGain(4, "isGainBackupOut2");
+    if (HasFatalFailure())
+        return;
+    const int gain = Gain(4);
+    ASSERT_NE(Gain(7), gain);
+
     QWidget* dialog = OpenFromMenuBar("SID_COPY", "SID_COPY_TITLE");
     ASSERT_NE(dialog, nullptr);
     QWidget* source = Named("cbOutSource", dialog);
@@ -394,9 +464,14 @@ TEST_F(Copying, CombosChooseSourceAndTarget)
     EXPECT_EQ(ComboText(target), QStringLiteral("Out5"));
     QWidget* copy = CaptionedInRow(Text("SID_COPY"), dialog, target);
     ASSERT_NE(copy, nullptr) << "no Copy button on the outputs' row";
-    const size_t before = DeviceFrames().size();
+    before = DeviceFrames().size();
     Click(copy);
     EXPECT_TRUE(WaitForFrame(proto::kCopy, {4, 7}, before)) << Hex(Payloads(proto::kCopy, before));
+    EXPECT_TRUE(WaitForFrame(proto::kCopy, {4, 8}, before)) << Hex(Payloads(proto::kCopy, before));
+    EXPECT_TRUE(WaitForCode(proto::kParamDump, before)) << "no read after the copy";
+    EXPECT_TRUE(
+        Until([&] { return Main->View().LevelPollOn() && Gain(7) == gain && Gain(8) == gain; }, 10000))
+        << "after the read Out5 holds " << Gain(7) << " and Out6 " << Gain(8) << ", not Out2's " << gain;
     Click(ControlCaptioned(Text("SID_EXIT"), dialog));
     EXPECT_TRUE(WaitWindowGone(Text("SID_COPY_TITLE")));
 }

@@ -1,16 +1,19 @@
 // Edits of linked channels against the in-process test device: the editor sends one command for the
 // channel touched and both sides store it into the same channels, so the device's set and the model
 // stay byte-equal and a resync changes nothing. A preset file opened on a device with link groups
-// ends the same way.
+// ends the same way, and so do channel copies and link moves, offline and online.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "SyncRig.h"
 #include "base/ValueScales.h"
 #include "model/PresetFile.h"
+#include "proto/Commands.h"
 #include "rules/GeqRules.h"
 #include "rules/PeqRules.h"
 
@@ -242,6 +245,202 @@ TEST(SyncLinkGroups, APresetFileOpenedOnADeviceWithLinkGroupsLeavesTheDeviceAndT
         ASSERT_TRUE(std::equal(file.begin(), file.begin() + kStreamSize, loaded.begin()))
             << "the model holds the file";
         ExpectAlikeAfterResync(d, loaded);
+    }
+}
+
+// ---- channel copies and link moves, offline and online ----
+
+std::string ChannelName(int ch)
+{
+    return ch < kInputCount ? std::string("In") + char('A' + ch)
+                            : "Out" + std::to_string(ch - kInputCount + 1);
+}
+
+// The channels whose settings differ between two sets (their block, their bits of the masks), or
+// "rest" when only other bytes do: empty when the sets are byte-equal.
+std::vector<std::string> Differing(const ParamImage& a, const ParamImage& b)
+{
+    std::vector<std::string> out;
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        const bool in = ch < kInputCount;
+        const int bit = in ? ch : ch - kInputCount;
+        auto bits = [&](const ParamImage& i) {
+            const unsigned mute = in ? i.inputMute : i.outputMute;
+            const unsigned eq = in ? i.inputEqBypass : i.outputEqBypass;
+            const unsigned geq = in ? i.geqBypass : 0u;
+            return std::vector<unsigned>{(mute >> bit) & 1u, (eq >> bit) & 1u, (geq >> bit) & 1u,
+                                         i.bandBypass[ch]};
+        };
+        const bool block = in ? std::memcmp(&a.inputs[ch], &b.inputs[ch], sizeof(InputBlock)) != 0
+                              : std::memcmp(&a.outputs[bit], &b.outputs[bit], sizeof(OutputBlock)) != 0;
+        if (block || bits(a) != bits(b))
+            out.push_back(ChannelName(ch));
+    }
+    if (out.empty() && ImageBody(a) != ImageBody(b))
+        out.push_back("rest");
+    return out;
+}
+
+// One road's end: the model and, online, the device's set.
+struct RoadEnd {
+    ParamImage Model;
+    ParamImage Device;
+};
+
+// Runs `act` on the model holding `set`, offline.
+ParamImage Offline(const ParamImage& set, const std::function<void(SyncRig&)>& act)
+{
+    SyncRig rig;
+    rig.Unit.StoreImage(set);
+    act(rig);
+    EXPECT_TRUE(rig.Sent().empty()) << "offline, nothing is sent";
+    return rig.Unit.GetImage();
+}
+
+// Runs `act` connected to the test device holding `set`, until the read that follows is over; the
+// copy commands it sent go to `copies` (source, target).
+RoadEnd Online(const ParamImage& set, const std::function<void(SyncRig&)>& act, std::vector<BSTM>& copies)
+{
+    InProcessDevice device;
+    device.State.SetImage(set);
+    SyncRig rig;
+    rig.Exchange = std::ref(device);
+    rig.Connect();
+    EXPECT_TRUE(rig.Machine.Online());
+    rig.ClearSent();
+    act(rig);
+    rig.Run();
+    EXPECT_FALSE(rig.Machine.Busy());
+    EXPECT_EQ(rig.Machine.ProcessState(), PS_IDLE);
+    copies.clear();
+    for (const BSTM& f : rig.Sent())
+        if (f[5] == proto::kCopy)
+            copies.push_back(BSTM(f.begin() + 6, f.end() - 3));
+    return {rig.Unit.GetImage(), device.State.Image()};
+}
+
+ParamImage WithWords(const uint16_t (&words)[kChannelCount])
+{
+    ParamImage image = GroupedImage();
+    for (int c = 0; c < kInputCount; ++c)
+        image.inputs[c].link = words[c];
+    for (int j = 0; j < kOutputCount; ++j)
+        image.outputs[j].link = words[kInputCount + j];
+    return image;
+}
+
+// Both roads end with `expected`, the device equal to the model byte for byte.
+void ExpectBothRoads(const ParamImage& offline, const RoadEnd& online, const ParamImage& expected)
+{
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Differing(offline, expected), Names{}) << "offline";
+    EXPECT_EQ(Differing(online.Model, expected), Names{}) << "online";
+    EXPECT_EQ(Differing(online.Device, online.Model), Names{}) << "the device and the model differ";
+    EXPECT_EQ(Differing(offline, online.Model), Names{}) << "the two roads differ";
+}
+
+TEST(SyncLinkGroups, ALinkMoveCopiesOntoTheMovingChannelsAlone)
+{
+    struct Move {
+        const char* name;
+        uint16_t before[kChannelCount];
+        uint16_t grid[kChannelCount];
+        std::vector<std::pair<int, int>> joins; // the moving channel, its new leader
+    };
+    const Move moves[] = {
+        {"input C, a member of B, joins A",
+         {1, 6, 0, 1, 2, 4, 8, 16, 32},
+         {5, 2, 0, 1, 2, 4, 8, 16, 32},
+         {{2, 0}}},
+        {"output 6, a member of 5, joins 1",
+         {1, 2, 4, 1, 2, 4, 8, 48, 0},
+         {1, 2, 4, 33, 2, 4, 8, 16, 0},
+         {{8, 3}}},
+        {"input B, leading C, joins A; C leads itself",
+         {1, 6, 0, 1, 2, 4, 8, 16, 32},
+         {3, 0, 4, 1, 2, 4, 8, 16, 32},
+         {{1, 0}}},
+        {"output 5, leading 6, joins 2; 6 leads itself",
+         {1, 2, 4, 1, 2, 4, 8, 48, 0},
+         {1, 2, 4, 1, 18, 4, 8, 0, 32},
+         {{7, 4}}},
+        {"output 2 and its member 3 both join 1",
+         {1, 2, 4, 1, 6, 0, 8, 16, 32},
+         {1, 2, 4, 7, 0, 0, 8, 16, 32},
+         {{4, 3}, {5, 3}}},
+        {"input C, a member of A, back to itself",
+         {5, 2, 0, 1, 2, 4, 8, 16, 32},
+         {1, 2, 4, 1, 2, 4, 8, 16, 32},
+         {}},
+        {"output 3, a member of 1, back to itself; 2 stays",
+         {1, 2, 4, 7, 0, 0, 8, 16, 32},
+         {1, 2, 4, 3, 0, 4, 8, 16, 32},
+         {}},
+        {"output 5, a member of 4, joins 2 that leads 3",
+         {1, 2, 4, 1, 6, 0, 24, 0, 32},
+         {1, 2, 4, 1, 22, 0, 8, 0, 32},
+         {{7, 4}}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        const ParamImage before = WithWords(m.before);
+        std::array<uint16_t, kChannelCount> grid{};
+        std::copy(std::begin(m.grid), std::end(m.grid), grid.begin());
+        const auto apply = [&](SyncRig& r) { EXPECT_TRUE(r.Machine.ApplyLinkWords(grid)); };
+
+        // The moving channels take their new leader's settings; every other keeps its own.
+        LUnitControl model;
+        model.StoreImage(WithWords(m.grid));
+        for (auto [mover, leader] : m.joins)
+            model.CopyChannel(leader, mover);
+        const ParamImage expected = model.GetImage();
+
+        std::vector<BSTM> copies;
+        const ParamImage offline = Offline(before, apply);
+        const RoadEnd online = Online(before, apply, copies);
+        ExpectBothRoads(offline, online, expected);
+        std::vector<BSTM> oneEach;
+        for (auto [mover, leader] : m.joins)
+            oneEach.push_back({uint8_t(leader), uint8_t(mover)});
+        EXPECT_EQ(copies, oneEach) << "one copy per moving channel";
+    }
+}
+
+TEST(SyncLinkGroups, ACopyReachesTheTargetsGroupOnBothRoads)
+{
+    struct Copy {
+        const char* name;
+        uint16_t words[kChannelCount];
+        int source, target;
+        std::vector<int> reached; // in channel order, the source left out
+    };
+    const Copy copies[] = {
+        {"output 3 onto output 2, a member of 1", {1, 2, 4, 3, 0, 4, 8, 16, 32}, 5, 4, {3, 4}},
+        {"input A onto input B, leading C", {1, 6, 0, 1, 2, 4, 8, 16, 32}, 0, 1, {1, 2}},
+        {"output 4 onto output 5, leading 6", {1, 2, 4, 1, 2, 4, 8, 48, 0}, 6, 7, {7, 8}},
+        {"output 1 onto output 2 of its own group", {1, 2, 4, 7, 0, 0, 8, 16, 32}, 3, 4, {4, 5}},
+        {"output 3 onto output 2, both members of 1", {1, 2, 4, 7, 0, 0, 8, 16, 32}, 5, 4, {3, 4}},
+        {"input C onto input A, alone", {1, 2, 4, 1, 2, 4, 8, 16, 32}, 2, 0, {0}},
+    };
+    for (const Copy& c : copies) {
+        SCOPED_TRACE(c.name);
+        const ParamImage before = WithWords(c.words);
+        const auto copy = [&](SyncRig& r) { EXPECT_TRUE(r.Machine.CopyChannel(c.source, c.target, true)); };
+
+        LUnitControl model;
+        model.StoreImage(before);
+        for (int ch : c.reached)
+            model.CopyChannel(c.source, ch);
+        const ParamImage expected = model.GetImage();
+
+        std::vector<BSTM> sent;
+        const ParamImage offline = Offline(before, copy);
+        const RoadEnd online = Online(before, copy, sent);
+        ExpectBothRoads(offline, online, expected);
+        std::vector<BSTM> oneEach;
+        for (int ch : c.reached)
+            oneEach.push_back({uint8_t(c.source), uint8_t(ch)});
+        EXPECT_EQ(sent, oneEach) << "one copy per channel of the target's group";
     }
 }
 
