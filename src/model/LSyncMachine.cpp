@@ -195,8 +195,13 @@ void LSyncMachine::OnLinkClosed(bool lost)
     FConnectPending = false;
     FConnected = false;
     FOnline = false;
-    if (lost && wasLinked)
+    if (lost && wasLinked) {
+        // The lost link's Connect dialog says it all: a message of its operations still due would stand
+        // over it, and its OK would do nothing.
+        FLink.StopTimer(LSyncTimer::Refusal);
+        FRefusals.clear();
         FView.ReportLinkLost();
+    }
 }
 
 void LSyncMachine::OnDisconnectQueued()

@@ -2,6 +2,8 @@
 
 #include "proto/Commands.h"
 
+#include <utility>
+
 LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, view), FView(view)
 {
     Unit.SetSink(this);
@@ -156,10 +158,20 @@ void LLinkSession::CloseLink()
     Machine.OnLinkClosed(false);
 }
 
+void LLinkSession::LoseLink()
+{
+    if (FLinkOpen)
+        OnLinkLost();
+}
+
 void LLinkSession::OnLinkLost()
 {
     FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
-    Machine.OnLinkClosed(true);
+    // A link whose disconnect is queued was ending: its loss closes it as the editor would have.
+    const bool ending = Machine.DisconnectQueued();
+    if (ending)
+        FView.ShowOffline();
+    Machine.OnLinkClosed(!ending);
 }

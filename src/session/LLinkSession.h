@@ -95,6 +95,9 @@ class LLinkSession : public CommandSink, public LSyncLink
     }
     // Closes every transport: the view goes offline and the machine forgets the connection.
     void CloseLink() override;
+    // The device went away unnoticed by the transport (an unplugged HID device): the link is lost as if
+    // the transport had reported it.
+    void LoseLink();
     std::string LinkInterfaceName() const override { return FInterface; }
 
     LConnectTiming ConnectTiming;

@@ -8,6 +8,7 @@
 class LSessionView : public LSyncView, public LUnitView
 {
   public:
-    // The editor closed the link: captions and controls offline. A lost link comes as ReportLinkLost.
+    // The editor closed the link, or lost it once its disconnect was queued: captions and controls offline.
+    // Any other lost link comes as ReportLinkLost.
     virtual void ShowOffline() = 0;
 };

@@ -4,6 +4,8 @@
 // (also in the middle of a file transfer) end in a clear state with no hang.
 #include "FakeHidBackend.h"
 #include "WindowOnDevice.h"
+#include "app/dialogs/DeviceDialogs.h"
+#include "app/dialogs/LockDialogs.h"
 #include "app/dialogs/NetworkSetupDialog.h"
 #include "app/dialogs/ScanDialog.h"
 #include "app/dialogs/SmallDialogs.h"
@@ -544,6 +546,206 @@ TEST_F(OnDevice, DroppedLinkShowsTheScanInItsBrokenState)
     EXPECT_FALSE(Main().Dialogs()->fmProcess->IsShown());
     EXPECT_TRUE(scan->btnOK->Enabled());
 }
+
+// ---- a device that goes away under a message ----
+
+// The device is stopped and started again at the same place: the same TCP port, or a new pty offered as
+// the same serial port.
+class DeviceGoesAway : public OnDevice, public ::testing::WithParamInterface<Via>
+{
+  protected:
+    bool StartDevice()
+    {
+        if (GetParam() == Via::Tcp) {
+            if (!rig->Device.StartTcp(port))
+                return false;
+            port = rig->Device.Port();
+            Main().Link().SetNetAddress(0x7F000001);
+            S().Core.ClientSocket.Port = port;
+            return true;
+        }
+        if (!rig->Device.StartPty())
+            return false;
+        ports = {{"COM1", rig->Device.PtyPath()}};
+        return true;
+    }
+    // A sound device again (unless it runs), and the link button reads it.
+    void PressReadsTheDeviceAgain()
+    {
+        TDialogForm::ModalRunner = [this](TDialogForm* d) { modal.push_back(d); };
+        rig->Device.ClearReceived();
+        Button()->Click();
+        ASSERT_TRUE(ReadDone()) << "the press did not reach the device";
+        EXPECT_EQ(CodesBesidesPolls().front(), proto::kConnect);
+        EXPECT_TRUE(Button()->Enabled());
+    }
+    sk::TSkBmpButton* Button() { return Main().Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuLink")); }
+    void ExpectOfflineAndLive()
+    {
+        EXPECT_TRUE(Button()->Enabled()) << "the link button is dead";
+        EXPECT_EQ(Button()->Caption(), Main().LookupText(QStringLiteral("SID_OFFLINE")));
+        EXPECT_FALSE(Button()->Down());
+        EXPECT_EQ(Main().MenuItem(QStringLiteral("Connect"))->text(),
+                  Main().LookupText(QStringLiteral("SID_CONNECT")));
+        EXPECT_FALSE(Main().Link().Online());
+        EXPECT_FALSE(S().LinkOpen());
+    }
+    uint16_t port = 0;
+};
+
+// A refused device (a reply of its first read cut short, or another identity) goes away while its message
+// is up, and is started again there or not, or its link is lost just after the OK: every order ends in the
+// offline view with a live link button and no Connect dialog over or after the message, and the button's
+// next press reads the device started again.
+TEST_P(DeviceGoesAway, RefusedDeviceGoneUnderItsMessageLeavesALiveLinkButton)
+{
+    enum class Loss { BeforeOk, BackBeforeOk, JustAfterOk };
+    const struct Case {
+        const char* name;
+        bool wrongIdentity; // else the dump cut short
+        Loss loss;
+    } cases[] = {
+        {"unusable reply, gone before the OK", false, Loss::BeforeOk},
+        {"unusable reply, back before the OK", false, Loss::BackBeforeOk},
+        {"unusable reply, lost just after the OK", false, Loss::JustAfterOk},
+        {"wrong identity, gone before the OK", true, Loss::BeforeOk},
+        {"wrong identity, back before the OK", true, Loss::BackBeforeOk},
+        {"wrong identity, lost just after the OK", true, Loss::JustAfterOk},
+    };
+    TfmInformation* info = Main().Dialogs()->fmInformation.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartDevice());
+        morvex_device::DeviceFaults refusing;
+        if (!c.wrongIdentity) {
+            refusing.ShortReplyCode = proto::kParamDump;
+            refusing.ShortReplyBytes = 5;
+        }
+        rig->Device.SetFaults(refusing);
+        rig->Device.SetIdentity(c.wrongIdentity ? "OTHERBOX V1" : "MORVEX V010");
+        QString shown;
+        bool lostUnder = false;
+        std::vector<TDialogForm*> later; // windows opened from the message on
+        TDialogForm::ModalRunner = [&](TDialogForm* d) {
+            if (!shown.isEmpty())
+                later.push_back(d);
+            if (d != info || !shown.isEmpty())
+                return;
+            shown = Message();
+            rig->Device.Stop();
+            if (c.loss == Loss::JustAfterOk)
+                return; // the loss is handled after the OK's step has run
+            lostUnder = Until([&] { return !S().LinkOpen(); });
+            if (c.loss == Loss::BackBeforeOk) {
+                rig->Device.SetFaults({});
+                rig->Device.SetIdentity("MORVEX V010");
+                EXPECT_TRUE(StartDevice());
+            }
+        };
+        Button()->Click();
+        ASSERT_TRUE(Until([&] { return !shown.isEmpty() && !S().LinkOpen() && Button()->Enabled(); }))
+            << "message " << shown.toStdString() << ", link open " << S().LinkOpen();
+        EXPECT_EQ(shown, c.wrongIdentity ? u"Wrong device !!" : u"The device's reply could not be read.");
+        EXPECT_TRUE(lostUnder || c.loss == Loss::JustAfterOk) << "the link outlived its device";
+        ExpectOfflineAndLive();
+        EXPECT_TRUE(later.empty()) << "a window opened after the message";
+        EXPECT_FALSE(scan->IsShown());
+
+        if (c.loss != Loss::BackBeforeOk) {
+            rig->Device.SetFaults({});
+            rig->Device.SetIdentity("MORVEX V010");
+            ASSERT_TRUE(StartDevice());
+        }
+        ASSERT_NO_FATAL_FAILURE(PressReadsTheDeviceAgain());
+        S().CloseLink();
+        rig->Device.Stop();
+    }
+}
+
+// The link is lost while a message of it is up (the unlock's time-out, a wrong password, a refused recall):
+// the message stays alone until its OK, and only then the Connect dialog shows the broken link; the link
+// button is live behind them and after, and its next press reads the device started again.
+TEST_P(DeviceGoesAway, LinkLostUnderItsMessageOpensTheConnectDialogOnlyAfterTheOk)
+{
+    const auto prompt = [this] { return Main().DeviceDialogs()->fmLockPassWord.get(); };
+    const auto submit = [&](const char* password) {
+        ASSERT_TRUE(Until([&] { return prompt()->IsShown(); })) << "no unlock prompt";
+        S().Machine.SubmitPassword(password);
+    };
+    const struct Case {
+        const char* name;
+        const char16_t* message;
+        bool locked;
+        std::function<void()> raise; // brings the message up on the open link
+    } cases[] = {
+        {"the unlock's time-out", u"Check Time Out!", true,
+         [&] {
+             morvex_device::DeviceFaults f;
+             f.Lose = [](const BSTM& frame) { return frame.size() > 5 && frame[5] == proto::kPassSubmit; };
+             rig->Device.SetFaults(f);
+             submit("k7q2");
+         }},
+        {"a wrong password", u"Password Error!!", true, [&] { submit("zzzz"); }},
+        {"a refused recall", u"The device's reply could not be read.", false,
+         [&] {
+             ASSERT_TRUE(ReadDone());
+             morvex_device::DeviceFaults f;
+             f.ShortReplyCode = proto::kReplyParamBlock;
+             f.ShortReplyBytes = 10;
+             rig->Device.SetFaults(f);
+             S().Machine.RecallPreset(2);
+         }},
+    };
+    TfmInformation* info = Main().Dialogs()->fmInformation.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartDevice());
+        rig->Device.SetFaults({});
+        rig->Device.SetLock(c.locked, "k7q2");
+        rig->Device.WithState([](morvex_device::DeviceState& s) { s.StorePreset(2, s.Image()); });
+        QString shown;
+        bool up = false, lostUnder = false;
+        std::vector<TDialogForm*> over, later; // windows opened while the message is up, and after it
+        TDialogForm::ModalRunner = [&](TDialogForm* d) {
+            if (up)
+                over.push_back(d);
+            else if (!shown.isEmpty())
+                later.push_back(d);
+            if (d != info || !shown.isEmpty())
+                return;
+            shown = Message();
+            up = true;
+            rig->Device.Stop();
+            lostUnder = Until([&] { return !S().LinkOpen(); });
+            EXPECT_TRUE(Button()->Enabled()) << "the link button is dead behind the message";
+            up = false;
+        };
+        Button()->Click();
+        ASSERT_NO_FATAL_FAILURE(c.raise());
+        ASSERT_TRUE(Until([&] { return !shown.isEmpty() && (!later.empty() || !over.empty()); }, 15000))
+            << "message " << shown.toStdString() << ", link open " << S().LinkOpen();
+        EXPECT_EQ(shown, QString::fromUtf16(c.message));
+        EXPECT_TRUE(lostUnder) << "the link outlived its device";
+        EXPECT_TRUE(over.empty()) << "a window opened over the message";
+        EXPECT_EQ(later, std::vector<TDialogForm*>{scan}) << "not the Connect dialog alone after the OK";
+        EXPECT_FALSE(prompt()->IsShown());
+        EXPECT_TRUE(Until([&] { return scan->lblScan->Caption() == u"Link Broken"; }));
+        EXPECT_TRUE(Button()->Enabled());
+        scan->btnExit->Click();
+        ExpectOfflineAndLive();
+
+        rig->Device.SetFaults({});
+        rig->Device.SetLock(false, "k7q2");
+        ASSERT_TRUE(StartDevice());
+        ASSERT_NO_FATAL_FAILURE(PressReadsTheDeviceAgain());
+        S().CloseLink();
+        rig->Device.Stop();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DeviceGoesAway, ::testing::Values(Via::Tcp, Via::Pty), [](const auto& info) {
+    return std::string(info.param == Via::Tcp ? "Tcp" : "Pty");
+});
 
 // ---- every transport: the connect request once, the exit's disconnect before the close ----
 

@@ -157,6 +157,7 @@ class DialogJourney : public Journey
 
 using Copying = DialogJourney;
 using Locking = DialogJourney;
+using Refusing = DialogJourney;
 using Naming = DialogJourney;
 using TestTone = DialogJourney;
 using PresetFiles = DialogJourney;
@@ -556,6 +557,79 @@ TEST_F(Locking, ThePromptsCloseBoxAtConnectEndsTheLinkAsCancelDoes)
 
     Click(link);
     EXPECT_TRUE(WaitWindow(Text("SID_UNLOCK_TITLE"), 10000).id) << "the link button did not connect again";
+}
+
+// A refused device (its dump cut short) is killed while its message is up, and a sound one is started at
+// its address: no other window opens over the message; its OK, clicked, leaves the link button live and
+// offline with no Connect dialog, and the button, clicked, reads the device.
+TEST_F(Refusing, DeviceKilledUnderItsMessageThenTheLinkButtonReconnects)
+{
+    StartDevice({"--short-reply", "34", "5", "1"});
+    StartEditor();
+    SetDeviceAddress();
+    const XClient notice = WaitWindow(Text("SID_INFO_TITLE"), 10000);
+    ASSERT_TRUE(notice.id) << "no message after the short reply";
+    QWidget* info = TopLevel(Text("SID_INFO_TITLE"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(ControlCaptioned(Text("SID_INFO_ERROR_READ"), info), nullptr);
+    KillDevice();
+    ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen(); }, 10000)) << "the link outlived the device";
+    RestartDevice({});
+    ASSERT_TRUE(WaitWindowsSettled());
+    EXPECT_EQ(TopWindow().id, notice.id) << "a window opened over the message";
+    Click(ControlCaptioned(Text("SID_EXIT_OK"), info));
+    ASSERT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE")));
+    QWidget* link = Named("rzbMenuLink");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(Until([&] { return link->isEnabled(); })) << "the link button stayed grey";
+    EXPECT_EQ(CaptionOf(link), Text("SID_OFFLINE"));
+    ASSERT_TRUE(WaitWindowsSettled());
+    EXPECT_EQ(TopLevel(Text("SID_CONNECT")), nullptr) << "the end of a refused device showed a broken link";
+
+    const size_t before = DeviceFrames().size();
+    Click(link);
+    EXPECT_TRUE(Until([&] { return Main->Link().Online() && Main->View().LevelPollOn(); }, 10000))
+        << "the link button did not reach the device";
+    EXPECT_TRUE(WaitForCode(proto::kReadBlock, before)) << "no read on the new link";
+}
+
+// A locked device, a wrong password typed: its message is up when the device dies. The message stays alone
+// until its OK, clicked; then the Connect dialog says the link broke, and its Demo leaves the link button
+// live.
+TEST_F(Locking, DeviceKilledUnderThePasswordMessageShowsTheBrokenLinkAfterItsOk)
+{
+    StartDevice({"--lock", "K7Q2"});
+    StartEditor();
+    SetDeviceAddress();
+    ASSERT_TRUE(WaitWindow(Text("SID_UNLOCK_TITLE"), 10000).id) << "no unlock prompt";
+    QWidget* unlock = TopLevel(Text("SID_UNLOCK_TITLE"));
+    ASSERT_NE(unlock, nullptr);
+    TypeInto(Named("edName", unlock), "abcd");
+    Click(ControlCaptioned(Text("SID_EXIT_OK"), unlock));
+    const XClient notice = WaitWindow(Text("SID_INFO_TITLE"));
+    ASSERT_TRUE(notice.id) << "a wrong password gave no notice";
+    QWidget* info = TopLevel(Text("SID_INFO_TITLE"));
+    ASSERT_NE(ControlCaptioned(QStringLiteral("Password Error!!"), info), nullptr);
+    KillDevice();
+    ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen(); }, 10000)) << "the link outlived the device";
+    ASSERT_TRUE(WaitWindowsSettled());
+    EXPECT_EQ(TopWindow().id, notice.id) << "a window opened over the message";
+    EXPECT_EQ(TopLevel(Text("SID_CONNECT")), nullptr) << "the Connect dialog opened beside the message";
+    Click(ControlCaptioned(Text("SID_EXIT_OK"), info));
+    ASSERT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE")));
+    const XClient scan = WaitWindow(Text("SID_CONNECT"));
+    ASSERT_TRUE(scan.id) << "no Connect dialog after the OK";
+    EXPECT_EQ(TopWindow().id, scan.id);
+    QWidget* dialog = TopLevel(Text("SID_CONNECT"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Until([&] { return ControlCaptioned(Text("SID_LINK_BROKEN"), dialog) != nullptr; }));
+    EXPECT_EQ(TopLevel(Text("SID_UNLOCK_TITLE")), nullptr) << "the prompt of the lost link stayed";
+    Click(ControlCaptioned(Text("SID_DEMO"), dialog));
+    ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT")));
+    QWidget* link = Named("rzbMenuLink");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(Gui([&] { return link->isEnabled(); })) << "the link button stayed grey";
+    EXPECT_EQ(CaptionOf(link), Text("SID_OFFLINE"));
 }
 
 // Out2 renamed in the channel-name list (its edit, typed, Set), then again through the name dialog that

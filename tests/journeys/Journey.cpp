@@ -173,6 +173,12 @@ void Journey::RestartDevice()
     ASSERT_TRUE(LaunchDevice()) << "the device did not start again at " << DeviceAddress;
 }
 
+void Journey::RestartDevice(const std::vector<std::string>& extra)
+{
+    FDeviceOptions = extra;
+    RestartDevice();
+}
+
 bool Journey::LaunchDevice()
 {
     std::vector<std::string> args{

@@ -77,6 +77,8 @@ class Journey : public ::testing::Test
     void KillDevice();
     // Starts the device again at the same address, with the same options and frame log.
     void RestartDevice();
+    // The same with other options (from now on).
+    void RestartDevice(const std::vector<std::string>& extra);
     // The editor as the program starts it; the start-up scan runs.
     void StartEditor();
     // From the start-up scan: the ID/IP setup, the device's address typed with its dots, Set (which

@@ -875,6 +875,44 @@ TEST(SyncRefusalStep, TheCloseAfterARefusalsMessageNeverClosesALaterLink)
     }
 }
 
+// The link is lost after a reply was refused, before the refusal's message opened. An operation's message
+// goes with the lost link (whose report the user sees instead: it would stand over it, and its OK does
+// nothing); a refused first read's message still opens, and that link's end is no loss.
+TEST(SyncRefusalStep, ALinkLostBeforeTheMessageOpensDropsOnlyAnOperationsMessage)
+{
+    const struct Case {
+        const char* name;
+        bool firstRead; // else a resync
+    } cases[] = {{"a refused resync", false}, {"a refused first read", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InProcessDevice device;
+        device.State.SetImage(SampleImage(8));
+        SyncRig rig;
+        rig.Exchange = std::ref(device);
+        rig.HoldOk = true;
+        if (c.firstRead)
+            device.Override[34] = BSTM(5, 0);
+        rig.Connect();
+        if (!c.firstRead) {
+            rig.Advance(500);
+            ASSERT_TRUE(rig.Machine.Online());
+            device.Override[34] = BSTM(5, 0);
+            rig.Machine.ResyncAllParams();
+            rig.Run();
+        }
+        ASSERT_TRUE(rig.TimerActive(LSyncTimer::Refusal));
+        // The next frame goes unanswered: the link is lost before the message's timer fires.
+        device.SilentAfter = 0;
+        rig.Unit.SetGain(1, 120);
+        rig.Run();
+        ASSERT_FALSE(rig.LinkOpen());
+        rig.Advance(1000);
+        EXPECT_EQ(rig.MessagesUp(), c.firstRead ? 1u : 0u);
+        EXPECT_EQ(rig.HasEvent("link-lost"), !c.firstRead);
+    }
+}
+
 // The disconnect is queued (Exit, Disconnect) while a frame of the handshake or of a read is out: the
 // read ends there, the reply still to come starts nothing more (no next request, no end of read), and
 // neither the level poll nor the idle poll starts again.

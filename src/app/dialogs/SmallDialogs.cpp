@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QWindow>
 #include <span>
+#include <utility>
 
 namespace app
 {
@@ -332,6 +333,19 @@ void TfmInformation::Tell(const QString& text, std::function<void()> afterOk)
             return;
     }
     FTelling = false;
+    for (const std::function<void()>& f : std::exchange(FAfterMessages, {})) {
+        f();
+        if (!self)
+            return;
+    }
+}
+
+void TfmInformation::AfterMessages(std::function<void()> f)
+{
+    if (FTelling)
+        FAfterMessages.push_back(std::move(f));
+    else
+        f();
 }
 
 TfmExit::TfmExit(TSmallDialogHost* host) : TDialogForm(host, 320, 150), FWindow(host)

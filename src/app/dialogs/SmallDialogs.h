@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QEventLoop;
 class QScrollArea;
@@ -116,6 +117,8 @@ class TfmInformation : public TDialogForm
     // Shows text modally; afterOk runs once, after its own OK. Asked for while a message is up, it
     // returns at once and the message waits its turn.
     void Tell(const QString& text, std::function<void()> afterOk = {});
+    // Runs f once no message is up: at once, or after the OK of the last message shown or waiting.
+    void AfterMessages(std::function<void()> f);
 
   protected:
     void FormShow() override;
@@ -126,6 +129,7 @@ class TfmInformation : public TDialogForm
         std::function<void()> AfterOk;
     };
     std::deque<Message> FWaiting;
+    std::vector<std::function<void()>> FAfterMessages;
     bool FTelling = false; // Tell's loop runs
 };
 

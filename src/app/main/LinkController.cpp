@@ -81,13 +81,8 @@ void TLinkController::Connect()
     tmLinkBroken.SetInterval(300);
     tmLinkBroken.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
-        if (!FHost.HasSession() || !FHost.Session().LinkOpen())
-            return;
-        CloseLink();
-        TfmNetwork& scan = *LinkDialogs().fmNetwork;
-        scan.pbScan->SetPosition(0);
-        scan.ReportLinkBroken();
-        scan.ShowScan();
+        if (FHost.HasSession())
+            FHost.Session().LoseLink();
     };
     tmComScan.SetInterval(1);
     tmComScan.OnTimer = [this](fw::TTimer* t) {
@@ -320,10 +315,21 @@ void TLinkController::ReportLinkLost()
         scan.SetConnectResult(0);
         return;
     }
+    ShowLinkBroken();
+}
+
+void TLinkController::ShowLinkBroken()
+{
     ResetOffline();
+    TfmNetwork& scan = *LinkDialogs().fmNetwork;
     scan.pbScan->SetPosition(0);
     scan.ReportLinkBroken();
-    scan.ShowScan();
+    // One window at a time: a message up (of the lost link or not) is answered first; a link that went
+    // online meanwhile needs no scan.
+    FHost.AfterMessages([this] {
+        if (!FOnline)
+            LinkDialogs().fmNetwork->ShowScan();
+    });
 }
 
 void TLinkController::ShowOffline()

@@ -65,6 +65,8 @@ class TLinkHost
     virtual void SetLevelPoll(bool on) = 0;
     virtual void ShowMessage(const QString& text) = 0;
     virtual void ShowInformation(const std::string& key) = 0;
+    // Runs f once no message is up (at once, or after the last one's OK).
+    virtual void AfterMessages(std::function<void()> f) = 0;
     // The progress dialog of a transfer closes (a broken link ends it).
     virtual void CloseProcessDialog() = 0;
     // The dialog that shows the last edits going out; nullptr while the dialogs are not made.
@@ -137,8 +139,8 @@ class TLinkController : public TLinkContext
     void SetLinkControlsEnabled(bool enabled) override;
     // The captions, title and controls offline; the HID controller looks for its device again.
     void ResetOffline();
-    // The link was lost (not closed by the editor): the scan goes on with its next attempt, or
-    // shows the broken link.
+    // The link was lost (not closed by the editor): the scan goes on with its next attempt, or the
+    // view goes offline and the scan shows the broken link once no message is up.
     void ReportLinkLost();
     // The session closed the link: offline when the latest attempt reached the device.
     void ShowOffline();
@@ -166,6 +168,7 @@ class TLinkController : public TLinkContext
   private:
     TLinkHost& FHost;
     void HidCtlDeviceUnplug(THxHidDevice* dev);
+    void ShowLinkBroken();
     bool HidCtlEnumerate(THxHidDevice* dev, int32_t idx);
     sk::TSkBmpButton* FLinkButton = nullptr; // rzbMenuLink
     fw::TControl* FDeviceIdLabel = nullptr;  // lbDeviceId

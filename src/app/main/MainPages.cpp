@@ -19,6 +19,7 @@
 #include "session/LLinkSession.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace app
 {
@@ -64,6 +65,13 @@ class TWindowLinkHost final : public TLinkHost
     void SetLevelPoll(bool on) override { FMain.View().SetLevelPoll(on); }
     void ShowMessage(const QString& text) override { FMain.View().ShowMessage(text.toStdString()); }
     void ShowInformation(const std::string& key) override { FMain.View().ShowInformation(key); }
+    void AfterMessages(std::function<void()> f) override
+    {
+        if (TDialogs* d = FMain.Dialogs())
+            d->fmInformation->AfterMessages(std::move(f));
+        else
+            f();
+    }
     void CloseProcessDialog() override
     {
         if (TDialogs* d = FMain.Dialogs())
