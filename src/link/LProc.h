@@ -9,7 +9,9 @@
 // retries of the frame it answers. An acknowledgement echoes nothing: after a frame written more
 // than once is answered by one, the next frame waits until every write has had its reply, or,
 // when one does not come within the frame's retries, until the transport's own level request is
-// answered; the acknowledgements before that are dropped.
+// answered; the acknowledgements before that are dropped. Every answer to a frame written, the owed
+// ones and the level request's included, counts as the link moving (Answers), and RecoveryTimeouts is
+// the most time-outs this recovery goes without one: the waits above the link take both from here.
 #pragma once
 
 #include <chrono>
@@ -39,9 +41,6 @@ template <class Base> class LProc : public Base
 
     template <class... A> bool Open(A&&... args)
     {
-        FOwed = 0;
-        FOwedWaits = 0;
-        FLevelCheck = false;
         FPollTimer = std::make_unique<fw::TTimer>();
         FPollTimer->SetInterval(FPollInterval);
         FPollTimer->OnTimer = [this](fw::TTimer*) { PollTimer(); };
@@ -162,12 +161,26 @@ template <class Base> class LProc : public Base
     // may have been lost on the way): a level request, whose answer names itself, levels the link.
     void OnQuietTimeout() override
     {
-        if (FOwed == 0 || ++FOwedWaits <= this->Retries())
+        if (FOwed == 0 || ++FOwedWaits < OwedWaitTimeouts())
             return;
         FOwed = 0;
         FLevelCheck = true;
         std::lock_guard g(FQueueLock);
         HandToWorker(BuildFrame(CM_MCS_CMD(static_cast<uint8_t>(FPollAddress), proto::kLevels)));
+    }
+
+    // The owed replies are waited for as long as a frame's retries, then the level request goes out
+    // and has a frame's time-outs: between two answers, a link that levels itself waits no longer.
+    int OwedWaitTimeouts() const { return this->Retries() + 1; }
+    int RecoveryTimeouts() const override { return OwedWaitTimeouts() + this->FrameTimeouts(); }
+
+  protected:
+    // A new run or a lost link owes no reply and levels nothing.
+    void OnExchangeReset() override
+    {
+        FOwed = 0;
+        FOwedWaits = 0;
+        FLevelCheck = false;
     }
 
   private:
@@ -206,18 +219,20 @@ template <class Base> class LProc : public Base
             answered = answers ? FSendCode : 0;
             namesItself = LSendQueue::AnswerNamesRequest(FSendFrame);
         }
+        LLinkOwner* owner = this->FOwner;
+        if constexpr (kSerial)
+            owner->LogComRead(frame.data(), static_cast<int>(frame.size()));
+        if (answers)
+            this->NoteAnswer();
         if (DropUntilLevel(frame, answers))
             return;
         auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)
                 .count();
         uint32_t elapsed = ms < 0 ? 0 : ms >= 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(ms);
-        LLinkOwner* owner = this->FOwner;
         bool alt = false;
-        if constexpr (kSerial) {
-            owner->LogComRead(frame.data(), static_cast<int>(frame.size()));
+        if constexpr (kSerial)
             alt = this->CurrentBaud() != 115200;
-        }
         bool handled = this->HandOver([owner, frame = std::move(frame), elapsed, alt, answered] {
             if (alt)
                 owner->OnLinkFrameAltBaud(frame, elapsed);
@@ -276,12 +291,12 @@ template <class Base> class LProc : public Base
     std::chrono::steady_clock::time_point FSendTime{};
     uint8_t FSendCode = 0; // code of the frame handed to the worker last
     BSTM FSendFrame;       // the frame handed to the worker last
-    // Worker side: replies still owed to the earlier writes of the frame answered last, the time-outs
-    // waited for them, and whether the outstanding frame is the transport's own level request.
-    // Atomic for Open, which resets them while a worker that did not end in time may still run.
-    std::atomic<int> FOwed{0};
-    std::atomic<int> FOwedWaits{0};
-    std::atomic<bool> FLevelCheck{false};
+    // Worker side (OnExchangeReset sets them afresh): replies still owed to the earlier writes of the
+    // frame answered last, the time-outs waited for them, and whether the outstanding frame is the
+    // transport's own level request.
+    int FOwed = 0;
+    int FOwedWaits = 0;
+    bool FLevelCheck = false;
 };
 
 class LNetProc : public LProc<LNet>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <utility>
 
 namespace
@@ -53,11 +54,12 @@ bool LTransport::StartWorker()
         return false;
     FStopEvent.Consume();
     FSendEvent.Consume();
-    DropPending();
+    ForgetExchange();
     MarkAnswered(); // a new run owes no answer
     FGate = LSyncGate();
     FGeneration = ++gGeneration;
     FTimeouts = 0;
+    FAnswers = 0;
     {
         std::lock_guard g(FEndLock);
         FEnded = false;
@@ -111,6 +113,13 @@ void LTransport::Shutdown()
         FThread.join();
 }
 
+void LTransport::SetTimeout(int ms)
+{
+    const int was = FTimeout.exchange(ms);
+    if (ms < was && FOpen)
+        FSendEvent.Signal(); // the worker takes the shorter wait at once
+}
+
 void LTransport::Send(const uint8_t* bytes, int length)
 {
     SetPending(bytes, length);
@@ -155,6 +164,7 @@ bool LTransport::WritePending()
         FWrittenSeq = FPendingSeq;
     }
     WriteOut(FWriting.data(), static_cast<int>(FWriting.size()));
+    RestartClock();
     return true;
 }
 
@@ -211,6 +221,34 @@ int LTransport::WriteCount()
 {
     std::lock_guard g(FSendLock);
     return FWrittenSeq == FPendingSeq ? FWrites : 0;
+}
+
+void LTransport::NoteAnswer()
+{
+    ++FAnswers;
+    RestartClock();
+}
+
+void LTransport::ForgetExchange()
+{
+    DropPending();
+    OnExchangeReset();
+    RestartClock();
+}
+
+void LTransport::ReportNoReply()
+{
+    const uint8_t dest = PendingDestination();
+    ForgetExchange();
+    OnError(LINK_ERR_NO_REPLY, dest);
+}
+
+int LTransport::ClockLeftMs() const
+{
+    const auto left = FClock + std::chrono::milliseconds(FTimeout.load()) - std::chrono::steady_clock::now();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    constexpr int kMost = std::numeric_limits<int>::max();
+    return ms <= 0 ? 0 : ms > kMost ? kMost : static_cast<int>(ms);
 }
 
 bool LTransport::HandOver(std::function<void()> fn)
@@ -302,72 +340,82 @@ void LStreamTransport::Run()
                          {FSendEvent.Fd(), POLLIN, 0},
                          {FStopEvent.Fd(), POLLIN, 0},
                          {FClosedEvent.Fd(), POLLIN, 0}};
-        int which = WaitFirst(fds, 4, FTimeout);
+        const int which = WaitFirst(fds, 4, ClockLeftMs());
         if (which == 0) {
-            FReceiveEvent.Consume();
-            FFeeding.clear();
-            FFeedingStarts.clear();
-            bool readerWaits;
-            {
-                std::lock_guard g(FReceiveLock);
-                FFeeding.swap(FReceived); // both keep their capacity
-                FFeedingStarts.swap(FReportStarts);
-                readerWaits = std::exchange(FReaderWaits, false);
-            }
-            if (readerWaits) {
-                LLinkOwner* owner = FOwner;
-                uint64_t gen = FGeneration;
-                owner->PostToUi([owner, gen] { owner->OnReceiveRoom(gen); });
-            }
-            std::lock_guard g(FLock);
-            size_t next = 0;
-            for (size_t i = 0; i < FFeeding.size(); ++i) {
-                if (next < FFeedingStarts.size() && FFeedingStarts[next] == i) {
-                    OnReportStart();
-                    ++next;
-                }
-                OnByte(FFeeding[i]);
-            }
-            // A frame handed over by a reply goes out before more bytes are fed.
-            if (WriteFresh()) {
+            if (FeedReceived()) {
                 retry = 0;
                 extra = 0;
             }
         } else if (which == 1) {
             FSendEvent.Consume();
-            retry = 0;
             std::lock_guard g(FLock);
-            WriteFresh();
+            if (WriteFresh())
+                retry = 0;
         } else if (which == 3) {
             FClosedEvent.Consume();
             retry = 0;
             extra = 0;
-            uint8_t dest = PendingDestination();
-            DropPending();
-            OnError(LINK_ERR_NO_REPLY, dest);
-        } else if (which == -1) {
-            ++FTimeouts;
-            if (!AwaitsAnswer()) {
-                retry = 0; // nothing to write again, nothing to count
-                extra = 0;
-                std::lock_guard g(FLock);
-                OnQuietTimeout();
-            } else if (retry < FRetries) {
-                std::lock_guard g(FLock);
-                WritePending();
-                ++retry;
-                extra = 0;
-            } else if (extra < FExtraWaits) {
-                ++extra;
-            } else {
-                retry = 0;
-                uint8_t dest = PendingDestination();
-                DropPending();
-                OnError(LINK_ERR_NO_REPLY, dest);
-            }
-        } else {
+            ReportNoReply();
+        } else if (which != -1) {
             return; // stop event or a failed wait
         }
+        // Bytes that answer nothing do not hold the time-out off; a time-out made longer meanwhile
+        // waits on.
+        if (ClockLeftMs() == 0)
+            OnTimeout(retry, extra);
+    }
+}
+
+bool LStreamTransport::FeedReceived()
+{
+    FReceiveEvent.Consume();
+    FFeeding.clear();
+    FFeedingStarts.clear();
+    bool readerWaits;
+    {
+        std::lock_guard g(FReceiveLock);
+        FFeeding.swap(FReceived); // both keep their capacity
+        FFeedingStarts.swap(FReportStarts);
+        readerWaits = std::exchange(FReaderWaits, false);
+    }
+    if (readerWaits) {
+        LLinkOwner* owner = FOwner;
+        uint64_t gen = FGeneration;
+        owner->PostToUi([owner, gen] { owner->OnReceiveRoom(gen); });
+    }
+    std::lock_guard g(FLock);
+    size_t next = 0;
+    for (size_t i = 0; i < FFeeding.size(); ++i) {
+        if (next < FFeedingStarts.size() && FFeedingStarts[next] == i) {
+            OnReportStart();
+            ++next;
+        }
+        OnByte(FFeeding[i]);
+    }
+    // A frame handed over by a reply goes out before more bytes are fed.
+    return WriteFresh();
+}
+
+void LStreamTransport::OnTimeout(int& retry, int& extra)
+{
+    ++FTimeouts;
+    RestartClock();
+    if (!AwaitsAnswer()) {
+        retry = 0; // nothing to write again, nothing to count
+        extra = 0;
+        std::lock_guard g(FLock);
+        OnQuietTimeout();
+    } else if (retry < FRetries) {
+        std::lock_guard g(FLock);
+        WritePending();
+        ++retry;
+        extra = 0;
+    } else if (extra < FExtraWaits) {
+        ++extra;
+    } else {
+        retry = 0;
+        extra = 0;
+        ReportNoReply();
     }
 }
 
@@ -436,57 +484,66 @@ void LComm::Run()
 {
     for (;;) {
         pollfd fds[3] = {{FPort.Fd(), POLLIN, 0}, {FSendEvent.Fd(), POLLIN, 0}, {FStopEvent.Fd(), POLLIN, 0}};
-        int which = WaitFirst(fds, 3, FTimeout);
+        const int which = WaitFirst(fds, 3, ClockLeftMs());
         if (which == -2) {
             OnError(LINK_ERR_WAIT_START, 0);
             return;
         }
-        if (which == 0) {
-            if (fds[0].revents & POLLIN) {
-                uint8_t buf[256];
-                std::lock_guard g(FLock);
-                int n = FPort.Read(buf, sizeof buf);
-                if (n > 0) {
-                    for (int i = 0; i < n; ++i)
-                        OnByte(buf[i]);
-                    // A frame handed over by a reply goes out before more bytes are read.
-                    if (WriteFresh())
-                        RetryCounter = 0;
-                    continue;
-                }
-                if (n < 0 && (errno == EAGAIN || errno == EINTR))
-                    continue;
-            }
+        if (which == 0 && !ReadPort((fds[0].revents & POLLIN) != 0)) {
             OnError(LINK_ERR_WAIT, PendingDestination()); // the port hung up or failed
             return;
         }
         if (which == 1) {
             FSendEvent.Consume();
-            RetryCounter = 0;
             std::lock_guard g(FLock);
-            WriteFresh();
-            continue;
+            if (WriteFresh())
+                RetryCounter = 0;
         }
         if (which == 2)
             return;
-        ++FTimeouts;
-        if (!AwaitsAnswer()) {
-            RetryCounter = 0; // nothing to write again, nothing to count; a grace waits for a frame
-            std::lock_guard g(FLock);
-            OnQuietTimeout();
-        } else if (FGrace > 0) {
-            --FGrace;
-            std::lock_guard g(FLock);
-            WritePending();
-        } else if (RetryCounter < FRetries) {
-            std::lock_guard g(FLock);
-            WritePending();
-            ++RetryCounter;
-        } else {
+        // Bytes that answer nothing do not hold the time-out off; a time-out made longer meanwhile
+        // waits on.
+        if (ClockLeftMs() == 0)
+            OnTimeout();
+    }
+}
+
+bool LComm::ReadPort(bool readable)
+{
+    if (!readable)
+        return false;
+    uint8_t buf[256];
+    std::lock_guard g(FLock);
+    const int n = FPort.Read(buf, sizeof buf);
+    if (n > 0) {
+        for (int i = 0; i < n; ++i)
+            OnByte(buf[i]);
+        // A frame handed over by a reply goes out before more bytes are read.
+        if (WriteFresh())
             RetryCounter = 0;
-            uint8_t dest = PendingDestination();
-            DropPending();
-            OnError(LINK_ERR_NO_REPLY, dest);
-        }
+        return true;
+    }
+    return n < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+void LComm::OnTimeout()
+{
+    ++FTimeouts;
+    RestartClock();
+    if (!AwaitsAnswer()) {
+        RetryCounter = 0; // nothing to write again, nothing to count; a grace waits for a frame
+        std::lock_guard g(FLock);
+        OnQuietTimeout();
+    } else if (FGrace > 0) {
+        --FGrace;
+        std::lock_guard g(FLock);
+        WritePending();
+    } else if (RetryCounter < FRetries) {
+        std::lock_guard g(FLock);
+        WritePending();
+        ++RetryCounter;
+    } else {
+        RetryCounter = 0;
+        ReportNoReply();
     }
 }

@@ -1,13 +1,16 @@
 // The transport base classes: LNet (TCP, writes through the owner's NetWrite), LUsb (HID,
 // through UsbWrite) and LComm (a serial port it drives itself). Each runs one worker thread
 // that writes the pending frame, waits for the reply with a time-out, writes again up to R
-// times and reports a lost link. A frame marked answered is not written again, and time-outs
-// while nothing awaits an answer count no retry. Open, Close, Send and Receive run on the UI thread (Send
-// also on the worker); the worker calls OnByte under its lock. A transport is never freed
-// while its worker runs: the destructor joins it, and Close abandons a pending hand-over.
+// times and reports a lost link. The time-out runs from the write it waits on (or from the
+// answer or time-out before): bytes that answer nothing never restart it. A frame marked
+// answered is not written again, and time-outs while nothing awaits an answer count no retry.
+// Open, Close, Send and Receive run on the UI thread (Send also on the worker); the worker
+// calls OnByte under its lock. A transport is never freed while its worker runs: the
+// destructor joins it, and Close abandons a pending hand-over.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -39,7 +42,8 @@ class LTransport
     // The bytes fed next begin a new HID report.
     virtual void OnReportStart() {}
     virtual void OnError(int code, int arg);
-    virtual void SetTimeout(int ms) { FTimeout = ms; }
+    // A shorter time-out applies at once to the frame awaiting its answer.
+    virtual void SetTimeout(int ms);
     void SetRetries(int count) { FRetries = count; }
     int Timeout() const { return FTimeout; }
     int Retries() const { return FRetries; }
@@ -50,6 +54,15 @@ class LTransport
     LLinkOwner* Owner() const { return FOwner; }
     // Reply time-outs the worker has counted since it started (diagnostics and tests).
     uint32_t Timeouts() const { return FTimeouts; }
+    // Replies that answered a frame written (owed replies and the transport's own requests included)
+    // since the worker started: the link moves.
+    uint64_t Answers() const { return FAnswers; }
+    // Reply time-outs within which a frame written is answered or the link reported lost: its writes
+    // and the waits after the last.
+    virtual int FrameTimeouts() const { return FRetries + 1; }
+    // The most reply time-outs between two answers while the link recovers by itself from a frame or a
+    // reply lost on the way; a link that does not recover has been reported lost by then.
+    virtual int RecoveryTimeouts() const { return FrameTimeouts(); }
 
     // Close waits this long for the worker before it reports error 5.
     static constexpr int kCloseWaitMs = 5000;
@@ -77,6 +90,18 @@ class LTransport
     int WriteCount();
     // Worker, under the worker lock: a reply time-out passed while no frame awaits an answer.
     virtual void OnQuietTimeout() {}
+    // Worker: a reply answered the frame written (restarts the time-out).
+    void NoteAnswer();
+    // The exchange with the device starts afresh (a new run, a lost link): nothing left to write,
+    // OnExchangeReset for what the derived class keeps of it, the time-out from now.
+    void ForgetExchange();
+    virtual void OnExchangeReset() {}
+    // Worker: the link is lost for want of a reply (error 0 with the pending frame's destination), and
+    // the exchange forgotten.
+    void ReportNoReply();
+    // Worker: the time-out starts now; what is left of it (0 once it passed).
+    void RestartClock() { FClock = std::chrono::steady_clock::now(); }
+    int ClockLeftMs() const;
     // Hands fn to the UI thread and waits for it; false when closing abandoned it.
     bool HandOver(std::function<void()> fn);
     bool WorkerEnded();
@@ -89,6 +114,7 @@ class LTransport
     std::atomic<int> FRetries{2};
     uint64_t FGeneration = 0;
     std::atomic<uint32_t> FTimeouts{0};
+    std::atomic<uint64_t> FAnswers{0};
 
   private:
     size_t FSendBufferSize;
@@ -99,6 +125,8 @@ class LTransport
     uint64_t FWrittenSeq = 0;  // the count when the send buffer was last written
     uint64_t FAnsweredSeq = 0; // the count of the frame answered last
     int FWrites = 0;           // writes of the frame handed over last
+    // Worker: where the time-out runs from.
+    std::chrono::steady_clock::time_point FClock{};
     std::thread FThread;
     std::mutex FEndLock;
     std::condition_variable FEndCv;
@@ -130,12 +158,16 @@ class LStreamTransport : public LTransport
     void PeerClosed();
     // Bytes handed in and not yet fed to the framing.
     size_t ReceiveBacklog();
+    int FrameTimeouts() const override { return LTransport::FrameTimeouts() + FExtraWaits; }
 
   protected:
     void Run() override;
 
   private:
     int Append(const uint8_t* bytes, int length, bool report);
+    // Worker: feeds the bytes received to the framing; true when a frame handed over went out.
+    bool FeedReceived();
+    void OnTimeout(int& retry, int& extra);
 
     int FExtraWaits;
     platform::EventFd FReceiveEvent, FClosedEvent;
@@ -179,6 +211,7 @@ class LComm : public LTransport
     void Send(const BSTM& frame) override;
     void SetGraceResends(int count) { FGrace = count; }
     int GraceResends() const { return FGrace; }
+    int FrameTimeouts() const override { return LTransport::FrameTimeouts() + FGrace; }
     int CurrentBaud() const { return FPort.CurrentBaud(); }
     const std::string& Error() const { return FPort.Error(); }
 
@@ -190,6 +223,10 @@ class LComm : public LTransport
     void WriteOut(const uint8_t* bytes, int length) override;
 
   private:
+    // Worker: reads what the port has; false when the port hung up or failed.
+    bool ReadPort(bool readable);
+    void OnTimeout();
+
     platform::SerialPort FPort;
     std::atomic<int> FGrace{0};
 };

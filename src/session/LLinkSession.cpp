@@ -88,17 +88,28 @@ LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
     FUnsentAtClose = {};
     Core.SuspendLinkPoll(true);
     SetLinkTimeout(kSendWaitTimeoutMs);
-    // Each frame that goes out gives the next one the whole bound again.
+    // Progress is the link's own: an answer to any frame it wrote (an owed reply, its level request)
+    // gives the wait its whole bound again. The bound lies a time-out past the longest the link goes
+    // without an answer while it recovers by itself, and a link that does not recover reports itself
+    // lost before then: the stall only ends a link that stopped moving.
+    const auto stallBound = [this] {
+        const LTransport* t = Core.OpenTransport();
+        return t ? (t->RecoveryTimeouts() + kSendWaitStallTimeouts) * t->Timeout() : 0;
+    };
+    const auto answers = [this] {
+        const LTransport* t = Core.OpenTransport();
+        return t ? t->Answers() : 0;
+    };
     bool stalled = false;
     fw::TTimer stall;
-    stall.SetInterval(kSendWaitStallTimeouts * std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs));
+    stall.SetInterval(stallBound());
     stall.OnTimer = [&stalled](fw::TTimer* t) {
         t->SetEnabled(false);
         stalled = true;
     };
     stall.SetEnabled(true);
-    size_t left = Core.QueuedFrames();
-    while (FLinkOpen && left > 0) {
+    uint64_t answered = answers();
+    while (FLinkOpen && Core.QueuedFrames() > 0) {
         if (cancelled && cancelled())
             return CancelToDisconnect(step);
         if (stalled) {
@@ -106,12 +117,12 @@ LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
             break;
         }
         step();
-        const size_t now = FLinkOpen ? Core.QueuedFrames() : 0;
-        if (now < left) {
+        if (FLinkOpen && answers() != answered) {
+            answered = answers();
             stall.SetEnabled(false);
+            stall.SetInterval(stallBound());
             stall.SetEnabled(true);
         }
-        left = now;
     }
     // The disconnect waits last: what is left of the edits ahead of it did not reach the device.
     return FLinkOpen ? LUnsentEdits{} : FUnsentAtClose;

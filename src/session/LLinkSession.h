@@ -48,16 +48,17 @@ class LLinkSession : public CommandSink, public LSyncLink
     // Exit or Disconnect, after the disconnect was queued: the idle poll stops, every link gets the
     // same reply time-out (kSendWaitTimeoutMs), and step (one turn of the event loop) runs while
     // frames queued before the disconnect still wait, so that they reach the device first. The wait
-    // ends when they are out, when the link is lost, when cancelled() says so, or when no frame went
-    // out for kSendWaitStallTimeouts time-outs; the last two close the link. Cancel gives up the frames
-    // not sent, not the disconnect: it is written at once, and the link closes when it is answered or
-    // after one reply time-out. Returns the edits the device had not answered when the link closed (at
-    // the Cancel): those not sent, and the one written but unanswered (none: all out). The disconnect
-    // and other requests are not counted.
+    // ends when they are out, when the link is lost, when cancelled() says so, or when the link had
+    // no answer for kSendWaitStallTimeouts time-outs past its own recovery (LTransport::
+    // RecoveryTimeouts); the last two close the link. Cancel gives up the frames not sent, not the
+    // disconnect: it is written at once, and the link closes when it is answered or after one reply
+    // time-out. Returns the edits the device had not answered when the link closed (at the Cancel):
+    // those not sent, and the one written but unanswered (none: all out). The disconnect and other
+    // requests are not counted.
     LUnsentEdits SendQueuedFrames(const std::function<void()>& step,
                                   const std::function<bool()>& cancelled = {});
     static constexpr int kSendWaitTimeoutMs = 1000;
-    static constexpr int kSendWaitStallTimeouts = 3;
+    static constexpr int kSendWaitStallTimeouts = 1;
     // Frames waiting on the open link behind the outstanding one.
     size_t QueuedFrames() const { return FLinkOpen ? Core.QueuedFrames() : 0; }
 

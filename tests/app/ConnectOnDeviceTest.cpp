@@ -1167,6 +1167,103 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
     }
 }
 
+// Three gain edits made back to back, the first one's frame lost on the way once or its reply lost once,
+// then Disconnect and, with the link made again, Exit at once. The link recovers by itself (the edit
+// written again, its owed reply waited for, the link levelled by a level request): the wait is not
+// given up meanwhile, so every edit and then the disconnect reach the device, nothing is reported
+// unsent, and the wait ends within a few reply time-outs.
+enum class Lost { Frame, Reply };
+
+class LostOnTheWayAtTheEnd : public OnDevice, public ::testing::WithParamInterface<std::tuple<Via, Lost>>
+{
+  protected:
+    void Use()
+    {
+        const Via via = std::get<0>(GetParam());
+        if (via == Via::Tcp)
+            UseTcp();
+        else if (via == Via::Pty)
+            UsePty();
+        else
+            UseHid();
+    }
+    // The first gain edit from here on is lost on the way once, or the device takes it and its reply
+    // is lost once.
+    void LoseTheFirstEdit()
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        morvex_device::DeviceFaults f;
+        const auto first = [done](uint8_t code) {
+            return code == CM_MCS_GAIN::Code && !done->exchange(true);
+        };
+        if (std::get<1>(GetParam()) == Lost::Frame) {
+            f.Lose = [first](const BSTM& frame) { return frame.size() > 5 && first(frame[5]); };
+        } else {
+            f.Rewrite = [first](const LCmd& request, const BSTM& reply) {
+                return first(request.GetCode()) ? BSTM{} : reply;
+            };
+        }
+        rig->Device.SetFaults(f);
+    }
+};
+
+TEST_P(LostOnTheWayAtTheEnd, EveryEditThenTheDisconnectReachTheDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(Use());
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "Exit" : "Disconnect");
+        rig->Device.SetFaults({});
+        S().LinkTimeoutFloorMs = 10000; // the read, on a loaded machine
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+        // The editor's own reply time-outs from here on: the wait's of 1 s.
+        S().LinkTimeoutFloorMs = 0;
+        rig->Device.ClearReceived();
+        LoseTheFirstEdit();
+        for (int ch = 0; ch < 3; ++ch)
+            Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
+        const ParamImage want = Main().Unit()->GetImage();
+        modal.clear();
+        QElapsedTimer waited;
+        waited.start();
+        if (exit) {
+            Main().Dialogs()->fmExit->btnOKClick();
+            EXPECT_FALSE(Main().isVisible());
+        } else {
+            Main().Link().rzbMenuLinkClick();
+        }
+        const qint64 wait = waited.elapsed();
+        EXPECT_TRUE(std::ranges::find(modal, Main().Dialogs()->fmInformation.get()) == modal.end())
+            << "reported: " << Message().toStdString();
+        if (exit)
+            rig->Main.reset();
+        ASSERT_TRUE(Until([&] {
+            return std::ranges::count(CodesBesidesLevels(), proto::kDisconnect) > 0 &&
+                   (exit || !S().LinkOpen());
+        }));
+        const std::vector<uint8_t> codes = CodesBesidesLevels();
+        EXPECT_EQ(codes.back(), proto::kDisconnect);
+        EXPECT_GE(std::ranges::count(codes, CM_MCS_GAIN::Code), 3);
+        const ParamImage got = rig->Device.Image();
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_EQ(got.inputs[ch].gain, want.inputs[ch].gain) << "input " << ch;
+        // The lost write's time-out, the owed reply's wait and the level request: a few time-outs.
+        EXPECT_LT(wait, 10 * LLinkSession::kSendWaitTimeoutMs) << "the wait did not end";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LostOnTheWayAtTheEnd,
+                         ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty, Via::Hid),
+                                            ::testing::Values(Lost::Frame, Lost::Reply)),
+                         [](const auto& info) {
+                             const Via via = std::get<0>(info.param);
+                             return std::string(via == Via::Tcp   ? "Tcp"
+                                                : via == Via::Pty ? "Pty"
+                                                                  : "Hid") +
+                                    (std::get<1>(info.param) == Lost::Frame ? "_FrameLost" : "_ReplyLost");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(
     , ExitWithEditsQueued, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
         return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");

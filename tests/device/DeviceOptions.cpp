@@ -58,6 +58,7 @@ const char* DeviceUsage()
            "  --double N        answer frame N of each link twice in one write (may be repeated)\n"
            "  --half-close N    after answering N frames, stop sending (half close) and keep listening\n"
            "  --flood           send level replies nobody asked for whenever no request waits\n"
+           "  --noise           send line noise (bytes of no frame) whenever no request waits\n"
            "  --short-reply CODE BYTES LINKS  cut the payload of replies with code CODE to BYTES bytes on\n"
            "                    the first LINKS links (0: on every link)\n"
            "  --help            show this text\n"
@@ -155,6 +156,8 @@ bool ParseDeviceOptions(const std::vector<std::string>& args, DeviceOptions& opt
             ok = number(1, 1000000, options.Faults.HalfCloseAfter);
         } else if (arg == "--flood") {
             options.Faults.Flood = true;
+        } else if (arg == "--noise") {
+            options.Faults.Noise = true;
         } else if (arg == "--short-reply") {
             int links = 0;
             ok = number(0, 255, options.Faults.ShortReplyCode) &&

@@ -312,16 +312,20 @@ void TestDevice::Serve(int fd)
     bool heard = FSlaveFd < 0;
     for (;;) {
         const DeviceFaults faults = Faults();
-        if (faults.Flood && !floodStarted && heard && count >= faults.FloodFrom) {
+        const bool stream = faults.Flood || faults.Noise;
+        if (stream && !floodStarted && heard && count >= faults.FloodFrom) {
             floodStarted = true;
             floodLeft = faults.FloodBytes > 0 ? faults.FloodBytes : SIZE_MAX;
-        } else if (!faults.Flood) {
+        } else if (!stream) {
             floodStarted = false;
         }
         const bool flood = floodStarted && floodLeft > 0;
         const Wait wait = WaitFor(fd, POLLIN, flood ? 0 : -1);
         if (wait == Wait::Timeout && flood) {
-            if (!FloodOnce(fd, floodLeft)) {
+            const bool paced = faults.FloodPauseMs > 0;
+            const bool sent = faults.Noise ? NoiseOnce(fd, floodLeft, paced ? 16 : 64)
+                                           : FloodOnce(fd, floodLeft, paced ? 1 : 8);
+            if (!sent || !Pause(faults.FloodPauseMs)) {
                 break;
             }
             continue;
@@ -444,7 +448,7 @@ BSTM TestDevice::FloodFrame() const
     return BuildReplyFrame(id, 64, DeviceState::EncodeLevels(FState.Levels, FState.LevelFlags));
 }
 
-bool TestDevice::FloodOnce(int fd, size_t& bytesLeft)
+bool TestDevice::FloodOnce(int fd, size_t& bytesLeft, size_t most)
 {
     {
         std::lock_guard lock(FMutex);
@@ -454,7 +458,7 @@ bool TestDevice::FloodOnce(int fd, size_t& bytesLeft)
     }
     const BSTM bytes = FloodFrame();
     // Whole replies only: a bounded flood ends with the last one that fits.
-    const size_t count = std::min<size_t>(8, bytesLeft / bytes.size());
+    const size_t count = std::min(most, bytesLeft / bytes.size());
     if (count == 0) {
         bytesLeft = 0;
         return true;
@@ -478,6 +482,31 @@ bool TestDevice::FloodOnce(int fd, size_t& bytesLeft)
     }
     FFloodWritten += count;
     return WriteAll(fd, batch.data(), batch.size());
+}
+
+bool TestDevice::NoiseOnce(int fd, size_t& bytesLeft, size_t most)
+{
+    // No 0x10: nothing in it can begin a frame.
+    static constexpr uint8_t kNoise[] = {0x55, 0xAA, 0x00, 0xFF, 0x03, 0x11, 0x13, 0x0A,
+                                         0x0D, 0x02, 0x01, 0x40, 0x7E, 0x81, 0xC3, 0x3C};
+    {
+        std::lock_guard lock(FMutex);
+        if (FHalfClosed) {
+            return Pause(5);
+        }
+    }
+    const size_t room = FReportLength > 0 ? static_cast<size_t>(FReportLength - 1) : most;
+    const size_t count = std::min({most, room, bytesLeft});
+    bytesLeft -= count;
+    BSTM bytes;
+    if (FReportLength > 0) {
+        bytes.push_back(0); // the report id
+    }
+    for (size_t i = 0; i < count; ++i) {
+        bytes.push_back(kNoise[i % sizeof kNoise]);
+    }
+    FNoiseWritten += count;
+    return count == 0 || WriteAll(fd, bytes.data(), bytes.size());
 }
 
 void TestDevice::SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults)

@@ -43,6 +43,8 @@ struct DeviceFaults {
     bool Flood = false;            // unsolicited level replies whenever no request waits
     int FloodFrom = 0;             // the flood starts once this many frames of the link are answered
     size_t FloodBytes = 0;         // the flood ends after this many bytes on the link; 0 = no end
+    bool Noise = false;            // in place of the flood's replies, line noise (bytes of no frame)
+    int FloodPauseMs = 0;          // > 0: one reply (or a few bytes of noise) at a time, this far apart
     int ShortReplyCode = -1;       // replies with this code keep only ShortReplyBytes payload bytes
     int ShortReplyBytes = 0;
     int ShortReplyLinks = -1; // on the first this many links of the device; -1 = on every link
@@ -109,6 +111,8 @@ class TestDevice
     int LinkFrames() const;
     // Unsolicited replies the flood has sent so far (counted as each write starts).
     uint64_t FloodWritten() const { return FFloodWritten; }
+    // Bytes of line noise sent so far.
+    uint64_t NoiseWritten() const { return FNoiseWritten; }
     // The bytes of one unsolicited reply (without the report id and padding of HID).
     BSTM FloodFrame() const;
 
@@ -125,7 +129,9 @@ class TestDevice
     bool HandleFrame(int fd, const BSTM& frame, int count, bool nextIn);
     void SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults);
     // Writes a batch of unsolicited level replies; false when the link failed.
-    bool FloodOnce(int fd, size_t& bytesLeft);
+    // At most most replies, or most bytes of noise (one report over HID); false when the link failed.
+    bool FloodOnce(int fd, size_t& bytesLeft, size_t most);
+    bool NoiseOnce(int fd, size_t& bytesLeft, size_t most);
     void SetLinkOpen(bool open);
 
     mutable std::mutex FMutex;
@@ -139,6 +145,7 @@ class TestDevice
     int FLinkFrames = 0;
     bool FHalfClosed = false; // the link being served no longer answers
     std::atomic<uint64_t> FFloodWritten{0};
+    std::atomic<uint64_t> FNoiseWritten{0};
 
     std::atomic<bool> FStopping{false};
     std::thread FThread;

@@ -250,8 +250,8 @@ struct FaultyTcp {
 };
 
 // The faults of the editor's fault suite: one late reply, one held until the next frame, one doubled
-// reply, a half close that keeps the device listening, a rewritten reply and a flood of unsolicited
-// replies.
+// reply, a half close that keeps the device listening, a rewritten reply, a flood of unsolicited
+// replies and line noise.
 TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
 {
     const BSTM ack = BuildReplyFrame(1, kAckCode, {});
@@ -353,6 +353,20 @@ TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
             answered = !more.empty() && LCmd(more[0]).GetCode() == 16;
         }
         EXPECT_TRUE(answered);
+    }
+    {
+        SCOPED_TRACE("line noise");
+        DeviceFaults faults;
+        faults.Noise = true;
+        FaultyTcp t(faults);
+        ASSERT_TRUE(t.Ok);
+        const BSTM noise = t.Read(256);
+        ASSERT_GE(noise.size(), 256u);
+        EXPECT_EQ(std::count(noise.begin(), noise.end(), 0x10), 0) << "a byte that can begin a frame";
+        EXPECT_GE(t.Device.NoiseWritten(), noise.size());
+        EXPECT_EQ(t.Device.FloodWritten(), 0u);
+        // Requests are still heard and answered amid the noise.
+        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16), kWaitMs), connected);
     }
 }
 

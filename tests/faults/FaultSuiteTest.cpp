@@ -302,6 +302,24 @@ BSTM LyingLength()
     return RawReply(1, 5, {});
 }
 
+// No reply at all: the device takes the request and its answer is lost on the way.
+BSTM NoReply()
+{
+    return {};
+}
+
+// The first gain edit is lost on the way once: neither taken nor answered.
+void LoseFirstEdit(DeviceFaults& f)
+{
+    auto done = std::make_shared<bool>(false);
+    f.Lose = [done](const BSTM& frame) {
+        if (*done || frame.size() < 6 || frame[5] != CM_MCS_GAIN::Code)
+            return false;
+        *done = true;
+        return true;
+    };
+}
+
 // The first reply to a request of this code (and first payload byte) is an unsolicited level reply
 // instead: the request looks answered, though it never was.
 template <uint8_t Code, int Arg> void StrayInsteadOf(DeviceFaults& f, const Ctx&)
@@ -384,6 +402,39 @@ const Row kRows[] = {
      }},
     {"FloodOfUnsolicitedReplies", Op::Flood, Want::Completes, kAll, "", 0, false, false,
      [](DeviceFaults&, const Ctx&) {}},
+    // Unsolicited level replies or line noise whenever no request waits, a few every 2 ms (about the rate
+    // of a serial line): bytes that answer nothing never hold a frame's time-out off, so a lost edit (or
+    // its lost reply) is written again on time, and a device that falls silent is still found.
+    {"FloodOfLevelRepliesWithAnEditLost", Op::Edits, Want::Completes, kAll, "", 250, false, false,
+     [](DeviceFaults& f, const Ctx&) {
+         f.Flood = true;
+         f.FloodPauseMs = 2;
+         LoseFirstEdit(f);
+     }},
+    {"FloodOfLevelRepliesWithAReplyLost", Op::Edits, Want::Completes, kAll, "", 250, false, false,
+     [](DeviceFaults& f, const Ctx& c) {
+         FirstEditReply<NoReply>(f, c);
+         f.Flood = true;
+         f.FloodPauseMs = 2;
+     }},
+    {"LineNoiseWithAnEditLost", Op::Edits, Want::Completes, kAll, "", 250, false, false,
+     [](DeviceFaults& f, const Ctx&) {
+         f.Noise = true;
+         f.FloodPauseMs = 2;
+         LoseFirstEdit(f);
+     }},
+    {"FloodOfLevelRepliesFromASilentDevice", Op::Edits, Want::LossReported, kAll, "", 250, false, false,
+     [](DeviceFaults& f, const Ctx& c) {
+         f.Flood = true;
+         f.FloodPauseMs = 2;
+         f.SilentAfter = c.frames;
+     }},
+    {"LineNoiseFromASilentDevice", Op::Edits, Want::LossReported, kAll, "", 250, false, false,
+     [](DeviceFaults& f, const Ctx& c) {
+         f.Noise = true;
+         f.FloodPauseMs = 2;
+         f.SilentAfter = c.frames;
+     }},
     {"FrameLength0", Op::Edits, Want::Either, kAll, "", 250, false, false, FirstEditReply<Length0>},
     {"FrameLength120", Op::Edits, Want::Either, kAll, "", 250, false, false, FirstEditReply<Length120>},
     {"FrameLength121", Op::Edits, Want::Either, kAll, "", 250, false, false, FirstEditReply<Length121>},

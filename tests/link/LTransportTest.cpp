@@ -635,15 +635,34 @@ template <class Base> class Probe : public Base
         return FErrors;
     }
 
+    // The codes of the frames written, in order.
+    std::vector<uint8_t> Codes()
+    {
+        std::lock_guard g(FEventLock);
+        return FCodes;
+    }
+
     // Runs on the worker after each write, with the number of writes so far.
     std::function<void(size_t writes)> OnWrite;
+    // Runs on the worker after each time-out that found no frame awaiting its answer.
+    std::function<void()> OnQuiet;
 
   protected:
-    void WriteOut(const uint8_t*, int) override
+    void WriteOut(const uint8_t* bytes, int length) override
     {
+        {
+            std::lock_guard g(FEventLock);
+            FCodes.push_back(length > 5 ? bytes[5] : 0);
+        }
         size_t writes = Add("W" + std::to_string(this->Timeouts()));
         if (OnWrite)
             OnWrite(writes);
+    }
+    void OnQuietTimeout() override
+    {
+        Base::OnQuietTimeout();
+        if (OnQuiet)
+            OnQuiet();
     }
     void OnError(int code, int) override
     {
@@ -662,6 +681,7 @@ template <class Base> class Probe : public Base
     }
     std::mutex FEventLock;
     std::vector<std::string> FEvents;
+    std::vector<uint8_t> FCodes;
     size_t FErrors = 0;
 };
 
@@ -877,6 +897,7 @@ class InlineOwner : public LLinkOwner
         return SleepUntil([&] { return Writes().size() >= n; }, ms);
     }
     void UsbWrite(const uint8_t* bytes, int length) override { NetWrite(bytes, length); }
+    void LogComRead(const uint8_t*, int) override { ++Logged; }
     std::vector<uint8_t> Answered()
     {
         std::lock_guard g(Lock);
@@ -886,6 +907,7 @@ class InlineOwner : public LLinkOwner
     std::vector<BSTM> Written;
     std::vector<uint8_t> AnsweredCodes; // the request each reply answered, 0 for none
     std::atomic<int> Frames{0};
+    std::atomic<int> Logged{0}; // replies that reached the serial traffic log
 };
 
 // An owner whose hand-overs wait until the test thread, standing in for the UI thread, runs them.
@@ -1008,6 +1030,71 @@ TEST(LProc, AnAnswerEndsTheRetriesOfItsFrame)
         }
         EXPECT_EQ(got, c.want);
         EXPECT_EQ(owner.Answered(), std::vector<uint8_t>{CM_MCS_GAIN::Code});
+    }
+}
+
+// A gain edit written three times (R = 2) is answered by the first acknowledgement; the two owed to its
+// other writes come in slowly, each after two time-outs, fewer than the owed wait's three. Each resets
+// that wait: no level request goes out, the next edit follows the last owed reply, and on RS-232 every
+// acknowledgement, the dropped ones too, reaches the traffic log.
+template <class T> void OwedRepliesComeSlowly(T& t, InlineOwner& owner, const std::function<void()>& ack)
+{
+    std::atomic<int> quiet{0};
+    t.SetPollSuppressed(true);
+    t.SetRetries(2);
+    t.SetTimeout(3);
+    // Time-outs stop (a long one) at the third write and at every second quiet time-out, until the
+    // test shortens them again: the acknowledgements come between time-outs whatever the load.
+    t.OnWrite = [&t](size_t n) {
+        if (n == 3)
+            t.SetTimeout(60000);
+    };
+    t.OnQuiet = [&t, &quiet] {
+        if (++quiet % 2 == 0)
+            t.SetTimeout(60000);
+    };
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 3, 300)), false);
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 3; }, 5000));
+    ack();
+    ASSERT_TRUE(SleepUntil([&] { return owner.Frames == 1; }, 5000));
+    for (int owed = 1; owed <= 2; ++owed) {
+        t.SetTimeout(3);
+        const bool waited = SleepUntil([&] { return quiet == 2 * owed || t.Codes().size() > 3; }, 5000);
+        ASSERT_EQ(t.Codes().size(), 3u) << "a frame went out before the owed reply " << owed;
+        ASSERT_TRUE(waited);
+        ack();
+        ASSERT_TRUE(SleepUntil([&] { return t.Answers() == static_cast<uint64_t>(1 + owed); }, 5000));
+    }
+    t.SetTimeout(3);
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() >= 4; }, 5000));
+    t.Close();
+    EXPECT_EQ(t.Codes(), std::vector<uint8_t>(4, CM_MCS_GAIN::Code));
+    EXPECT_EQ(owner.Frames, 1) << "an owed reply was handed over";
+}
+
+TEST(LProc, EachOwedReplyRestartsTheOwedWaitAndReachesTheLog)
+{
+    EnsureCoreApp();
+    const BSTM ack = BuildFrame(CM_MCS_CMD(1, proto::kReplyAck));
+    {
+        SCOPED_TRACE("TCP");
+        InlineOwner owner;
+        Probe<LNetProc> t(&owner, 1);
+        ASSERT_TRUE(t.Open());
+        OwedRepliesComeSlowly(t, owner, [&] { t.Receive(ack.data(), static_cast<int>(ack.size())); });
+    }
+    {
+        SCOPED_TRACE("RS-232");
+        InlineOwner owner;
+        TestPty pty;
+        ASSERT_FALSE(pty.Slave.empty());
+        Probe<LCommProc> t(&owner, 1);
+        ASSERT_TRUE(t.Open(pty.Slave, 115200, 8, platform::Parity::None, 1)) << t.Error();
+        OwedRepliesComeSlowly(t, owner, [&] {
+            ASSERT_EQ(::write(pty.Master.Get(), ack.data(), ack.size()), static_cast<ssize_t>(ack.size()));
+        });
+        EXPECT_EQ(owner.Logged, 3) << "a dropped reply is missing from the traffic log";
     }
 }
 
