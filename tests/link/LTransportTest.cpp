@@ -964,7 +964,6 @@ std::vector<std::string> AnsweredAfter(T& t, InlineOwner& owner, size_t writes,
     t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
     if (!SleepUntil([&] { return t.Events().size() >= writes; }, 5000))
         return {"no write"};
-    t.SetTimeout(3); // read at the start of the wait after the answer
     const BSTM ack = BuildFrame(CM_MCS_CMD(1, proto::kReplyAck));
     BSTM acks;
     for (size_t i = 0; i < writes; ++i)
@@ -973,6 +972,7 @@ std::vector<std::string> AnsweredAfter(T& t, InlineOwner& owner, size_t writes,
     if (!SleepUntil([&] { return owner.Frames == 1 && !t.Busy(); }, 5000))
         return {"no answer"};
     const uint32_t answered = t.Timeouts();
+    t.SetTimeout(3); // a shorter time-out wakes the worker at once
     SleepUntil([&] { return t.Timeouts() >= answered + 9; }, 10000);
     t.Close();
     return t.Events();
@@ -1069,7 +1069,9 @@ template <class T> void OwedRepliesComeSlowly(T& t, InlineOwner& owner, const st
     t.SetTimeout(3);
     ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() >= 4; }, 5000));
     t.Close();
-    EXPECT_EQ(t.Codes(), std::vector<uint8_t>(4, CM_MCS_GAIN::Code));
+    std::vector<uint8_t> codes = t.Codes();
+    codes.resize(4); // the next edit may be written again at its own short time-outs
+    EXPECT_EQ(codes, std::vector<uint8_t>(4, CM_MCS_GAIN::Code));
     EXPECT_EQ(owner.Frames, 1) << "an owed reply was handed over";
 }
 
