@@ -91,7 +91,7 @@ class OnDevice : public ::testing::Test
     }
     TfmMain& Main() { return *rig->Main; }
     LLinkSession& S() { return rig->Main->Session(); }
-    bool Until(const std::function<bool()>& p, int ms = 10000)
+    bool Until(const std::function<bool()>& p, int ms = 30000)
     {
         return testapp::WindowOnDevice::Until(p, ms);
     }
@@ -296,7 +296,7 @@ TEST_F(OnDevice, UploadThenDownloadTheUnit)
     rig->Device.ClearReceived();
     chosen = unit.string();
     Main().DownloadClick();
-    ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }, 20000)) << "the download ends in a reset and a close";
+    ASSERT_TRUE(Until([&] { return !S().LinkOpen(); })) << "the download ends in a reset and a close";
     EXPECT_TRUE(Main().isEnabled());
     // A level request written just before the download began may still reach the device after the
     // record was cleared.
@@ -358,8 +358,7 @@ TEST_P(OnFaultyDevice, ScanEndsWithoutADeviceAndOfflineWorkIsOffered)
     if (GetParam().identity)
         rig->Device.SetIdentity(GetParam().identity);
     Main().Link().rzbMenuLinkClick();
-    ASSERT_TRUE(
-        Until([&] { return !scan->Scanning() && !S().LinkOpen() && scan->btnExit->Enabled(); }, 15000));
+    ASSERT_TRUE(Until([&] { return !scan->Scanning() && !S().LinkOpen() && scan->btnExit->Enabled(); }));
     EXPECT_FALSE(Main().Link().Online());
     EXPECT_FALSE(S().Machine.Connected()) << "no half-open connection is left behind";
     if (GetParam().identity)
@@ -865,7 +864,7 @@ TEST_P(ExitWithEditsQueued, TheyReachTheDeviceBeforeTheDisconnectWhileTheDialogS
         << "an edit queued at exit did not reach the device";
     EXPECT_TRUE(std::find(modal.begin(), modal.end(), Main().Dialogs()->fmInformation.get()) == modal.end());
     rig->Main.reset();
-    Until([&] { return std::ranges::count(CodesBesidesLevels(), proto::kDisconnect) > 0; }, 5000);
+    Until([&] { return std::ranges::count(CodesBesidesLevels(), proto::kDisconnect) > 0; });
     EXPECT_EQ(CodesBesidesLevels().back(), proto::kDisconnect);
 }
 
@@ -884,7 +883,7 @@ TEST_P(ExitWithEditsQueued, ALinkLostMeanwhileEndsTheWaitAndTheWindowSaysTheEdit
     ASSERT_NO_FATAL_FAILURE(ClickOk());
     // The end of the link is seen at once (a closed socket, a hung-up pty, a HID read at its end),
     // not after every queued frame's retries.
-    EXPECT_LT(waited.elapsed(), 15000);
+    EXPECT_LT(waited.elapsed(), 30000);
     EXPECT_FALSE(Main().isVisible());
     EXPECT_FALSE(S().LinkOpen());
     // Counted: the edits still queued and the one unanswered when the link went.
@@ -952,7 +951,7 @@ TEST_P(ExitWithEditsQueued, DisconnectSendsThemBeforeTheDisconnectWhileItsDialog
     EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&want) + 2,
                              reinterpret_cast<const uint8_t*>(&got) + 2, sizeof want - 2))
         << "an edit queued at Disconnect did not reach the device";
-    ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }, 5000));
+    ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }));
     EXPECT_EQ(CodesBesidesPolls().back(), proto::kDisconnect);
     EXPECT_FALSE(Main().Link().Online());
     EXPECT_TRUE(modal.empty()) << "no message, no scan dialog";
@@ -994,7 +993,7 @@ TEST_P(ExitWithEditsQueued, OnlyTheEditsAndTheDisconnectGoOutInTheWait)
             return std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect) > 0 &&
                    (c.exit || !S().LinkOpen());
         };
-        ASSERT_TRUE(Until(disconnected, 5000));
+        ASSERT_TRUE(Until(disconnected));
         std::vector<uint8_t> want(kEdits, CM_MCS_GAIN::Code);
         want.push_back(proto::kDisconnect);
         EXPECT_EQ(rig->Device.ReceivedCodes(), want);
@@ -1321,8 +1320,7 @@ TEST_P(StopDuringARead, OnlyTheEditsQueuedGoBeforeTheDisconnectAndNothingAfterIt
     Main().Unit()->SetGain(0, 123);
     Main().Unit()->SetGain(1, 124);
     const ParamImage want = Main().Unit()->GetImage();
-    QElapsedTimer waited;
-    waited.start();
+    const size_t before = rig->Device.ReceivedCodes().size();
     if (c.exit) {
         Main().Dialogs()->fmExit->btnOKClick();
         EXPECT_FALSE(Main().isVisible());
@@ -1330,11 +1328,10 @@ TEST_P(StopDuringARead, OnlyTheEditsQueuedGoBeforeTheDisconnectAndNothingAfterIt
         Main().Link().rzbMenuLinkClick();
         EXPECT_FALSE(Main().View().LevelPollOn());
     }
-    const qint64 wait = waited.elapsed();
     if (c.exit) {
         rig->Main.reset();
     } else {
-        ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }, 5000));
+        ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }));
     }
     ASSERT_TRUE(
         Until([&] { return std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect) > 0; }));
@@ -1347,8 +1344,11 @@ TEST_P(StopDuringARead, OnlyTheEditsQueuedGoBeforeTheDisconnectAndNothingAfterIt
     EXPECT_EQ(*(at - 1), CM_MCS_GAIN::Code);
     EXPECT_EQ(rig->Device.Image().inputs[0].gain, want.inputs[0].gain);
     EXPECT_EQ(rig->Device.Image().inputs[1].gain, want.inputs[1].gain);
-    // A reply time-out or two; the rest of the read would take some 4 s.
-    EXPECT_LT(wait, 2 * LLinkSession::kSendWaitTimeoutMs) << "the wait went on behind the disconnect";
+    // The wait went on with nothing of the rest of the read: from the click on, besides the edits and
+    // the disconnect, at most the read's request that was on its way.
+    std::vector<uint8_t> others(codes.begin() + std::min(std::ptrdiff_t(before), at - codes.begin()), at);
+    std::erase(others, uint8_t(CM_MCS_GAIN::Code));
+    EXPECT_LE(others.size(), 1u) << "the read went on in the wait: " << ::testing::PrintToString(others);
 }
 
 INSTANTIATE_TEST_SUITE_P(, StopDuringARead,
@@ -1371,6 +1371,10 @@ struct GraceCase {
     std::vector<const char*> clicks; // page buttons clicked right after the link opens
     int writes;                      // times the unanswered connect request is written
     bool graceFirst = false;         // the first click builds its page, the grace granted before
+    // The reply time-out and the retries. Clicks that must fall within one time-out (each builds a
+    // page, which a loaded machine may take seconds for) get a long one, and no retry to wait out.
+    int timeoutMs = 300;
+    int retries = 3;
 };
 
 void PrintTo(const GraceCase& c, std::ostream* os)
@@ -1406,10 +1410,11 @@ TEST_P(PageSwitchGrace, GrantsOneResendOnSerialLinksOnly)
     morvex_device::DeviceFaults silent;
     silent.SilentAfter = 0;
     rig->Device.SetFaults(silent);
+    const GraceCase& c = GetParam();
     S().LinkTimeoutFloorMs = 0;
-    S().ConnectTiming.ComTimeoutMs = 300;
-    S().ConnectTiming.NetTimeoutMs = 300;
-    S().ConnectTiming.Retries = 3;
+    S().ConnectTiming.ComTimeoutMs = c.timeoutMs;
+    S().ConnectTiming.NetTimeoutMs = c.timeoutMs;
+    S().ConnectTiming.Retries = c.retries;
     if (GetParam().via == Via::Pty) {
         ASSERT_TRUE(rig->Device.StartPty());
         ASSERT_TRUE(S().OpenCom(rig->Device.PtyPath()));
@@ -1431,26 +1436,32 @@ TEST_P(PageSwitchGrace, GrantsOneResendOnSerialLinksOnly)
     });
     pages->installEventFilter(&watch);
     // The buttons as the window shows them, found without building a page.
-    for (const char* name : GetParam().clicks)
+    for (const char* name : c.clicks)
         Main().rzbMenuInAClick(Main().findChild<sk::TSkBmpButton*>(QString::fromLatin1(name)));
     pages->removeEventFilter(&watch);
-    if (GetParam().graceFirst) {
+    if (c.clicks.size() > 1) {
+        LTransport* link = S().Core.OpenTransport();
+        ASSERT_NE(link, nullptr);
+        ASSERT_EQ(link->Timeouts(), 0u) << "the clicks took longer than the test's time-out";
+    }
+    if (c.graceFirst) {
         EXPECT_EQ(graceAtBuild, 1) << "the page was built before the grace";
     }
-    ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }));
-    rig->Device.WaitForFrames(std::size_t(GetParam().writes), 2000); // the device may still be reading
+    // Each write waits one time-out; the bounds beyond are for a stuck program.
+    ASSERT_TRUE(Until([&] { return !S().LinkOpen(); }, (c.writes + 1) * c.timeoutMs + 20000));
+    rig->Device.WaitForFrames(std::size_t(c.writes), 20000); // the device may still be reading
     const std::vector<uint8_t> codes = rig->Device.ReceivedCodes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), proto::kConnect), GetParam().writes);
-    EXPECT_EQ(codes.size(), std::size_t(GetParam().writes));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), proto::kConnect), c.writes);
+    EXPECT_EQ(codes.size(), std::size_t(c.writes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , PageSwitchGrace,
-    ::testing::Values(GraceCase{"PtyNoSwitch", Via::Pty, {}, 4},
-                      GraceCase{"PtySwitch", Via::Pty, {"rzbMenuInA"}, 5, true},
-                      GraceCase{"PtyTwoSwitchesStillOne", Via::Pty, {"rzbMenuInA", "rzbMenuOut1"}, 5, true},
-                      GraceCase{"PtyPageShownClicked", Via::Pty, {"rzbMenuGain"}, 4},
-                      GraceCase{"TcpSwitch", Via::Tcp, {"rzbMenuInA"}, 4}),
+    ::testing::Values(
+        GraceCase{"PtyNoSwitch", Via::Pty, {}, 4}, GraceCase{"PtySwitch", Via::Pty, {"rzbMenuInA"}, 5, true},
+        GraceCase{"PtyTwoSwitchesStillOne", Via::Pty, {"rzbMenuInA", "rzbMenuOut1"}, 2, true, 5000, 0},
+        GraceCase{"PtyPageShownClicked", Via::Pty, {"rzbMenuGain"}, 4},
+        GraceCase{"TcpSwitch", Via::Tcp, {"rzbMenuInA"}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- factory default ----

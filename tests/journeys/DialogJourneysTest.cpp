@@ -144,7 +144,7 @@ class DialogJourney : public Journey
     {
         return Gui([&] { return int(Main->Unit()->GetGain(ch)); });
     }
-    bool WaitForFrame(uint8_t code, const BSTM& payload, size_t from, int timeoutMs = 5000) const
+    bool WaitForFrame(uint8_t code, const BSTM& payload, size_t from, int timeoutMs = kWaitMs) const
     {
         return Until(
             [&] {
@@ -188,12 +188,24 @@ class Linking : public DialogJourney
     }
 };
 
-// Edits queued against a device that answers slowly, then the link button's Disconnect.
+// Edits queued against a device held still, then the link button's Disconnect.
 class Disconnecting : public DialogJourney
 {
   protected:
-    // On the gain page, a click on every fader's track below its thumb, faster than the device answers;
-    // returns the gains the model then holds, each a step lower.
+    // The device stops (SIGSTOP) until ResumeDevice: edits queue up behind the one written for as long
+    // as the test takes, and no reply time-out of the editor runs out meanwhile.
+    void HoldDevice()
+    {
+        Gui([&] {
+            LLinkSession& s = Main->Session();
+            s.LinkTimeoutFloorMs = kWaitMs;
+            s.SetLinkTimeout(kWaitMs);
+        });
+        SignalDevice(SIGSTOP);
+    }
+    void ResumeDevice() { SignalDevice(SIGCONT); }
+    // On the gain page, a click on every fader's track below its thumb; returns the gains the model then
+    // holds, each a step lower.
     std::vector<int> QueueGainClicks()
     {
         Click(Named("rzbMenuGain"));
@@ -206,16 +218,19 @@ class Disconnecting : public DialogJourney
             });
         };
         Start = gains();
+        int ch = 0;
         for (const char* name :
              {"isGainBackupInA", "isGainBackupInB", "isGainBackupInC", "isGainBackupOut1", "isGainBackupOut2",
               "isGainBackupOut3", "isGainBackupOut4", "isGainBackupOut5", "isGainBackupOut6"}) {
-            QWidget* fader = Named(name);
-            EXPECT_NE(fader, nullptr) << name;
+            QWidget* fader = nullptr;
+            EXPECT_TRUE(Until([&] { return (fader = Named(name)) != nullptr; })) << name;
             if (!fader)
                 continue;
             const QRect track = OnScreen(fader);
             Me->Click(track.center().x(), track.bottom() - 6);
-            Pump(20);
+            // The next click once this one has moved its fader.
+            EXPECT_TRUE(Until([&] { return Main->Unit()->GetGain(ch) != Start[size_t(ch)]; })) << name;
+            ++ch;
         }
         EXPECT_TRUE(Until([&] {
             const std::vector<int> now = gains();
@@ -269,22 +284,23 @@ std::string Hex(const std::vector<BSTM>& frames)
     return s;
 }
 
-// The link button while online, with edits queued against a device that answers in 150 ms: a dialog
-// says the last changes are being sent, and they all reach the device before the disconnect; the window
-// then shows itself offline with no message.
+// The link button while online, with edits queued against a device held still: a dialog says the last
+// changes are being sent, and once the device goes on they all reach it before the disconnect; the
+// window then shows itself offline with no message.
 TEST_F(Disconnecting, LinkButtonSendsTheQueuedEditsFirst)
 {
-    StartDevice({"--delay-on-signal", "150"});
+    StartDevice();
     StartEditor();
     ConnectByTyping();
-    SignalDevice(SIGUSR1);
+    HoldDevice();
     const size_t before = DeviceFrames().size();
     const std::vector<int> want = QueueGainClicks();
     ASSERT_GT(Queued(), 1u) << "the clicks did not queue up";
     Click(Named("rzbMenuLink"));
-    EXPECT_NE(WaitWindow(Text("SID_INFO_TITLE"), 10000).id, 0u) << "no dialog while the edits go out";
+    EXPECT_NE(WaitWindow(Text("SID_INFO_TITLE")).id, 0u) << "no dialog while the edits go out";
     EXPECT_NE(ControlCaptioned(Text("SID_EXIT_SENDING")), nullptr);
-    ASSERT_TRUE(Until([&] { return !Main->Link().Online() && !Main->Session().LinkOpen(); }, 15000));
+    ResumeDevice();
+    ASSERT_TRUE(Until([&] { return !Main->Link().Online() && !Main->Session().LinkOpen(); }));
     ASSERT_TRUE(WaitForCode(proto::kDisconnect, before));
     EXPECT_EQ(DeviceGains(before), want)
         << "a gain queued at Disconnect did not reach the device" << Hex(Payloads(proto::kGain, before));
@@ -297,15 +313,15 @@ TEST_F(Disconnecting, LinkButtonSendsTheQueuedEditsFirst)
 // sent; OK closes it.
 TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
 {
-    StartDevice({"--delay-on-signal", "600"});
+    StartDevice();
     StartEditor();
     ConnectByTyping();
-    SignalDevice(SIGUSR1);
+    HoldDevice();
     const size_t before = DeviceFrames().size();
     QueueGainClicks();
     ASSERT_GT(Queued(), 3u) << "the clicks did not queue up";
     Click(Named("rzbMenuLink"));
-    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE"), 10000).id, 0u)
+    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE")).id, 0u)
         << "no dialog while the edits go out; online " << Gui([&] { return Main->Link().Online(); })
         << ", link open " << Gui([&] { return Main->Session().LinkOpen(); }) << ", queued " << Queued()
         << ", scan shown " << (TopLevel(Text("SID_CONNECT")) != nullptr);
@@ -317,6 +333,9 @@ TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
     const size_t left = Queued();
     ASSERT_GT(left, 1u) << "the edits went out before Cancel could be clicked";
     Click(cancel);
+    // The edits are given up while the device is held; once it runs again it answers the disconnect.
+    ASSERT_TRUE(Until([&] { return Queued() <= 1; })) << "Cancel left the edits queued";
+    ResumeDevice();
     QString message;
     ASSERT_TRUE(Until([&] {
         message = Main->Dialogs()->fmInformation->isVisible()
@@ -361,8 +380,7 @@ TEST_F(Linking, GridButtonsLinkTwoOutputs)
         << "no copy of Out1 onto Out2:" << Hex(Payloads(proto::kCopy, before));
     EXPECT_TRUE(WaitForFrame(proto::kLink, {3, 0b11}, before)) << Hex(Payloads(proto::kLink, before));
     EXPECT_TRUE(WaitForFrame(proto::kLink, {4, 0}, before)) << Hex(Payloads(proto::kLink, before));
-    ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000))
-        << "the read after the link did not end";
+    ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); })) << "the read after the link did not end";
     EXPECT_EQ(Gui([&] { return Main->Unit()->GetLink(3); }), 0b11);
     EXPECT_EQ(Payloads(proto::kCopy, before).size(), 1u) << "a copy onto more than the joining channel";
     EXPECT_EQ(CaptionOf(Named("rzbMenuOut2")), QStringLiteral("2=1"));
@@ -493,12 +511,12 @@ TEST_F(Locking, LockThenUnlockWithTheTypedPassword)
         << Hex(Payloads(proto::kSetLock, before));
     EXPECT_TRUE(WaitForCode(proto::kDisconnect, before));
     ASSERT_TRUE(WaitWindowGone(Text("SID_LOCK_TITLE")));
-    ASSERT_TRUE(Until([&] { return !Main->Link().Online(); }, 5000)) << "the link stayed open after the lock";
+    ASSERT_TRUE(Until([&] { return !Main->Link().Online(); })) << "the link stayed open after the lock";
 
     // Connect again from the window's link button: the scan finds the device, which says it is locked.
     before = DeviceFrames().size();
     Click(Named("rzbMenuLink"));
-    const XClient prompt = WaitWindow(Text("SID_UNLOCK_TITLE"), 10000);
+    const XClient prompt = WaitWindow(Text("SID_UNLOCK_TITLE"));
     ASSERT_TRUE(prompt.id) << "no unlock prompt";
     EXPECT_EQ(TopWindow().id, prompt.id);
     QWidget* unlock = TopLevel(Text("SID_UNLOCK_TITLE"));
@@ -523,10 +541,9 @@ TEST_F(Locking, LockThenUnlockWithTheTypedPassword)
     TypeInto(Named("edName", unlock), "k7q2");
     Me->Key("Return");
     EXPECT_TRUE(WaitForFrame(proto::kPassSubmit, {0, 'K', '7', 'Q', '2'}, retry));
-    EXPECT_TRUE(WaitWindowGone(Text("SID_UNLOCK_TITLE"), 5000)) << "the prompt stayed after the password";
-    EXPECT_TRUE(WaitForCode(proto::kParamDump, retry, 5000)) << "no read after the unlock";
-    EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000))
-        << "the read after the unlock did not end";
+    EXPECT_TRUE(WaitWindowGone(Text("SID_UNLOCK_TITLE"))) << "the prompt stayed after the password";
+    EXPECT_TRUE(WaitForCode(proto::kParamDump, retry)) << "no read after the unlock";
+    EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); })) << "the read after the unlock did not end";
     EXPECT_TRUE(Gui([&] { return Main->Link().Online(); }));
 }
 
@@ -538,7 +555,7 @@ TEST_F(Locking, ThePromptsCloseBoxAtConnectEndsTheLinkAsCancelDoes)
     StartDevice({"--lock", "K7Q2"});
     StartEditor();
     SetDeviceAddress();
-    const XClient prompt = WaitWindow(Text("SID_UNLOCK_TITLE"), 10000);
+    const XClient prompt = WaitWindow(Text("SID_UNLOCK_TITLE"));
     ASSERT_TRUE(prompt.id) << "no unlock prompt";
     QWidget* unlock = TopLevel(Text("SID_UNLOCK_TITLE"));
     ASSERT_NE(unlock, nullptr);
@@ -556,7 +573,7 @@ TEST_F(Locking, ThePromptsCloseBoxAtConnectEndsTheLinkAsCancelDoes)
     EXPECT_TRUE(FramesWithCode(proto::kPassSubmit, before).empty()) << "the typed password went out";
 
     Click(link);
-    EXPECT_TRUE(WaitWindow(Text("SID_UNLOCK_TITLE"), 10000).id) << "the link button did not connect again";
+    EXPECT_TRUE(WaitWindow(Text("SID_UNLOCK_TITLE")).id) << "the link button did not connect again";
 }
 
 // A refused device (its dump cut short) is killed while its message is up, and a sound one is started at
@@ -718,9 +735,10 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
     StartEditor();
     ConnectByTyping();
     Click(Named("rzbMenuInA"));
-    QWidget* fader = Named("isGainInA");
+    QWidget* fader = nullptr;
+    ASSERT_TRUE(Until([&] { return (fader = Named("isGainInA")) != nullptr; }))
+        << "input A's page is not shown";
     auto* shown = dynamic_cast<fx::TRoundEdit*>(Named("cvdGainInA"));
-    ASSERT_NE(fader, nullptr);
     ASSERT_NE(shown, nullptr);
     auto gainText = [&] { return Gui([&] { return shown->Text(); }); };
     auto gain = [&] { return Gui([&] { return int(Main->Unit()->GetGain(0)); }); };
@@ -825,11 +843,11 @@ TEST_F(PresetFiles, OpenedFileLeavesBandOneLiveOnThePanel)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(Until([&] { return Main->Unit()->GetPeq(0, 0).freq == 90; })) << "the file was not opened";
-    ASSERT_TRUE(Until([&] { return !Main->Session().Machine.Busy(); }, 10000))
-        << "the file's load did not end";
+    ASSERT_TRUE(Until([&] { return !Main->Session().Machine.Busy(); })) << "the file's load did not end";
     Click(Named("rzbMenuInA"));
-    QWidget* fader = Named("isEqFreqInA");
-    ASSERT_NE(fader, nullptr) << "input A's page does not show its band panel";
+    QWidget* fader = nullptr;
+    ASSERT_TRUE(Until([&] { return (fader = Named("isEqFreqInA")) != nullptr; }))
+        << "input A's page does not show its band panel";
     auto* freq = static_cast<fx::TCustomTrackBar*>(fader);
     EXPECT_TRUE(Gui([&] { return freq->Enabled(); })) << "the frequency fader is dead";
     EXPECT_EQ(Gui([&] { return freq->Position(); }), 90) << "the panel does not show band 1's frequency";

@@ -91,7 +91,7 @@ class Graphs : public Journey
     void WaitLinkBroken(int timeoutMs)
     {
         ASSERT_TRUE(WaitWindow(Text("SID_CONNECT"), timeoutMs).id) << "no scan after the link ended";
-        ASSERT_TRUE(Until([&] { return ControlCaptioned(Text("SID_LINK_BROKEN")) != nullptr; }, 5000))
+        ASSERT_TRUE(Until([&] { return ControlCaptioned(Text("SID_LINK_BROKEN")) != nullptr; }))
             << "the scan does not say the link is broken";
     }
     // With the button held: the device dies, the window says the link is broken, the person lets go and
@@ -99,7 +99,7 @@ class Graphs : public Journey
     void LoseTheLinkWhileHeldAndReconnect()
     {
         KillDevice();
-        WaitLinkBroken(10000);
+        WaitLinkBroken(kWaitMs);
         if (HasFatalFailure())
             return;
         ReleaseButton();
@@ -109,8 +109,8 @@ class Graphs : public Journey
         QWidget* scan = ControlCaptioned(Text("SID_START_SCAN"), TopLevel(Text("SID_CONNECT")));
         ASSERT_NE(scan, nullptr);
         Click(scan);
-        ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 15000)) << "the scan did not find the device again";
-        ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
+        ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "the scan did not find the device again";
+        ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); })) << "the full read did not end";
         Settle();
     }
     // Output 1's page shown; band 6's marker where it is drawn on its graph (null when not drawn once).

@@ -146,6 +146,8 @@ void Journey::TearDown()
         Gui(closeWindow);
     Pump(50);
     Gui([&] { FWatch.reset(); });
+    if (FDevice && FDevice->Pid() > 0)
+        ::kill(FDevice->Pid(), SIGCONT); // a device held still takes its end at once
     if (FDevice)
         FDevice->Terminate();
     FDevice.reset();
@@ -163,7 +165,7 @@ void Journey::KillDevice()
 {
     ASSERT_TRUE(FDevice && FDevice->Pid() > 0) << "no device runs";
     ::kill(FDevice->Pid(), SIGKILL);
-    FDevice->WaitExit(5000);
+    FDevice->WaitExit(kWaitMs);
     FDevice.reset();
 }
 
@@ -185,7 +187,7 @@ bool Journey::LaunchDevice()
         MORVEX_TEST_DEVICE_PROGRAM, "--tcp", "9761", "--host", DeviceAddress, "--log", LogPath};
     args.insert(args.end(), FDeviceOptions.begin(), FDeviceOptions.end());
     FDevice = std::make_unique<morvex_device::ChildProcess>();
-    if (FDevice->Start(args) && FDevice->ReadLine(5000).rfind("PORT ", 0) == 0)
+    if (FDevice->Start(args) && FDevice->ReadLine(kWaitMs).rfind("PORT ", 0) == 0)
         return true;
     FDevice.reset();
     return false;
@@ -231,6 +233,7 @@ void Journey::GoOffline()
     ASSERT_NE(scan, nullptr);
     Click(ControlCaptioned(Text("SID_DEMO"), scan));
     ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT")));
+    ASSERT_TRUE(WaitMainActive()) << "the main window did not take the input back";
 }
 
 void Journey::ConnectByTyping()
@@ -238,9 +241,9 @@ void Journey::ConnectByTyping()
     SetDeviceAddress();
     if (::testing::Test::HasFatalFailure())
         return;
-    ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000))
+    ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT")))
         << "Set started no attempt, or the scan found no device at " << DeviceAddress;
-    ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
+    ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); })) << "the full read did not end";
 }
 
 void Journey::SetDeviceAddress()
@@ -457,6 +460,13 @@ void Journey::ChooseInCombo(QWidget* combo, const QString& item)
 void Journey::TypeInto(QWidget* edit, const std::string& text)
 {
     Click(edit);
+    // Typed only once the edit has the keys: its window active, the focus in it.
+    EXPECT_TRUE(WaitActive(Gui([&] { return edit->window()->winId(); })))
+        << "the edit's window takes no keys";
+    EXPECT_TRUE(Until([&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == edit || edit->isAncestorOf(f));
+    })) << "the edit did not take the focus";
     Me->Key("a", {"Control_L"});
     Pump(30);
     Me->Type(text);
@@ -512,6 +522,29 @@ XClient Journey::WaitWindow(const QString& title, int timeoutMs)
 bool Journey::WaitWindowGone(const QString& title, int timeoutMs)
 {
     return Until([&] { return Me->FindWindow(title.toStdString()).id == 0; }, timeoutMs);
+}
+
+::testing::AssertionResult Journey::WaitActive(unsigned long window, int timeoutMs)
+{
+    if (Until(
+            [&] {
+                const QWidget* active = QApplication::activeWindow();
+                return Me->ActiveWindow() == window && active && active->winId() == window;
+            },
+            timeoutMs))
+        return ::testing::AssertionSuccess();
+    const std::string program = Gui([] {
+        const QWidget* w = QApplication::activeWindow();
+        return w ? "'" + w->windowTitle().toStdString() + "' " + std::to_string(w->winId())
+                 : std::string("none");
+    });
+    return ::testing::AssertionFailure() << "window " << window << " is not active: the window manager has "
+                                         << Me->ActiveWindow() << ", the program " << program;
+}
+
+::testing::AssertionResult Journey::WaitMainActive(int timeoutMs)
+{
+    return WaitActive(Gui([&] { return Main->winId(); }), timeoutMs);
 }
 
 QWidget* Journey::TopLevel(const QString& title) const

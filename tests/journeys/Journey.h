@@ -53,10 +53,14 @@ template <class F> auto Gui(F&& f)
         return result;
     }
 }
+// The bound of a wait for what the program does: only a stuck program takes longer, also under the
+// sanitizers on a loaded machine.
+inline constexpr int kWaitMs = 30000;
+
 // Lets the program run for ms milliseconds.
 void Pump(int ms);
 // Waits until pred (run on the program's thread) holds or the time is up; returns pred().
-bool Until(const std::function<bool()>& pred, int timeoutMs = 5000);
+bool Until(const std::function<bool()>& pred, int timeoutMs = kWaitMs);
 
 class Journey : public ::testing::Test
 {
@@ -86,7 +90,7 @@ class Journey : public ::testing::Test
     void ConnectByTyping();
     // The same steps up to Set, without waiting for the attempt.
     void SetDeviceAddress();
-    // From the start-up scan: work without a device.
+    // From the start-up scan: work without a device; returns once the main window takes the keys.
     void GoOffline();
 
     // Frames the device received so far (from its log).
@@ -94,7 +98,7 @@ class Journey : public ::testing::Test
     // Frames with this command code received after the first `from` frames.
     std::vector<LCmd> FramesWithCode(uint8_t code, size_t from = 0) const;
     // Waits until a frame with this code arrived after the first `from` frames.
-    bool WaitForCode(uint8_t code, size_t from = 0, int timeoutMs = 5000) const;
+    bool WaitForCode(uint8_t code, size_t from = 0, int timeoutMs = kWaitMs) const;
 
     // Screen positions.
     QPoint Centre(const QWidget* w) const;
@@ -123,14 +127,19 @@ class Journey : public ::testing::Test
     // Moves the pointer to p, over a window of the editor that takes the pointer, and waits until the
     // program has handled the move there. What was sent before it reached the program before it (the
     // pointer's events keep their order, and keys are never held behind them), so it was handled too.
-    bool PointTo(QPoint p, int timeoutMs = 5000);
+    bool PointTo(QPoint p, int timeoutMs = kWaitMs);
     // Waits until the program has painted what it was asked to paint so far: a widget's update is a
     // posted event of low priority, and one posted after it is handled after it.
-    bool WaitPainted(int timeoutMs = 5000);
+    bool WaitPainted(int timeoutMs = kWaitMs);
 
     // The newest top-level window of the editor that the window manager shows with this title.
-    XClient WaitWindow(const QString& title, int timeoutMs = 5000);
-    bool WaitWindowGone(const QString& title, int timeoutMs = 5000);
+    XClient WaitWindow(const QString& title, int timeoutMs = kWaitMs);
+    bool WaitWindowGone(const QString& title, int timeoutMs = kWaitMs);
+    // Waits until the window manager has made this window the active one and the program took it: keys
+    // typed before that go to the window that had the input (one closing, or none).
+    ::testing::AssertionResult WaitActive(unsigned long window, int timeoutMs = kWaitMs);
+    // The same for the main window, once a dialog over it or a menu closed.
+    ::testing::AssertionResult WaitMainActive(int timeoutMs = kWaitMs);
     // The editor's visible top-level widget whose window title is `title` (null when none).
     QWidget* TopLevel(const QString& title) const;
     // The window the window manager stacks on top of the others (of those it manages).
@@ -138,7 +147,7 @@ class Journey : public ::testing::Test
     // Waits until the window manager lists exactly the editor's shown windows. It follows the program
     // a moment late: a window just closed may still be listed (and keeps its id when shown again), one
     // just opened may not be listed yet. A snapshot of its list taken before this is not the screen.
-    bool WaitWindowsSettled(int timeoutMs = 5000);
+    bool WaitWindowsSettled(int timeoutMs = kWaitMs);
 
     QString Text(const char* key) const;
 

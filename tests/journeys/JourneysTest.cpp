@@ -84,7 +84,7 @@ TEST_F(Menus, EveryTitleAndItemIsReachedWhereItIsDrawn)
     auto opensAWindow = [&](const std::function<void()>& open) {
         const size_t before = Me->Stacking().size();
         open();
-        if (!Until([&] { return Me->Stacking().size() > before; }, 8000)) {
+        if (!Until([&] { return Me->Stacking().size() > before; })) {
             ADD_FAILURE() << "no window opened";
             return;
         }
@@ -92,11 +92,9 @@ TEST_F(Menus, EveryTitleAndItemIsReachedWhereItIsDrawn)
         const XClient top = TopWindow();
         EXPECT_NE(top.id, Gui([&] { return Main->winId(); })) << "the window opened behind the main window";
         // The keys reach the window once the window manager has made it the active one.
-        EXPECT_TRUE(Until([&] { return Me->ActiveWindow() == top.id; }, 5000))
-            << top.title << " is not active";
-        Pump(50);
+        EXPECT_TRUE(WaitActive(top.id)) << top.title << " is not active";
         Me->Key("Escape");
-        EXPECT_TRUE(Until([&] { return Me->Stacking().size() == before; }, 5000))
+        EXPECT_TRUE(Until([&] { return Me->Stacking().size() == before; }))
             << "Escape did not close " << top.title;
     };
     for (const MenuTitle& t : titles) {
@@ -168,9 +166,9 @@ TEST_F(Connecting, SetFromTheMenuWhileOfflineConnects)
     Pump(50);
     Click(ControlCaptioned(Text("SID_SET"), dialog));
     ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));
-    EXPECT_TRUE(Until([&] { return Main->Link().Online(); }, 10000)) << "Set started no attempt";
-    EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000)) << "the scan stayed after the device was found";
-    EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); }, 10000)) << "the full read did not end";
+    EXPECT_TRUE(Until([&] { return Main->Link().Online(); })) << "Set started no attempt";
+    EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "the scan stayed after the device was found";
+    EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); })) << "the full read did not end";
     EXPECT_FALSE(FramesWithCode(16).empty()) << "no handshake reached the device";
 }
 
@@ -197,7 +195,7 @@ TEST_P(ConnectingToAShortReply, UnreadableReplyThenTheLinkButtonReconnects)
     StartDevice({"--short-reply", GetParam().code, GetParam().bytes, "1"});
     StartEditor();
     SetDeviceAddress();
-    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE"), 10000).id, 0u) << "no message after the short reply";
+    ASSERT_NE(WaitWindow(Text("SID_INFO_TITLE")).id, 0u) << "no message after the short reply";
     QWidget* message = TopLevel(Text("SID_INFO_TITLE"));
     ASSERT_NE(message, nullptr);
     EXPECT_NE(ControlCaptioned(Text("SID_INFO_ERROR_READ"), message), nullptr) << "not the reply's message";
@@ -207,16 +205,16 @@ TEST_P(ConnectingToAShortReply, UnreadableReplyThenTheLinkButtonReconnects)
     Click(ok);
     ASSERT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE")));
     QWidget* button = Gui([&] { return Main->Get<QWidget>(QStringLiteral("rzbMenuLink")); });
-    ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen() && button->isEnabled(); }, 5000))
+    ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen() && button->isEnabled(); }))
         << "the link stays open or the link button disabled";
     EXPECT_FALSE(Gui([&] { return Main->View().LevelPollOn(); }));
     EXPECT_EQ(FramesWithCode(proto::kDisconnect).size(), 1u) << "the device was not told once";
 
     const size_t before = DeviceFrames().size();
     Click(button);
-    EXPECT_TRUE(Until([&] { return Main->Link().Online() && Main->View().LevelPollOn(); }, 10000))
+    EXPECT_TRUE(Until([&] { return Main->Link().Online() && Main->View().LevelPollOn(); }))
         << "the link button did not reconnect";
-    EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"), 10000)) << "the scan stayed after the device was found";
+    EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "the scan stayed after the device was found";
     EXPECT_TRUE(WaitForCode(proto::kReadBlock, before)) << "no read on the new link";
 }
 
@@ -294,7 +292,7 @@ TEST_F(Idle, UnderTwoPercentOfACoreOnEveryPage)
         Pump(500);
         if (testapp::kSanitized) {
             const size_t before = DeviceFrames().size();
-            EXPECT_TRUE(WaitForCode(proto::kLevels, before, 10000)) << page << ": the level poll stopped";
+            EXPECT_TRUE(WaitForCode(proto::kLevels, before)) << page << ": the level poll stopped";
             EXPECT_TRUE(Gui([&] { return Main->Link().Online() && Main->View().LevelPollOn(); })) << page;
             continue;
         }

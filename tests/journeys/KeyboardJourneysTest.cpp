@@ -36,12 +36,22 @@ QString FocusCaption()
 }
 
 // Tab, then the wait until the focus has moved: a walk sends its next Tab only once the editor took
-// this one, so a slow machine does not carry the focus past what the walk looks for.
-void TabOnce(Person& me)
+// this one, so a slow machine does not carry the focus past what the walk looks for. A Tab that moves
+// nothing ends the walk (a walk of hundreds of Tabs would otherwise wait out every one of them).
+::testing::AssertionResult TabOnce(Person& me)
 {
     QWidget* was = Gui([] { return QApplication::focusWidget(); });
     me.Key("Tab");
-    Until([&] { return QApplication::focusWidget() != was; });
+    if (Until([&] { return QApplication::focusWidget() != was; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "Tab did not move the focus from '"
+           << Gui([&] { return was ? was->objectName().toStdString() : "none"; }) << "' (the active window: '"
+           << Gui([] {
+                  QWidget* w = QApplication::activeWindow();
+                  return w ? w->windowTitle().toStdString() : std::string();
+              })
+           << "')";
 }
 
 // The Connect dialog opens with its first button focused; Tab walks to Demo and Return takes it (the
@@ -57,7 +67,7 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
         << "the scan opened with the focus on '" << FocusCaption().toStdString() << "'";
     const QString demo = Text("SID_DEMO");
     for (int i = 0; i < 4 && FocusCaption() != demo; ++i)
-        TabOnce(*Me);
+        ASSERT_TRUE(TabOnce(*Me));
     ASSERT_EQ(FocusCaption(), demo) << "Tab never reached Demo";
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "Return on Demo left the scan open";
@@ -121,7 +131,7 @@ TEST_F(Keyboard, ChannelNamesAreReachedByTab)
     EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInB"; }))
         << "Tab went to '" << FocusBox().toStdString() << "'";
     for (int i = 0; i < 12 && FocusCaption() != Text("SID_SET"); ++i)
-        TabOnce(*Me);
+        ASSERT_TRUE(TabOnce(*Me));
     ASSERT_EQ(FocusCaption(), Text("SID_SET")) << "Tab never reached Set";
     Me->Key("Return");
     ASSERT_TRUE(WaitWindowGone(title)) << "Return on Set left the names open";
@@ -210,9 +220,12 @@ TEST_F(Keyboard, F10AndTheArrowsWalkEveryMenuTitle)
     ASSERT_FALSE(titles[about].hasMenu);
     walk("Left", 0, about);
     Me->Key("Return");
-    EXPECT_TRUE(WaitWindow(Text("SID_ABOUT")).id) << "Return on About did not act";
+    const XClient aboutWindow = WaitWindow(Text("SID_ABOUT"));
+    ASSERT_TRUE(aboutWindow.id) << "Return on About did not act";
+    ASSERT_TRUE(WaitActive(aboutWindow.id)) << "About does not take the keys";
     Me->Key("Escape");
     ASSERT_TRUE(WaitWindowGone(Text("SID_ABOUT")));
+    ASSERT_TRUE(WaitMainActive()) << "the main window did not take the keys back";
 
     // Down on a title with a menu opens it (after Escape left only the title lit).
     size_t help = 0;
@@ -264,9 +277,12 @@ TEST_F(Keyboard, AltAndALetterReachEveryTitleOfThatLetter)
     ASSERT_EQ(TopLevel(Text("SID_COPY_TITLE")), nullptr) << "Alt+C opened Copy, the first of two C titles";
     press("c", false, title("SID_CH_NAME_LIST"));
     Me->Key("Return");
-    ASSERT_TRUE(WaitWindow(Text("SID_CH_NAME_LIST")).id) << "Return on Channel Name did not open the names";
+    const XClient names = WaitWindow(Text("SID_CH_NAME_LIST"));
+    ASSERT_TRUE(names.id) << "Return on Channel Name did not open the names";
+    ASSERT_TRUE(WaitActive(names.id)) << "the names do not take the keys";
     Me->Key("Escape");
     ASSERT_TRUE(WaitWindowGone(Text("SID_CH_NAME_LIST")));
+    ASSERT_TRUE(WaitMainActive()) << "the main window did not take the keys back";
 
     press("l", true, title("SID_LINK"));
     press("l", true, title("SID_LOCK"));
@@ -289,7 +305,9 @@ TEST_F(Keyboard, AltAndALetterReachEveryTitleOfThatLetter)
         << "the Help menu opened on '" << activeItem().toStdString() << "'";
     Me->Key("Return");
     const QString codes = QStringLiteral("RS232 Protocal Code");
-    EXPECT_TRUE(WaitWindow(codes).id) << "one Return in the Help menu did not open the code table";
+    const XClient table = WaitWindow(codes);
+    ASSERT_TRUE(table.id) << "one Return in the Help menu did not open the code table";
+    ASSERT_TRUE(WaitActive(table.id)) << "the code table does not take the keys";
     Me->Key("Escape");
     EXPECT_TRUE(WaitWindowGone(codes));
 }
@@ -304,7 +322,7 @@ TEST_F(Keyboard, ReturnOnAPageButtonShowsItsPageHeldDown)
     GoOffline();
     const QString matrix = Gui([&] { return Main->Controls().pageButtons[app::kPageMatrix]->Caption(); });
     for (int i = 0; i < 80 && FocusCaption() != matrix; ++i)
-        TabOnce(*Me);
+        ASSERT_TRUE(TabOnce(*Me));
     ASSERT_EQ(FocusCaption(), matrix) << "Tab never reached the Matrix page's button";
     Me->Key("Return");
     EXPECT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == app::kPageMatrix; }); }))
@@ -331,7 +349,7 @@ TEST_F(Keyboard, TabReachesTheEditBoxesOfThePage)
         });
     };
     for (int i = 0; i < 120 && !focusedEdit(); ++i)
-        TabOnce(*Me);
+        ASSERT_TRUE(TabOnce(*Me));
     ASSERT_NE(focusedEdit(), nullptr) << "Tab never reached an edit box of the page";
 }
 
@@ -368,15 +386,16 @@ TEST_F(Keyboard, TabRoundOnAChannelPageSendsTheDeviceNothing)
     Click(button);
     ASSERT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == 0; }); }))
         << "InA's page is not shown";
+    ASSERT_TRUE(WaitMainActive()) << "the main window does not take the keys";
     for (int i = 0; i < 200 && Gui([] { return QApplication::focusWidget(); }) != button; ++i)
-        TabOnce(*Me);
+        ASSERT_TRUE(TabOnce(*Me));
     ASSERT_EQ(Gui([] { return QApplication::focusWidget(); }), button)
         << "Tab never reached InA's page button";
     const ParamImage before = Gui([&] { return Main->Unit()->GetImage(); });
     const size_t from = DeviceFrames().size();
     int boxes = 0;
     for (int i = 0; i < 400; ++i) {
-        TabOnce(*Me);
+        ASSERT_TRUE(TabOnce(*Me));
         QWidget* now = Gui([] { return QApplication::focusWidget(); });
         if (now == button)
             break;

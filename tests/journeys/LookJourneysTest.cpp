@@ -67,6 +67,7 @@ TEST_F(Look, SerialReferenceTakesTheWheelAndFitsAcross)
     }
     EXPECT_TRUE(Until([&] { return area->verticalScrollBar()->value() > before; }))
         << "the wheel did not scroll the text";
+    ASSERT_TRUE(WaitActive(TopWindow().id)) << "the reference does not take the keys";
     Me->Key("Escape");
     EXPECT_TRUE(Until([&] { return Me->Stacking().size() == windows; }));
 }
@@ -79,12 +80,14 @@ TEST_F(Look, AboutSpeaksChinese)
     ClickMenuItem(OpenMenu(Text("SID_LANGUAGE").remove(u'&')), Text("SID_CHINESE_SIMPLIFIED").remove(u'&'));
     ASSERT_TRUE(Until([&] { return Main->Language() != u"English"; }));
     ClickMenuTitle(Text("SID_ABOUT").remove(u'&'));
-    ASSERT_TRUE(WaitWindow(Text("SID_ABOUT")).id) << "About did not open";
+    const XClient shown = WaitWindow(Text("SID_ABOUT"));
+    ASSERT_TRUE(shown.id) << "About did not open";
     QWidget* about = TopLevel(Text("SID_ABOUT"));
     ASSERT_NE(about, nullptr);
     EXPECT_NE(Text("SID_EXIT_OK"), QStringLiteral("OK"));
     EXPECT_NE(ControlCaptioned(Text("SID_EXIT_OK"), about), nullptr) << "About's button is not in Chinese";
     EXPECT_EQ(ControlCaptioned(QStringLiteral("OK"), about), nullptr);
+    ASSERT_TRUE(WaitActive(shown.id)) << "About does not take the keys";
     Me->Key("Escape");
     EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT")));
 }
@@ -122,13 +125,12 @@ TEST_F(Look, ReadProgressMovesFromTheFirstReplies)
     StartEditor();
     SetDeviceAddress();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Until([&] { return !ProgressBarOnScreen().isEmpty(); }, 10000))
-        << "no progress dialog showed";
+    ASSERT_TRUE(Until([&] { return !ProgressBarOnScreen().isEmpty(); })) << "no progress dialog showed";
     auto moved = [&] {
         const QRect bar = ProgressBarOnScreen();
         return !bar.isEmpty() && LitPixels(Grab(bar)) > 0;
     };
-    ASSERT_TRUE(Until([&] { return moved() || !FramesWithCode(proto::kReadBlock).empty(); }, 15000));
+    ASSERT_TRUE(Until([&] { return moved() || !FramesWithCode(proto::kReadBlock).empty(); }));
     EXPECT_TRUE(FramesWithCode(proto::kReadBlock).empty())
         << "the bar stayed empty until the blocks were asked for (names read: "
         << FramesWithCode(proto::kReadName).size() << ")";

@@ -196,13 +196,10 @@ TEST_F(Start, F10AtTheFirstFrameOpensTheFileMenu)
     StartToFirstFrame(Main);
     Me->Key("F10");
     const QString file = Text("SID_FILE").remove(u'&');
-    EXPECT_TRUE(Until(
-        [&] {
-            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return m && QString(m->title()).remove(u'&') == file;
-        },
-        10000))
-        << "F10 at the first frame opened no menu";
+    EXPECT_TRUE(Until([&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m && QString(m->title()).remove(u'&') == file;
+    })) << "F10 at the first frame opened no menu";
     Me->Key("Escape");
 }
 
@@ -213,7 +210,7 @@ TEST_F(Start, PageClickedAtTheFirstFrameShowsItsPage)
     StartToFirstFrame(Main);
     const QWidget* out2 = Gui([&] { return Main->findChild<QWidget*>(QStringLiteral("rzbMenuOut2")); });
     Click(out2);
-    EXPECT_TRUE(Until([&] { return Main->CurrentPage() == 4; }, 10000)) << "the click showed no page";
+    EXPECT_TRUE(Until([&] { return Main->CurrentPage() == 4; })) << "the click showed no page";
     EXPECT_TRUE(Gui([&] {
         auto* box = Main->findChild<QWidget*>(QStringLiteral("rzgParamOut2"));
         auto* editor = Main->findChild<QWidget*>(QStringLiteral("peqPeqOut2"));

@@ -33,6 +33,10 @@ using testapp::SleepUntil;
 namespace
 {
 
+// The reply time-out of a link to a device that answers: only a stuck device runs it out, also on a
+// loaded machine under the sanitizers (a write again would double the frames the tests count).
+constexpr int kAnsweredTimeoutMs = 30000;
+
 struct LinkRecorder {
     std::vector<BSTM> Frames;
     std::vector<std::pair<int, int>> Lost;
@@ -58,7 +62,7 @@ class TcpLink : public ::testing::Test
         Core.ClientSocket.SetActive(true);
         ASSERT_TRUE(PumpUntil([&] { return Core.ClientSocket.Connected(); }));
         ASSERT_TRUE(Core.OpenNetTransport());
-        Core.SetLinkTimeout(2000);
+        Core.SetLinkTimeout(kAnsweredTimeoutMs);
         Core.SetLinkRetries(3);
     }
     void TearDown() override
@@ -128,7 +132,7 @@ TEST_F(TcpLink, SilenceWritesOncePlusRetriesThenReportsErrorZero)
     Core.SendCommand(CM_MCS_CMD(1, 16), true);
     ASSERT_TRUE(PumpUntil([&] { return !Rec.Lost.empty(); }));
     EXPECT_EQ(Rec.Lost[0], std::make_pair(0, 1));
-    ASSERT_TRUE(Device.WaitForFrames(4, 1000));
+    ASSERT_TRUE(Device.WaitForFrames(4, 30000));
     EXPECT_EQ(Device.ReceivedCodes(), (std::vector<uint8_t>{16, 16, 16, 16}));
 }
 
@@ -314,7 +318,7 @@ TEST(LinkCore, TwoRepliesInOneTcpSegmentAreHandedOverInOrder)
         core.ClientSocket.SetActive(true);
         ASSERT_TRUE(PumpUntil([&] { return core.ClientSocket.Connected(); }));
         ASSERT_TRUE(core.OpenNetTransport());
-        core.SetLinkTimeout(2000);
+        core.SetLinkTimeout(kAnsweredTimeoutMs);
         core.SendCommand(CM_MCS_CMD(1, 16), true);
         ASSERT_TRUE(PumpUntil([&] { return rec.Frames.size() == 2; }));
         EXPECT_TRUE(peer.Sent);
@@ -367,7 +371,7 @@ bool OpenTcp(LLinkCore& core, uint16_t port)
         return false;
     if (!core.OpenNetTransport())
         return false;
-    core.SetLinkTimeout(2000);
+    core.SetLinkTimeout(kAnsweredTimeoutMs);
     core.SetLinkRetries(3);
     return true;
 }
@@ -498,7 +502,7 @@ TEST(LinkCore, ADroppedLinkIsLostAtOnce)
         core.SetLinkRetries(2);
         for (uint8_t code : c.sends)
             core.SendCommand(CM_MCS_CMD(1, code), true);
-        ASSERT_TRUE(PumpUntil([&] { return !rec.Lost.empty(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return !rec.Lost.empty(); }));
         EXPECT_EQ(rec.Lost[0], std::make_pair(c.wantCode, 1));
         EXPECT_EQ(core.OpenTransport()->Timeouts(), 0u);
         ASSERT_EQ(rec.Frames.size(), 1u); // the reply before the drop reached the owner first
@@ -572,7 +576,7 @@ TEST(LTransport, RetryAndErrorTimingPerTransport)
         t->SetRetries(3);
         const BSTM frame = BuildFrame(CM_MCS_CMD(9, 16));
         t->Send(frame);
-        SleepUntil([&] { return owner.ErrorsPosted() >= c.errorsToWaitFor; }, 5000);
+        SleepUntil([&] { return owner.ErrorsPosted() >= c.errorsToWaitFor; }, 30000);
         t->Close();
         EXPECT_EQ(owner.Writes, c.wantWrites);
         ASSERT_GE(owner.ErrorsPosted(), 2);
@@ -585,7 +589,8 @@ TEST(LTransport, RetryAndErrorTimingPerTransport)
 TEST(LTransport, ErrorPeriodCountsTimeoutsWithoutWriting)
 {
     // With T fixed, the USB worker needs R + 5 time-outs per error and TCP R + 1: so in the
-    // same number of time-outs TCP reports about (R + 5) / (R + 1) times as many errors.
+    // same number of time-outs TCP reports about (R + 5) / (R + 1) times as many errors. Each is
+    // counted against its own time-outs: on a loaded machine one worker may run far behind the other.
     CountingOwner net, usb;
     LNet n(&net);
     LUsb u(&usb);
@@ -596,12 +601,15 @@ TEST(LTransport, ErrorPeriodCountsTimeoutsWithoutWriting)
         t->SetRetries(1);
         t->Send(BuildFrame(CM_MCS_CMD(1, 16)));
     }
-    ASSERT_TRUE(SleepUntil([&] { return net.ErrorsPosted() >= 6; }, 10000));
+    ASSERT_TRUE(SleepUntil([&] { return net.ErrorsPosted() >= 6 && u.Timeouts() >= 12; }, 30000));
     n.Close();
     u.Close();
     EXPECT_EQ(net.Writes.size(), 2u); // the frame and one retry; nothing after error 0
     EXPECT_EQ(usb.Writes.size(), 2u);
-    EXPECT_LT(usb.ErrorsPosted(), net.ErrorsPosted());
+    // Errors per time-out: usb / u < net / n.
+    EXPECT_LT(usb.ErrorsPosted() * int64_t(n.Timeouts()), net.ErrorsPosted() * int64_t(u.Timeouts()))
+        << "USB " << usb.ErrorsPosted() << " in " << u.Timeouts() << ", TCP " << net.ErrorsPosted() << " in "
+        << n.Timeouts();
 }
 
 TEST(LTransport, SendAndReceiveOnAClosedTransportDoNothing)
@@ -614,7 +622,7 @@ TEST(LTransport, SendAndReceiveOnAClosedTransportDoNothing)
     ASSERT_TRUE(t.Open());
     EXPECT_FALSE(t.Open());
     t.Close();
-    PumpUntil([&] { return !t.IsOpen(); }, 1000);
+    PumpUntil([&] { return !t.IsOpen(); });
     EXPECT_TRUE(owner.Writes.empty());
 }
 
@@ -749,11 +757,11 @@ TEST(LTransport, FramesHandedOverBeforeTheWorkerWakesKeepOnlyTheLast)
     t.SetTimeout(60000);                    // no write again during the test
     ASSERT_TRUE(t.Open());
     t.Send(BuildFrame(CM_MCS_CMD(1, 16)));
-    ASSERT_EQ(entered.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    ASSERT_EQ(entered.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     t.Send(BuildFrame(CM_MCS_CMD(1, 19)));
     t.Send(BuildFrame(CM_MCS_CMD(1, 20))); // overwrites 19 in the send buffer
     releaseOnce();
-    SleepUntil([&] { return t.Codes().size() >= 2; }, 3000);
+    SleepUntil([&] { return t.Codes().size() >= 2; }, 30000);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(t.Codes(), (std::vector<uint8_t>{16, 20}));
     t.Close();
@@ -813,7 +821,7 @@ TEST(LTransport, RetryTableInTimeouts)
         t->SetRetries(3);
         t->Send(BuildFrame(CM_MCS_CMD(9, 16)));
         t->SetTimeout(3);
-        SleepUntil([&] { return errors() >= 2; }, 10000);
+        SleepUntil([&] { return errors() >= 2; }, 30000);
         t->Close();
         std::vector<std::string> got = events();
         ASSERT_GE(got.size(), c.want.size());
@@ -856,7 +864,7 @@ TEST(LNetProc, ClosingWhileAHandOverIsPendingAbandonsIt)
     t->QueueFrame(BuildFrame(CM_MCS_CMD(1, 19)), true); // waits behind the first
     const BSTM reply = BuildFrame(CM_MCS_CMD(1, 16));
     t->Receive(reply.data(), static_cast<int>(reply.size()));
-    SleepUntil([&] { return owner.HeldCount() != 0; }, 10000);
+    SleepUntil([&] { return owner.HeldCount() != 0; }, 30000);
     ASSERT_EQ(owner.HeldCount(), 1u); // the hand-over is pending now
     t->Close();                       // returns: the pending hand-over is abandoned
     EXPECT_FALSE(t->IsOpen());
@@ -892,7 +900,7 @@ class InlineOwner : public LLinkOwner
         std::lock_guard g(Lock);
         return Written;
     }
-    bool WaitForWrites(size_t n, int ms = 5000)
+    bool WaitForWrites(size_t n, int ms = 30000)
     {
         return SleepUntil([&] { return Writes().size() >= n; }, ms);
     }
@@ -962,18 +970,18 @@ std::vector<std::string> AnsweredAfter(T& t, InlineOwner& owner, size_t writes,
             t.SetTimeout(60000); // no time-out before the answer
     };
     t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
-    if (!SleepUntil([&] { return t.Events().size() >= writes; }, 5000))
+    if (!SleepUntil([&] { return t.Events().size() >= writes; }, 30000))
         return {"no write"};
     const BSTM ack = BuildFrame(CM_MCS_CMD(1, proto::kReplyAck));
     BSTM acks;
     for (size_t i = 0; i < writes; ++i)
         acks.insert(acks.end(), ack.begin(), ack.end());
     reply(acks);
-    if (!SleepUntil([&] { return owner.Frames == 1 && !t.Busy(); }, 5000))
+    if (!SleepUntil([&] { return owner.Frames == 1 && !t.Busy(); }, 30000))
         return {"no answer"};
     const uint32_t answered = t.Timeouts();
     t.SetTimeout(3); // a shorter time-out wakes the worker at once
-    SleepUntil([&] { return t.Timeouts() >= answered + 9; }, 10000);
+    SleepUntil([&] { return t.Timeouts() >= answered + 9; }, 30000);
     t.Close();
     return t.Events();
 }
@@ -1210,13 +1218,12 @@ TEST(LNetProc, TwoRepliesInOneReadNeverSkipAQueuedFrame)
     twice.insert(twice.end(), ack.begin(), ack.end());
     t.Receive(twice.data(), static_cast<int>(twice.size()));
     for (size_t i = 2; i <= gains.size(); ++i) {
-        owner.WaitForWrites(i, 1000); // the device answers each frame once it is written
+        ASSERT_TRUE(owner.WaitForWrites(i)); // the device answers each frame once it is written
         t.Receive(ack.data(), static_cast<int>(ack.size()));
     }
-    owner.WaitForWrites(gains.size(), 1000);
     // The owner hears of the last reply before the worker marks the queue idle, however late the
     // worker runs; then a frame the spare reply let out would show among the writes.
-    SleepUntil([&] { return owner.Frames >= static_cast<int>(gains.size()) + 1 && !t.Busy(); }, 5000);
+    SleepUntil([&] { return owner.Frames >= static_cast<int>(gains.size()) + 1 && !t.Busy(); }, 30000);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(owner.Writes(), gains);
     EXPECT_FALSE(t.Busy()); // the last reply emptied the queue; the spare one let nothing out
@@ -1225,7 +1232,7 @@ TEST(LNetProc, TwoRepliesInOneReadNeverSkipAQueuedFrame)
     // A reply while nothing is outstanding reaches the owner and changes nothing in the queue.
     t.Receive(ack.data(), static_cast<int>(ack.size()));
     // The owner hears of a reply before the worker marks the queue idle.
-    SleepUntil([&] { return owner.Frames >= static_cast<int>(gains.size()) + 2 && !t.Busy(); }, 5000);
+    SleepUntil([&] { return owner.Frames >= static_cast<int>(gains.size()) + 2 && !t.Busy(); }, 30000);
     EXPECT_EQ(owner.Frames, static_cast<int>(gains.size()) + 2);
     EXPECT_FALSE(t.Busy());
     // Every reply but the spare one and the one while idle answered a gain request.
@@ -1256,7 +1263,7 @@ TEST(LUsbProc, EachReportStartsANewFrame)
     const BSTM ack = BuildFrame(CM_MCS_CMD(1, 1));
     t.ReceiveReport(longAck.data(), static_cast<int>(longAck.size()));
     t.ReceiveReport(ack.data(), static_cast<int>(ack.size()));
-    SleepUntil([&] { return owner.Frames >= 1 && !t.Busy(); }, 5000);
+    SleepUntil([&] { return owner.Frames >= 1 && !t.Busy(); }, 30000);
     EXPECT_EQ(owner.Frames, 1);
     EXPECT_EQ(owner.Answered(), (std::vector<uint8_t>{18}));
     EXPECT_FALSE(t.Busy());
@@ -1278,7 +1285,7 @@ TEST(LNetProc, IdlePollOnTheFakeClock)
     auto answer = [&](size_t writes) {
         ASSERT_TRUE(owner.WaitForWrites(writes));
         t.Receive(ack.data(), static_cast<int>(ack.size()));
-        SleepUntil([&] { return !t.Busy(); }, 5000);
+        SleepUntil([&] { return !t.Busy(); }, 30000);
     };
 
     clock.Fake.Advance(1999);
@@ -1322,7 +1329,7 @@ TEST(LNetProc, QueueFrameOnAClosedTransportDropsTheFrame)
     PumpFor(50);
     EXPECT_FALSE(t.Busy());
     t.Close();
-    ASSERT_TRUE(PumpUntil([&] { return !t.IsOpen(); }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return !t.IsOpen(); }));
     EXPECT_TRUE(owner.Writes.empty());
 }
 
@@ -1345,7 +1352,7 @@ class PtyLink : public ::testing::Test
         ASSERT_TRUE(Device.StartPty());
         Rec.Attach(Core);
         ASSERT_TRUE(Core.OpenComTransport(Device.PtyPath()));
-        Core.SetLinkTimeout(2000);
+        Core.SetLinkTimeout(kAnsweredTimeoutMs);
         Core.SetLinkRetries(3);
     }
     void TearDown() override

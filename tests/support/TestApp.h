@@ -30,8 +30,9 @@ inline QCoreApplication& EnsureCoreApp()
 }
 
 // Runs the event loop until pred holds or the time is up, pausing a millisecond between rounds so that
-// another thread (a device, a reader) can act on what it received; returns pred().
-inline bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 3000)
+// another thread (a device, a reader) can act on what it received; returns pred(). The default bound is
+// for a stuck program: a loaded machine under the sanitizers takes seconds where an idle one takes none.
+inline bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 30000)
 {
     EnsureCoreApp();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -37,8 +37,8 @@ class WindowOnDevice
         Device.Stop();
     }
 
-    // Runs the event loop until pred holds or the time is up.
-    static bool Until(const std::function<bool()>& pred, int timeoutMs = 10000)
+    // Runs the event loop until pred holds or the time is up (by default, a bound for a stuck program).
+    static bool Until(const std::function<bool()>& pred, int timeoutMs = 30000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!pred()) {
