@@ -193,7 +193,9 @@ class DialogClose : public ::testing::TestWithParam<size_t>
         rig.Main->Link().LinkDialogs().fmNetwork->PortLister = [] {
             return std::vector<platform::SerialPortEntry>{};
         };
+        // A loaded machine answers late: neither a reply time-out nor the connect's watchdog ends the read.
         s.LinkTimeoutFloorMs = 10000;
+        rig.Main->Link().LinkDialogs().fmNetwork->WatchdogFloorMs = 10000;
         if (c.start != Start::Offline) {
             EXPECT_TRUE(rig.Device.StartTcp(0));
             rig.Main->Link().SetNetAddress(0x7F000001);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -203,7 +204,7 @@ void TfmNetwork::StartAttempt(int watchdogMs, fw::TTimer& run)
     pbScan->SetMax(Total());
     pbScan->SetPosition(FAttempt);
     tmWatchDog.SetEnabled(false);
-    tmWatchDog.SetInterval(watchdogMs);
+    tmWatchDog.SetInterval(std::max(watchdogMs, WatchdogFloorMs));
     tmWatchDog.SetEnabled(true);
     run.SetEnabled(true);
 }

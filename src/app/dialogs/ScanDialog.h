@@ -29,6 +29,8 @@ class TfmNetwork : public TDialogForm
 
     // The serial ports a scan tries; tests give their own ptys.
     std::function<std::vector<platform::SerialPortEntry>()> PortLister = platform::AvailableSerialPorts;
+    // No attempt's watchdog is shorter than this (tests on a loaded machine).
+    int WatchdogFloorMs = 0;
 
     void StartScan();
     void ScanInterfaces();
