@@ -955,6 +955,20 @@ class QueuedOwner : public LLinkOwner
     std::vector<uint64_t> RoomNotices;
 };
 
+// Events counted from the first write's time-out count: quiet time-outs before the frame was queued
+// (a loaded machine between the test's steps) shift every count alike.
+std::vector<std::string> FromTheFirstWrite(std::vector<std::string> events)
+{
+    if (events.empty() || events[0][0] != 'W')
+        return events;
+    const int base = std::stoi(events[0].substr(1));
+    for (std::string& e : events) {
+        const size_t at = e[0] == 'W' ? 1 : e.find('@') + 1;
+        e = e.substr(0, at) + std::to_string(std::stoi(e.substr(at)) - base);
+    }
+    return events;
+}
+
 // The transport writes a gain edit and writes it again at each time-out until `writes` writes are
 // out; then the device answers each write, and the worker runs nine more time-outs, enough for R = 3
 // to have written again and reported error 0 on every transport. Returns the writes and errors.
@@ -983,7 +997,7 @@ std::vector<std::string> AnsweredAfter(T& t, InlineOwner& owner, size_t writes,
     t.SetTimeout(3); // a shorter time-out wakes the worker at once
     SleepUntil([&] { return t.Timeouts() >= answered + 9; }, 30000);
     t.Close();
-    return t.Events();
+    return FromTheFirstWrite(t.Events());
 }
 
 // An answered frame is never written again, and its answer ends its retries, also after writes again
