@@ -2,8 +2,6 @@
 
 #include "proto/Commands.h"
 
-#include <utility>
-
 LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, view), FView(view)
 {
     Unit.SetSink(this);
