@@ -122,12 +122,15 @@ template <class Base> class LProc : public Base
         FQueue.DropRequests();
     }
     // Every queued frame but the last is dropped, and the last goes to the worker at once in place of
-    // the outstanding frame, whose answer and retries are given up.
+    // the outstanding frame, whose answer and retries are given up. It starts clean: no reply owed to
+    // the frames before it and no level request stand between it and its answer.
     void SendLastNow()
     {
         std::lock_guard g(FQueueLock);
-        if (auto last = FQueue.TakeLast())
+        if (auto last = FQueue.TakeLast()) {
+            FCleanStart = true;
             HandToWorker(*last);
+        }
     }
     std::deque<BSTM> QueueSnapshot()
     {
@@ -161,6 +164,7 @@ template <class Base> class LProc : public Base
     // may have been lost on the way): a level request, whose answer names itself, levels the link.
     void OnQuietTimeout() override
     {
+        TakeCleanStart();
         if (FOwed == 0 || ++FOwedWaits < OwedWaitTimeouts())
             return;
         FOwed = 0;
@@ -203,6 +207,7 @@ template <class Base> class LProc : public Base
 
     void OnFrameComplete()
     {
+        TakeCleanStart();
         BSTM frame = FFramer.Take();
         std::chrono::steady_clock::time_point sent;
         // A reply answers the outstanding frame only once that frame has been written; a reply
@@ -273,6 +278,13 @@ template <class Base> class LProc : public Base
         return frame.size() > 5 && frame[5] == proto::kReplyAck;
     }
 
+    // Worker: the frame handed over by SendLastNow owes nothing to the frames before it.
+    void TakeCleanStart()
+    {
+        if (FCleanStart.exchange(false))
+            OnExchangeReset();
+    }
+
     void SendNext()
     {
         std::lock_guard g(FQueueLock);
@@ -297,6 +309,7 @@ template <class Base> class LProc : public Base
     int FOwed = 0;
     int FOwedWaits = 0;
     bool FLevelCheck = false;
+    std::atomic<bool> FCleanStart{false}; // set by SendLastNow, taken by the worker
 };
 
 class LNetProc : public LProc<LNet>

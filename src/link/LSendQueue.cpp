@@ -25,7 +25,7 @@ bool LSendQueue::CanAnswer(const BSTM& request, const BSTM& reply)
         return true;
     const proto::AnswerRule rule = proto::AnswerTo(request[5]);
     if (rule.code == proto::kAnyReply)
-        return true;
+        return reply.size() < 6 || reply[5] == request[5] || !proto::NamedReply(reply[5]);
     if (reply.size() < 6 || reply[5] != rule.code)
         return false;
     // Payload bytes from 6 on: the length byte counts the code and the payload.

@@ -55,6 +55,7 @@ bool LTransport::StartWorker()
     FStopEvent.Consume();
     FSendEvent.Consume();
     ForgetExchange();
+    RestartRetries();
     MarkAnswered(); // a new run owes no answer
     FGate = LSyncGate();
     FGeneration = ++gGeneration;
@@ -243,6 +244,30 @@ void LTransport::ReportNoReply()
     OnError(LINK_ERR_NO_REPLY, dest);
 }
 
+void LTransport::OnReplyTimeout()
+{
+    ++FTimeouts;
+    RestartClock();
+    if (!AwaitsAnswer()) {
+        RestartRetries(); // nothing to write again, nothing to count; a grace waits for a frame
+        std::lock_guard g(FLock);
+        OnQuietTimeout();
+    } else if (TakeGraceWrite()) {
+        std::lock_guard g(FLock);
+        WritePending();
+    } else if (FRetry < FRetries) {
+        std::lock_guard g(FLock);
+        WritePending();
+        ++FRetry;
+        FExtra = 0;
+    } else if (FExtra < ExtraWaits()) {
+        ++FExtra;
+    } else {
+        RestartRetries();
+        ReportNoReply();
+    }
+}
+
 int LTransport::ClockLeftMs() const
 {
     const auto left = FClock + std::chrono::milliseconds(FTimeout.load()) - std::chrono::steady_clock::now();
@@ -333,8 +358,6 @@ void LStreamTransport::PeerClosed()
 
 void LStreamTransport::Run()
 {
-    int retry = 0;
-    int extra = 0;
     for (;;) {
         pollfd fds[4] = {{FReceiveEvent.Fd(), POLLIN, 0},
                          {FSendEvent.Fd(), POLLIN, 0},
@@ -342,19 +365,16 @@ void LStreamTransport::Run()
                          {FClosedEvent.Fd(), POLLIN, 0}};
         const int which = WaitFirst(fds, 4, ClockLeftMs());
         if (which == 0) {
-            if (FeedReceived()) {
-                retry = 0;
-                extra = 0;
-            }
+            if (FeedReceived())
+                RestartRetries();
         } else if (which == 1) {
             FSendEvent.Consume();
             std::lock_guard g(FLock);
             if (WriteFresh())
-                retry = 0;
+                RestartRetries();
         } else if (which == 3) {
             FClosedEvent.Consume();
-            retry = 0;
-            extra = 0;
+            RestartRetries();
             ReportNoReply();
         } else if (which != -1) {
             return; // stop event or a failed wait
@@ -362,7 +382,7 @@ void LStreamTransport::Run()
         // Bytes that answer nothing do not hold the time-out off; a time-out made longer meanwhile
         // waits on.
         if (ClockLeftMs() == 0)
-            OnTimeout(retry, extra);
+            OnReplyTimeout();
     }
 }
 
@@ -396,29 +416,6 @@ bool LStreamTransport::FeedReceived()
     return WriteFresh();
 }
 
-void LStreamTransport::OnTimeout(int& retry, int& extra)
-{
-    ++FTimeouts;
-    RestartClock();
-    if (!AwaitsAnswer()) {
-        retry = 0; // nothing to write again, nothing to count
-        extra = 0;
-        std::lock_guard g(FLock);
-        OnQuietTimeout();
-    } else if (retry < FRetries) {
-        std::lock_guard g(FLock);
-        WritePending();
-        ++retry;
-        extra = 0;
-    } else if (extra < FExtraWaits) {
-        ++extra;
-    } else {
-        retry = 0;
-        extra = 0;
-        ReportNoReply();
-    }
-}
-
 LNet::~LNet()
 {
     Shutdown();
@@ -427,8 +424,6 @@ LUsb::~LUsb()
 {
     Shutdown();
 }
-
-std::atomic<int> LComm::RetryCounter{0};
 
 LComm::~LComm()
 {
@@ -497,14 +492,14 @@ void LComm::Run()
             FSendEvent.Consume();
             std::lock_guard g(FLock);
             if (WriteFresh())
-                RetryCounter = 0;
+                RestartRetries();
         }
         if (which == 2)
             return;
         // Bytes that answer nothing do not hold the time-out off; a time-out made longer meanwhile
         // waits on.
         if (ClockLeftMs() == 0)
-            OnTimeout();
+            OnReplyTimeout();
     }
 }
 
@@ -520,30 +515,16 @@ bool LComm::ReadPort(bool readable)
             OnByte(buf[i]);
         // A frame handed over by a reply goes out before more bytes are read.
         if (WriteFresh())
-            RetryCounter = 0;
+            RestartRetries();
         return true;
     }
     return n < 0 && (errno == EAGAIN || errno == EINTR);
 }
 
-void LComm::OnTimeout()
+bool LComm::TakeGraceWrite()
 {
-    ++FTimeouts;
-    RestartClock();
-    if (!AwaitsAnswer()) {
-        RetryCounter = 0; // nothing to write again, nothing to count; a grace waits for a frame
-        std::lock_guard g(FLock);
-        OnQuietTimeout();
-    } else if (FGrace > 0) {
-        --FGrace;
-        std::lock_guard g(FLock);
-        WritePending();
-    } else if (RetryCounter < FRetries) {
-        std::lock_guard g(FLock);
-        WritePending();
-        ++RetryCounter;
-    } else {
-        RetryCounter = 0;
-        ReportNoReply();
-    }
+    if (FGrace <= 0)
+        return false;
+    --FGrace;
+    return true;
 }

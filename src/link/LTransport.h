@@ -90,6 +90,20 @@ class LTransport
     int WriteCount();
     // Worker, under the worker lock: a reply time-out passed while no frame awaits an answer.
     virtual void OnQuietTimeout() {}
+    // Worker: a reply time-out passed. The frame awaiting its answer is written again (a grace write
+    // first, then its retries), then waited for its extra waits, then the link is reported lost; with
+    // no frame awaiting an answer, OnQuietTimeout.
+    void OnReplyTimeout();
+    // Worker: a frame went out fresh or was answered; its retries and extra waits start again.
+    void RestartRetries()
+    {
+        FRetry = 0;
+        FExtra = 0;
+    }
+    // Worker: a grace write is due before the retries count (RS-232 after a page change).
+    virtual bool TakeGraceWrite() { return false; }
+    // Reply time-outs waited after the last retry before the link is reported lost.
+    virtual int ExtraWaits() const { return 0; }
     // Worker: a reply answered the frame written (restarts the time-out).
     void NoteAnswer();
     // The exchange with the device starts afresh (a new run, a lost link): nothing left to write,
@@ -125,8 +139,10 @@ class LTransport
     uint64_t FWrittenSeq = 0;  // the count when the send buffer was last written
     uint64_t FAnsweredSeq = 0; // the count of the frame answered last
     int FWrites = 0;           // writes of the frame handed over last
-    // Worker: where the time-out runs from.
+    // Worker: where the time-out runs from, and the ladder of the frame awaiting its answer.
     std::chrono::steady_clock::time_point FClock{};
+    int FRetry = 0;
+    int FExtra = 0;
     std::thread FThread;
     std::mutex FEndLock;
     std::condition_variable FEndCv;
@@ -162,12 +178,12 @@ class LStreamTransport : public LTransport
 
   protected:
     void Run() override;
+    int ExtraWaits() const override { return FExtraWaits; }
 
   private:
     int Append(const uint8_t* bytes, int length, bool report);
     // Worker: feeds the bytes received to the framing; true when a frame handed over went out.
     bool FeedReceived();
-    void OnTimeout(int& retry, int& extra);
 
     int FExtraWaits;
     platform::EventFd FReceiveEvent, FClosedEvent;
@@ -215,17 +231,14 @@ class LComm : public LTransport
     int CurrentBaud() const { return FPort.CurrentBaud(); }
     const std::string& Error() const { return FPort.Error(); }
 
-    // Shared by every LComm: one serial transport exists at a time.
-    static std::atomic<int> RetryCounter;
-
   protected:
     void Run() override;
     void WriteOut(const uint8_t* bytes, int length) override;
+    bool TakeGraceWrite() override;
 
   private:
     // Worker: reads what the port has; false when the port hung up or failed.
     bool ReadPort(bool readable);
-    void OnTimeout();
 
     platform::SerialPort FPort;
     std::atomic<int> FGrace{0};

@@ -33,6 +33,12 @@ class LSyncLink
     virtual void SetLinkRetries(int count) = 0;
     virtual void SuspendLinkPoll(bool suspended) = 0;
     virtual void CloseLink() = 0;
+    // Closes the link once its disconnect request is answered (or the link is lost or stalls); at once
+    // with no disconnect queued.
+    virtual void EndLink() = 0;
+    // The frames queued before the disconnect request are given up and it is written at once; the
+    // link then ends within one reply time-out.
+    virtual void GiveUpToDisconnect() = 0;
     // "COM3", "USB" or "NET": the open transport's name for the interface label.
     virtual std::string LinkInterfaceName() const = 0;
 };

@@ -299,7 +299,7 @@ void LSyncMachine::OnTimer(LSyncTimer timer)
         SaveUploadedUnit();
         break;
     case LSyncTimer::Disconnect:
-        FLink.CloseLink();
+        FLink.EndLink();
         break;
     case LSyncTimer::Check:
         OnCheckTimer();
@@ -663,6 +663,7 @@ void LSyncMachine::CancelUnlock()
     FLink.StopTimer(LSyncTimer::Check);
     FResultState = 255;
     Send(kDisconnect);
+    FLink.GiveUpToDisconnect();
     FLink.StartTimer(LSyncTimer::Disconnect, 300);
     FUnlockOpen = false;
     FView.CloseUnlockPrompt();

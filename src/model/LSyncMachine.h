@@ -51,6 +51,8 @@ class LSyncMachine
     void OnDisconnectQueued();
     // The link's disconnect request is queued: nothing more may go to the link.
     bool DisconnectQueued() const { return FDisconnectQueued; }
+    // Counts the links, a new one at each open and close.
+    int LinkNumber() const { return FLinkNumber; }
     // One complete reply frame. answered: the code of the request the link saw it answer, 0 when it
     // cannot tell; an acknowledgement known to answer another request than the step waits for is
     // not taken as the step's.

@@ -152,7 +152,7 @@ constexpr bool IsEdit(uint8_t code)
 
 // The reply that answers a request: its code, and how many leading payload bytes it repeats from the
 // request's (the block, name or chunk asked for). Code kAnyReply: the answer is not read, any frame
-// passes for it.
+// passes for it but one that names another request.
 struct AnswerRule {
     int code;
     int echoBytes;
@@ -191,6 +191,19 @@ constexpr AnswerRule AnswerTo(uint8_t request)
         return {IsEdit(request) ? int{kReplyAck} : kAnyReply, 0};
     }
 }
+
+// Whether a reply of this code says which request it answers (a code no acknowledgement shares): it
+// answers only that request, never one whose answer is not read.
+constexpr bool NamedReply(uint8_t reply)
+{
+    for (const CommandInfo& c : kCommands) {
+        const int code = AnswerTo(c.code).code;
+        if (code == reply && code != kReplyAck)
+            return true;
+    }
+    return false;
+}
+static_assert(NamedReply(kLevels) && NamedReply(kReplyParamBlock) && !NamedReply(kReplyAck));
 
 namespace detail
 {

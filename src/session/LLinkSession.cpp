@@ -1,12 +1,18 @@
 #include "session/LLinkSession.h"
 
+#include <optional>
+
 #include "proto/Commands.h"
 
 LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, view), FView(view)
 {
     Unit.SetSink(this);
     Core.OnFrame = [this](const BSTM& frame, uint32_t, uint8_t answered) {
-        FDisconnectAnswered = FDisconnectAnswered || answered == proto::kDisconnect;
+        if (answered == proto::kDisconnect) {
+            FDisconnectAnswered = true;
+            // Outside the hand-over of the reply, which a close would abandon.
+            Core.PostToUi([this] { CheckEnd(); });
+        }
         Machine.DispatchReply(frame, answered);
     };
     Core.OnLinkLost = [this](int, int) { OnLinkLost(); };
@@ -17,6 +23,27 @@ LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, vie
             Machine.OnTimer(timer);
         };
     }
+    FEndWatch.SetInterval(kEndWatchMs);
+    FEndWatch.OnTimer = [this](fw::TTimer*) {
+        const LTransport* t = Core.OpenTransport();
+        if (t && t->Answers() != FEnd.Answers) {
+            FEnd.Answers = t->Answers();
+            FEndStall.SetEnabled(false);
+            FEndStall.SetInterval(StallBoundMs());
+            FEndStall.SetEnabled(true);
+        }
+        CheckEnd();
+    };
+    FEndStall.OnTimer = [this](fw::TTimer* t) {
+        t->SetEnabled(false);
+        FEnd.Stalled = true;
+        CheckEnd();
+    };
+    FEndBound.OnTimer = [this](fw::TTimer* t) {
+        t->SetEnabled(false);
+        FEnd.BoundPassed = true;
+        CheckEnd();
+    };
 }
 
 LLinkSession::~LLinkSession()
@@ -43,6 +70,7 @@ bool LLinkSession::OpenCom(const std::string& port)
 bool LLinkSession::StartAttempt(const std::string& interfaceName, int timeoutMs)
 {
     FInterface = interfaceName;
+    StopEnd();
     FLinkOpen = true;
     Machine.OnLinkOpened();
     SetLinkTimeout(timeoutMs);
@@ -84,65 +112,66 @@ LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
     if (!FLinkOpen)
         return {};
     FUnsentAtClose = {};
+    EndLink();
+    std::optional<LUnsentEdits> atCancel;
+    while (FLinkOpen) {
+        if (!atCancel && cancelled && cancelled()) {
+            atCancel = Core.UnsentEdits();
+            GiveUpToDisconnect();
+        }
+        step();
+        CheckEnd();
+    }
+    return atCancel ? *atCancel : FUnsentAtClose;
+}
+
+void LLinkSession::EndLink()
+{
+    if (!FLinkOpen || FEnd.Wanted)
+        return;
+    FEnd.Wanted = true;
     Core.SuspendLinkPoll(true);
     SetLinkTimeout(kSendWaitTimeoutMs);
     // Progress is the link's own: an answer to any frame it wrote (an owed reply, its level request)
-    // gives the wait its whole bound again. The bound lies a time-out past the longest the link goes
-    // without an answer while it recovers by itself, and a link that does not recover reports itself
-    // lost before then: the stall only ends a link that stopped moving.
-    const auto stallBound = [this] {
-        const LTransport* t = Core.OpenTransport();
-        return t ? (t->RecoveryTimeouts() + kSendWaitStallTimeouts) * t->Timeout() : 0;
-    };
-    const auto answers = [this] {
-        const LTransport* t = Core.OpenTransport();
-        return t ? t->Answers() : 0;
-    };
-    bool stalled = false;
-    fw::TTimer stall;
-    stall.SetInterval(stallBound());
-    stall.OnTimer = [&stalled](fw::TTimer* t) {
-        t->SetEnabled(false);
-        stalled = true;
-    };
-    stall.SetEnabled(true);
-    uint64_t answered = answers();
-    while (FLinkOpen && Core.QueuedFrames() > 0) {
-        if (cancelled && cancelled())
-            return CancelToDisconnect(step);
-        if (stalled) {
-            CloseLink();
-            break;
-        }
-        step();
-        if (FLinkOpen && answers() != answered) {
-            answered = answers();
-            stall.SetEnabled(false);
-            stall.SetInterval(stallBound());
-            stall.SetEnabled(true);
-        }
-    }
-    // The disconnect waits last: what is left of the edits ahead of it did not reach the device.
-    return FLinkOpen ? LUnsentEdits{} : FUnsentAtClose;
+    // gives the end its whole bound again, and a link that does not recover reports itself lost
+    // before the bound: the stall only ends a link that stopped moving.
+    const LTransport* t = Core.OpenTransport();
+    FEnd.Answers = t ? t->Answers() : 0;
+    FEndStall.SetInterval(StallBoundMs());
+    FEndStall.SetEnabled(true);
+    FEndWatch.SetEnabled(true);
+    CheckEnd();
 }
 
-LUnsentEdits LLinkSession::CancelToDisconnect(const std::function<void()>& step)
+void LLinkSession::GiveUpToDisconnect()
 {
-    const LUnsentEdits unsent = Core.UnsentEdits();
+    if (!FLinkOpen || !Machine.DisconnectQueued() || FEndBound.Enabled() || FEnd.BoundPassed)
+        return;
     Core.SendLastNow();
-    bool late = false;
-    fw::TTimer bound;
-    bound.SetInterval(std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs));
-    bound.OnTimer = [&late](fw::TTimer* t) {
-        t->SetEnabled(false);
-        late = true;
-    };
-    bound.SetEnabled(true);
-    while (FLinkOpen && !FDisconnectAnswered && !late)
-        step();
-    if (FLinkOpen)
+    FEndBound.SetInterval(std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs));
+    FEndBound.SetEnabled(true);
+}
+
+int LLinkSession::StallBoundMs() const
+{
+    const LTransport* t = Core.OpenTransport();
+    return t ? (t->RecoveryTimeouts() + kStallPastRecoveryTimeouts) * t->Timeout() : 0;
+}
+
+void LLinkSession::CheckEnd()
+{
+    if (!FLinkOpen || !FEnd.Wanted)
+        return;
+    if (!Machine.DisconnectQueued() || FDisconnectAnswered || FEnd.Stalled || FEnd.BoundPassed)
         CloseLink();
-    return unsent;
+}
+
+void LLinkSession::StopEnd()
+{
+    FEnd = {};
+    FEndWatch.SetEnabled(false);
+    FEndStall.SetEnabled(false);
+    FEndBound.SetEnabled(false);
 }
 
 void LLinkSession::StartTimer(LSyncTimer timer, int ms)
@@ -160,6 +189,7 @@ void LLinkSession::StopTimer(LSyncTimer timer)
 
 void LLinkSession::CloseLink()
 {
+    StopEnd();
     FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
@@ -167,14 +197,15 @@ void LLinkSession::CloseLink()
     Machine.OnLinkClosed(false);
 }
 
-void LLinkSession::LoseLink()
+void LLinkSession::LoseLink(int linkNumber)
 {
-    if (FLinkOpen)
+    if (FLinkOpen && linkNumber == LinkNumber())
         OnLinkLost();
 }
 
 void LLinkSession::OnLinkLost()
 {
+    StopEnd();
     FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;

@@ -45,20 +45,26 @@ class LLinkSession : public CommandSink, public LSyncLink
     // A transport of this session is open and not yet closed or lost.
     bool LinkOpen() const { return FLinkOpen; }
 
-    // Exit or Disconnect, after the disconnect was queued: the idle poll stops, every link gets the
-    // same reply time-out (kSendWaitTimeoutMs), and step (one turn of the event loop) runs while
-    // frames queued before the disconnect still wait, so that they reach the device first. The wait
-    // ends when they are out, when the link is lost, when cancelled() says so, or when the link had
-    // no answer for kSendWaitStallTimeouts time-outs past its own recovery (LTransport::
-    // RecoveryTimeouts); the last two close the link. Cancel gives up the frames not sent, not the
-    // disconnect: it is written at once, and the link closes when it is answered or after one reply
-    // time-out. Returns the edits the device had not answered when the link closed (at the Cancel):
-    // those not sent, and the one written but unanswered (none: all out). The disconnect and other
-    // requests are not counted.
+    // Exit or Disconnect, after the disconnect was queued: the link ends by EndLink's rule while step
+    // (one turn of the event loop) runs, so that the frames queued before the disconnect reach the
+    // device first. When cancelled() says so, GiveUpToDisconnect. Returns the edits the device had not
+    // answered when the link closed (at the Cancel): those not sent, and the one written but unanswered
+    // (none: all out). The disconnect and other requests are not counted.
     LUnsentEdits SendQueuedFrames(const std::function<void()>& step,
                                   const std::function<bool()>& cancelled = {});
+    // The end of a link, one rule for every road that queued the disconnect request (Exit, Disconnect,
+    // a refused device, the unlock prompt's Cancel, the lock setup): the idle poll stays off, every
+    // link gets the same reply time-out (kSendWaitTimeoutMs), and the link closes once the disconnect
+    // is answered, the link is lost, the link stalls (no answer to any frame it wrote for
+    // kStallPastRecoveryTimeouts time-outs past its own recovery, LTransport::RecoveryTimeouts), or
+    // Cancel's bound passed. A link with no disconnect queued closes at once.
+    void EndLink() override;
+    // Cancel: the frames queued before the disconnect are given up, the disconnect is written at once
+    // in place of the frame awaiting its answer, and one reply time-out from now is Cancel's bound.
+    void GiveUpToDisconnect() override;
     static constexpr int kSendWaitTimeoutMs = 1000;
-    static constexpr int kSendWaitStallTimeouts = 1;
+    // The one time-out a stalled end waits past the link's own recovery.
+    static constexpr int kStallPastRecoveryTimeouts = 1;
     // Frames waiting on the open link behind the outstanding one.
     size_t QueuedFrames() const { return FLinkOpen ? Core.QueuedFrames() : 0; }
 
@@ -96,9 +102,11 @@ class LLinkSession : public CommandSink, public LSyncLink
     }
     // Closes every transport: the view goes offline and the machine forgets the connection.
     void CloseLink() override;
-    // The device went away unnoticed by the transport (an unplugged HID device): the link is lost as if
-    // the transport had reported it.
-    void LoseLink();
+    // The device of link linkNumber (LinkNumber when it went) went away unnoticed by the transport (an
+    // unplugged HID device): that link, if still open, is lost as if the transport had reported it.
+    void LoseLink(int linkNumber);
+    // Counts the links (a new one at each open and close): a step tied to a link keeps it.
+    int LinkNumber() const { return Machine.LinkNumber(); }
     std::string LinkInterfaceName() const override { return FInterface; }
 
     LConnectTiming ConnectTiming;
@@ -112,14 +120,26 @@ class LLinkSession : public CommandSink, public LSyncLink
   private:
     bool StartAttempt(const std::string& interfaceName, int timeoutMs);
     void OnLinkLost();
-    // The Cancel of SendQueuedFrames: the edits counted as they stand, the disconnect written in place
-    // of the frames before it, the close.
-    LUnsentEdits CancelToDisconnect(const std::function<void()>& step);
+    // The end's rule, at each of its events: closes the link when it is due.
+    void CheckEnd();
+    void StopEnd();
+    int StallBoundMs() const;
 
     LSessionView& FView;
     bool FLinkOpen = false;
     bool FDisconnectAnswered = false; // a reply answered the open link's disconnect request
-    LUnsentEdits FUnsentAtClose;      // edits the link held when it closed last
+    // The end of the open link: wanted by a road, stalled, Cancel's bound passed; the answers seen.
+    struct Ending {
+        bool Wanted = false;
+        bool Stalled = false;
+        bool BoundPassed = false;
+        uint64_t Answers = 0;
+    } FEnd;
+    fw::TTimer FEndWatch; // sees the link move while it ends
+    fw::TTimer FEndStall; // the stall bound, from the last answer
+    fw::TTimer FEndBound; // Cancel's bound
+    static constexpr int kEndWatchMs = 20;
+    LUnsentEdits FUnsentAtClose; // edits the link held when it closed last
     std::string FInterface;
     static constexpr int kTimerCount = kSyncTimerCount;
     std::array<fw::TTimer, kTimerCount> FTimers;

@@ -14,6 +14,7 @@
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/ProgressBar.h"
 #include "link/HxHidController.h"
+#include "link/LFramer.h"
 #include "model/LUnitControl.h"
 #include "model/PresetFile.h"
 #include "proto/LCmd.h"
@@ -26,12 +27,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -52,6 +56,51 @@ struct Pty {
         path = ::ptsname(master);
     }
     ~Pty() { ::close(master); }
+};
+
+// Answers on a pty's far end, as a device would, the connect request (with a connect reply) and the
+// disconnect request (with an acknowledgement); records the codes it read.
+class PtyAnswerer
+{
+  public:
+    explicit PtyAnswerer(int master)
+        : FThread([this, master] {
+              LFramer framer;
+              while (!FStop) {
+                  pollfd p{master, POLLIN, 0};
+                  uint8_t buf[64];
+                  const ssize_t n = ::poll(&p, 1, 20) > 0 ? ::read(master, buf, sizeof buf) : 0;
+                  for (ssize_t i = 0; i < n; ++i) {
+                      if (!framer.OnByte(buf[i]))
+                          continue;
+                      const BSTM frame = framer.Take();
+                      const uint8_t code = frame.size() > 5 ? frame[5] : 0;
+                      FCodes.push_back(code);
+                      if (code == 16 || code == 17) {
+                          CM_MCS_CMD reply(frame[3], code == 16 ? 16 : 1);
+                          reply.GetPayload() = {0};
+                          const BSTM bytes = BuildFrame(reply);
+                          (void)!::write(master, bytes.data(), bytes.size());
+                      }
+                  }
+              }
+          })
+    {
+    }
+    ~PtyAnswerer() { Stop(); }
+    void Stop()
+    {
+        FStop = true;
+        if (FThread.joinable())
+            FThread.join();
+    }
+    // The codes read (after Stop).
+    const std::vector<uint8_t>& Codes() const { return FCodes; }
+
+  private:
+    std::atomic<bool> FStop{false};
+    std::vector<uint8_t> FCodes;
+    std::thread FThread;
 };
 
 using Sent = testapp::SentFrame;
@@ -316,12 +365,15 @@ TEST_F(Connect, LinkButtonWhileOnlineDisconnectsAndGoesOffline)
     EXPECT_EQ(LinkButton()->Caption(), u"OnLine");
     w->setWindowTitle(QStringLiteral("changed"));
     sent.clear(); // the connect request of the attempt
+    PtyAnswerer device(ptys[0]->master);
+    // The disconnect goes out behind the connect request, and the link closes once it is answered.
     w->Link().rzbMenuLinkClick();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, 17);
-    EXPECT_TRUE(w->Session().LinkOpen());
-    clock->Fake.Advance(300);
     EXPECT_FALSE(w->Session().LinkOpen());
+    device.Stop();
+    ASSERT_FALSE(device.Codes().empty());
+    EXPECT_EQ(device.Codes().back(), 17);
     EXPECT_EQ(w->MenuItem(QStringLiteral("Connect"))->text(), u"Connect");
     EXPECT_EQ(LinkButton()->Caption(), u"OffLine");
     EXPECT_EQ(w->windowTitle(), u"Tolvane Morvex Processor Editor V1.04");

@@ -302,7 +302,7 @@ TEST(LSendQueue, DroppingTheRequestsTakesThemFromEveryPlace)
 
 // A reply answers its request when its code, and the address it repeats, say so (a reply of the code
 // cut short of the address answers too); the answers of setters and steps are acknowledgements; a
-// request whose answer is not read takes any frame.
+// request whose answer is not read takes any frame but one that names another request.
 TEST(LSendQueue, AReplyAnswersTheRequestItsCodeAndAddressName)
 {
     struct Case {
@@ -327,8 +327,14 @@ TEST(LSendQueue, AReplyAnswersTheRequestItsCodeAndAddressName)
         {"idle poll by an acknowledgement", Reply(1, 18), Reply(1, 1), true},
         {"identity by identity", Reply(1, 19), Reply(1, 19, {'M'}), true},
         {"identity by an acknowledgement", Reply(1, 19), Reply(1, 1), false},
-        {"disconnect by anything", Reply(1, 17), Reply(1, 64, BSTM(38, 0)), true},
-        {"lock by anything", Reply(1, 47, {1, 2, 3, 4}), Reply(1, 1), true},
+        {"disconnect by an acknowledgement", Reply(1, 17), Reply(1, 1), true},
+        {"disconnect by its own code", Reply(1, 17), Reply(1, 17), true},
+        {"disconnect by a code no request names", Reply(1, 17), Reply(1, 99), true},
+        {"disconnect by levels", Reply(1, 17), Reply(1, 64, BSTM(38, 0)), false},
+        {"disconnect by a status reply", Reply(1, 17), Reply(1, 44, {0}), false},
+        {"disconnect by a block", Reply(1, 17), Reply(1, 36, {4}), false},
+        {"lock by an acknowledgement", Reply(1, 47, {1, 2, 3, 4}), Reply(1, 1), true},
+        {"lock by levels", Reply(1, 47, {1, 2, 3, 4}), Reply(1, 64, BSTM(38, 0)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,7 +60,8 @@ TEST_F(Session, JoinsModelMachineAndLinkAndRunsTheTimersOnTheService)
     session.Unit.SetGain(4, 123);
     ASSERT_TRUE(PumpUntil([&] { return Device.Image().outputs[1].gain == 123; }, 5000));
 
-    // A new lock password: the lock setup closes 100 ms later, the link 300 ms after that.
+    // A new lock password: the lock setup closes 100 ms later; 300 ms after that the link ends, once
+    // the device answered the disconnect behind the password.
     session.Machine.SetLockPassword("1234");
     Clock.Fake.Advance(99);
     EXPECT_FALSE(View.HasEvent("lock-setup-closed"));
@@ -68,8 +69,14 @@ TEST_F(Session, JoinsModelMachineAndLinkAndRunsTheTimersOnTheService)
     EXPECT_TRUE(View.HasEvent("lock-setup-closed"));
     Clock.Fake.Advance(299);
     EXPECT_TRUE(session.LinkOpen());
-    Clock.Fake.Advance(1);
-    EXPECT_FALSE(session.LinkOpen());
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            Clock.Fake.Advance(1);
+            return !session.LinkOpen();
+        },
+        5000));
+    EXPECT_EQ(Device.ReceivedCodes().back(), proto::kDisconnect);
+    EXPECT_TRUE(Device.WithState([](auto& s) { return s.Locked; }));
     EXPECT_TRUE(View.HasEvent("link-closed"));
     EXPECT_FALSE(View.HasEvent("link-lost"));
     EXPECT_EQ(session.Core.OpenTransport(), nullptr);

@@ -56,6 +56,13 @@ class SyncRig : public RecordingView, public CommandSink, public LSyncLink
     void SetLinkRetries(int) override {}
     void SuspendLinkPoll(bool suspended) override { PollSuspended = suspended; }
     void CloseLink() override;
+    // The rig's queue runs whole at once: a disconnect queued has been answered.
+    void EndLink() override { CloseLink(); }
+    void GiveUpToDisconnect() override
+    {
+        if (FQueue.size() > 1)
+            FQueue.erase(FQueue.begin(), FQueue.end() - 1);
+    }
     std::string LinkInterfaceName() const override { return Interface; }
 
   private:

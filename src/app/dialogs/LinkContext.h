@@ -55,9 +55,11 @@ class TLinkContext
     // The traffic log is written while its dialog is shown.
     virtual void SetTrafficLogVisible(bool visible) = 0;
 
-    // Exit confirmed: the disconnect goes out behind the changes still queued.
+    // Exit confirmed: the disconnect goes out behind the changes still queued; ended() runs when the
+    // link has ended, before any message on what did not reach the device.
     virtual void DisconnectForExit(const std::function<void()>& sending,
-                                   const std::function<bool()>& cancelled) = 0;
+                                   const std::function<bool()>& cancelled,
+                                   const std::function<void()>& ended) = 0;
 };
 
 } // namespace app

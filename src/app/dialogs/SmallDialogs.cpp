@@ -378,7 +378,12 @@ void TfmExit::btnOKClick()
             if (!ShownModally())
                 ShowModalWindow();
         },
-        [this] { return FCancelSend; });
+        [this] { return FCancelSend; },
+        [this] {
+            // One window at a time: the dialog goes before a message on what was not sent.
+            FSending = false;
+            Close();
+        });
     FSending = false;
     FWindow->SetExitConfirmed(true);
     Close();

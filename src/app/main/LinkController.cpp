@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -82,7 +83,7 @@ void TLinkController::Connect()
     tmLinkBroken.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
         if (FHost.HasSession())
-            FHost.Session().LoseLink();
+            FHost.Session().LoseLink(FUnplugLink);
     };
     tmComScan.SetInterval(1);
     tmComScan.OnTimer = [this](fw::TTimer* t) {
@@ -180,8 +181,10 @@ void TLinkController::HidCtlDeviceUnplug(THxHidDevice* dev)
     // The status changes only on a window the user sees.
     if (FStatusLabel->window()->isVisible() && StatusText() == u"Detect HID")
         FStatusLabel->SetCaption(QStringLiteral("OffLine"));
-    if (core.Usb())
+    if (core.Usb()) {
+        FUnplugLink = FHost.Session().LinkNumber();
         tmLinkBroken.SetEnabled(true);
+    }
 }
 
 void TLinkController::OpenUsbLink()
@@ -339,8 +342,8 @@ void TLinkController::ShowOffline()
     if (reached)
         ResetOffline();
     FOnline = false;
-    // The disconnect timer's close (after 17, a rejected identity, a lock change, a download)
-    // leaves the scan dialog in its broken-link state for the next scan.
+    // The end of a link after its disconnect (Exit, Disconnect, a rejected identity, a lock change, a
+    // download) leaves the scan dialog in its broken-link state for the next scan.
     if (!FOwnClose)
         LinkDialogs().fmNetwork->ReportLinkBroken();
 }
@@ -362,9 +365,6 @@ void TLinkController::rzbMenuLinkClick()
         if (dialog)
             dialog->Close();
         ReportUnsent(unsent);
-        // The disconnect is out: the link closes once the device had time to take it.
-        if (FHost.Session().LinkOpen())
-            FHost.Session().StartTimer(LSyncTimer::Disconnect, 300);
         return;
     }
     TfmNetwork& scan = *LinkDialogs().fmNetwork;
@@ -426,10 +426,14 @@ void TLinkController::SetTrafficLogVisible(bool visible)
 }
 
 void TLinkController::DisconnectForExit(const std::function<void()>& sending,
-                                        const std::function<bool()>& cancelled)
+                                        const std::function<bool()>& cancelled,
+                                        const std::function<void()>& ended)
 {
     FExiting = true;
-    ReportUnsent(SendLastChanges(sending, cancelled));
+    const LUnsentEdits unsent = SendLastChanges(sending, cancelled);
+    if (ended)
+        ended();
+    ReportUnsent(unsent);
 }
 
 LUnsentEdits TLinkController::SendLastChanges(const std::function<void()>& sending,
@@ -438,20 +442,29 @@ LUnsentEdits TLinkController::SendLastChanges(const std::function<void()>& sendi
     FHost.SetLevelPoll(false);
     LLinkSession& session = FHost.Session();
     session.SendDisconnect();
-    // Only the disconnect waiting: it goes out with the reply to the outstanding frame, which the
-    // close gives its usual time.
-    if (session.QueuedFrames() <= 1)
-        return {};
-    if (sending)
-        sending();
-    FOwnClose = true;
+    // The wait shows itself, with its Cancel, when changes wait before the disconnect or once it
+    // lasts; until then it takes no input.
+    bool shown = false;
+    const auto show = [&shown, &sending] {
+        if (!shown && sending) {
+            shown = true;
+            sending();
+        }
+    };
+    if (session.QueuedFrames() > 1)
+        show();
+    QElapsedTimer waited;
+    waited.start();
+    // The end closes the link as the disconnect timer did: the scan dialog keeps the broken-link state.
     const LUnsentEdits unsent = session.SendQueuedFrames(
-        [] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        [&] {
+            if (waited.elapsed() >= kShowWaitAfterMs)
+                show();
+            QCoreApplication::processEvents(
+                shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 5);
             QThread::msleep(1);
         },
         cancelled);
-    FOwnClose = false;
     FUnsentCancelled = unsent.Any() && cancelled && cancelled();
     return unsent;
 }
@@ -460,7 +473,9 @@ void TLinkController::ReportUnsent(const LUnsentEdits& unsent)
 {
     if (!unsent.Any())
         return;
-    const char* key = FUnsentCancelled ? "SID_EXIT_CANCELLED" : "SID_EXIT_NOT_SENT";
+    const char* key = !FUnsentCancelled     ? "SID_EXIT_NOT_SENT"
+                      : unsent.NotSent == 1 ? "SID_EXIT_CANCELLED_ONE"
+                                            : "SID_EXIT_CANCELLED";
     QString text = FHost.LookupText(QString::fromLatin1(key)).arg(unsent.NotSent);
     if (unsent.Unanswered > 0)
         text += u' ' + FHost.LookupText(QStringLiteral("SID_EXIT_UNANSWERED"));

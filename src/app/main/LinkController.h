@@ -145,14 +145,15 @@ class TLinkController : public TLinkContext
     // The session closed the link: offline when the latest attempt reached the device.
     void ShowOffline();
 
-    // Exit confirmed: the disconnect goes out behind the changes still queued (SendLastChanges), and
-    // the window says what did not reach the device.
-    void DisconnectForExit(const std::function<void()>& sending,
-                           const std::function<bool()>& cancelled) override;
-    // The disconnect queued behind the changes still waiting, which go out first: sending() runs when
-    // some wait, and the wait takes the user's input (its dialog is modal) so that cancelled() can end
-    // it. A wait cut short (a lost or silent link, or a cancel) closes the link; returns the changes
-    // (edits) that were not sent and the one the device did not answer.
+    // Exit confirmed: the disconnect goes out behind the changes still queued (SendLastChanges), ended()
+    // runs, and the window says what did not reach the device.
+    void DisconnectForExit(const std::function<void()>& sending, const std::function<bool()>& cancelled,
+                           const std::function<void()>& ended) override;
+    // The disconnect queued behind the changes still waiting, which go out first, and the link ended
+    // (LLinkSession::EndLink): sending() runs when changes wait before the disconnect or once the wait
+    // lasts kShowWaitAfterMs, and from then the wait takes the user's input (its dialog is modal) so
+    // that cancelled() can end it. Returns the changes (edits) that were not sent and the one the
+    // device did not answer.
     LUnsentEdits SendLastChanges(const std::function<void()>& sending,
                                  const std::function<bool()>& cancelled);
     // Tells how many changes the last wait left unsent, and why, and that one may not have arrived
@@ -164,6 +165,7 @@ class TLinkController : public TLinkContext
     void StopLink();
 
     fw::TTimer tmStartConnect, tmLinkBroken, tmComScan;
+    static constexpr int kShowWaitAfterMs = 250;
 
   private:
     TLinkHost& FHost;
@@ -186,7 +188,8 @@ class TLinkController : public TLinkContext
     bool FDisconnecting = false;   // Disconnect sends the last changes: a link lost opens no scan
     bool FUnsentCancelled = false; // the last wait for the changes was cancelled
     bool FNetOpenPending = false;  // a TCP attempt waits for its socket to connect
-    bool FOwnClose = false;        // the close under way is the window's, not the disconnect timer's
+    bool FOwnClose = false;        // the close under way is the window's own (CloseAttempt), not a link's end
+    int FUnplugLink = 0;           // the link whose HID device went (tmLinkBroken)
 };
 
 } // namespace app
