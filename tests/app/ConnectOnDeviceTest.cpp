@@ -1166,14 +1166,35 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
     }
 }
 
-// Three gain edits made back to back, the first one's frame lost on the way once or its reply lost once,
-// then Disconnect and, with the link made again, Exit at once. The link recovers by itself (the edit
-// written again, its owed reply waited for, the link levelled by a level request): the wait is not
-// given up meanwhile, so every edit and then the disconnect reach the device, nothing is reported
-// unsent, and the wait ends within a few reply time-outs.
-enum class Lost { Frame, Reply };
+// Disconnect and, with the link made again, Exit, at once after gain edits made back to back (three,
+// one, or none), with one frame or reply lost on the way once: an edit's, the disconnect's own, or an
+// edit's reply and then the transport's level request that levels the link after it. The link
+// recovers by itself (a frame written again, its owed reply waited for, the link levelled by a level request)
+// and the end waits for it: every edit and then the disconnect reach the device, nothing is reported unsent,
+// and the wait ends within a few reply time-outs; with nothing lost and no edit, within one.
+enum class Lost {
+    EditFrame,           // the first edit's frame
+    EditReply,           // the first edit's reply
+    EditReplyOwedWait,   // the first edit's reply; the end starts while the reply owed to its other write is
+                         // awaited
+    EditReplyThenLevels, // the first edit's reply, then the level request that levels the link after it, and
+                         // its second write is answered late: the link moves again only after more than a
+                         // frame's time-outs
+    DisconnectFrame,     // the disconnect's frame
+    DisconnectReply,     // the disconnect's reply
+    Nothing,
+};
+struct EndCase {
+    const char* name;
+    int edits;
+    Lost lost;
+};
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class LostOnTheWayAtTheEnd : public OnDevice, public ::testing::WithParamInterface<std::tuple<Via, Lost>>
+class LostOnTheWayAtTheEnd : public OnDevice, public ::testing::WithParamInterface<std::tuple<Via, EndCase>>
 {
   protected:
     void Use()
@@ -1186,28 +1207,45 @@ class LostOnTheWayAtTheEnd : public OnDevice, public ::testing::WithParamInterfa
         else
             UseHid();
     }
-    // The first gain edit from here on is lost on the way once, or the device takes it and its reply
-    // is lost once.
-    void LoseTheFirstEdit()
+    // The case's frame or reply is lost once from here on.
+    void LoseOnce(Lost lost)
     {
         auto done = std::make_shared<std::atomic<bool>>(false);
+        auto armed = std::make_shared<std::atomic<bool>>(lost != Lost::EditReplyThenLevels);
+        const uint8_t code = lost == Lost::DisconnectFrame || lost == Lost::DisconnectReply
+                                 ? uint8_t(proto::kDisconnect)
+                                 : uint8_t(CM_MCS_GAIN::Code);
         morvex_device::DeviceFaults f;
-        const auto first = [done](uint8_t code) {
-            return code == CM_MCS_GAIN::Code && !done->exchange(true);
-        };
-        if (std::get<1>(GetParam()) == Lost::Frame) {
-            f.Lose = [first](const BSTM& frame) { return frame.size() > 5 && first(frame[5]); };
-        } else {
-            f.Rewrite = [first](const LCmd& request, const BSTM& reply) {
-                return first(request.GetCode()) ? BSTM{} : reply;
+        if (lost == Lost::EditFrame || lost == Lost::DisconnectFrame) {
+            f.Lose = [=](const BSTM& frame) {
+                return frame.size() > 5 && frame[5] == code && !done->exchange(true);
+            };
+        } else if (lost == Lost::EditReplyThenLevels) {
+            auto levels = std::make_shared<std::atomic<int>>(0);
+            f.Rewrite = [=](const LCmd& request, const BSTM& reply) {
+                if (request.GetCode() == code && !armed->exchange(true))
+                    return BSTM{};
+                // The level request written again is answered late, within its time-out.
+                if (*armed && request.GetCode() == proto::kLevels && *levels == 2 && !done->exchange(true))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                return reply;
+            };
+            f.Lose = [=](const BSTM& frame) {
+                return *armed && frame.size() > 5 && frame[5] == proto::kLevels && ++*levels == 1;
+            };
+        } else if (lost != Lost::Nothing) {
+            f.Rewrite = [=](const LCmd& request, const BSTM& reply) {
+                return request.GetCode() == code && !done->exchange(true) ? BSTM{} : reply;
             };
         }
         rig->Device.SetFaults(f);
     }
+    size_t GainsReceived() { return std::ranges::count(rig->Device.ReceivedCodes(), CM_MCS_GAIN::Code); }
 };
 
 TEST_P(LostOnTheWayAtTheEnd, EveryEditThenTheDisconnectReachTheDevice)
 {
+    const EndCase& c = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(Use());
     for (const bool exit : {false, true}) {
         SCOPED_TRACE(exit ? "Exit" : "Disconnect");
@@ -1219,9 +1257,13 @@ TEST_P(LostOnTheWayAtTheEnd, EveryEditThenTheDisconnectReachTheDevice)
         // The editor's own reply time-outs from here on: the wait's of 1 s.
         S().LinkTimeoutFloorMs = 0;
         rig->Device.ClearReceived();
-        LoseTheFirstEdit();
-        for (int ch = 0; ch < 3; ++ch)
+        LoseOnce(c.lost);
+        for (int ch = 0; ch < c.edits; ++ch)
             Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
+        if (c.lost == Lost::EditReplyOwedWait) {
+            S().SetLinkTimeout(LLinkSession::kSendWaitTimeoutMs); // in place of the read's
+            ASSERT_TRUE(Until([&] { return GainsReceived() >= 2; })) << "the edit was not written again";
+        }
         const ParamImage want = Main().Unit()->GetImage();
         modal.clear();
         QElapsedTimer waited;
@@ -1233,34 +1275,49 @@ TEST_P(LostOnTheWayAtTheEnd, EveryEditThenTheDisconnectReachTheDevice)
             Main().Link().rzbMenuLinkClick();
         }
         const qint64 wait = waited.elapsed();
+        EXPECT_FALSE(S().LinkOpen()) << "the link outlived its end";
         EXPECT_TRUE(std::ranges::find(modal, Main().Dialogs()->fmInformation.get()) == modal.end())
             << "reported: " << Message().toStdString();
         if (exit)
             rig->Main.reset();
-        ASSERT_TRUE(Until([&] {
-            return std::ranges::count(CodesBesidesLevels(), proto::kDisconnect) > 0 &&
-                   (exit || !S().LinkOpen());
-        }));
+        ASSERT_TRUE(Until([&] { return std::ranges::count(CodesBesidesLevels(), proto::kDisconnect) > 0; }));
         const std::vector<uint8_t> codes = CodesBesidesLevels();
-        EXPECT_EQ(codes.back(), proto::kDisconnect);
-        EXPECT_GE(std::ranges::count(codes, CM_MCS_GAIN::Code), 3);
+        EXPECT_EQ(codes.back(), proto::kDisconnect)
+            << ::testing::PrintToString(std::vector<int>(codes.begin(), codes.end()));
+        EXPECT_GE(GainsReceived(), static_cast<size_t>(c.edits));
         const ParamImage got = rig->Device.Image();
-        for (int ch = 0; ch < 3; ++ch)
+        for (int ch = 0; ch < c.edits; ++ch)
             EXPECT_EQ(got.inputs[ch].gain, want.inputs[ch].gain) << "input " << ch;
-        // The lost write's time-out, the owed reply's wait and the level request: a few time-outs.
-        EXPECT_LT(wait, 10 * LLinkSession::kSendWaitTimeoutMs) << "the wait did not end";
+        if (c.lost == Lost::Nothing) {
+            EXPECT_LT(wait, LLinkSession::kSendWaitTimeoutMs) << "a clean end took longer than a reply time";
+        } else {
+            EXPECT_LT(wait, 10 * LLinkSession::kSendWaitTimeoutMs) << "the wait did not end";
+        }
     }
 }
 
+const EndCase kEndCases[] = {
+    {"ThreeEdits_FrameLost", 3, Lost::EditFrame},
+    {"ThreeEdits_ReplyLost", 3, Lost::EditReply},
+    {"ThreeEdits_ReplyThenLevelRequestLost", 3, Lost::EditReplyThenLevels},
+    {"OneEdit_FrameLost", 1, Lost::EditFrame},
+    {"OneEdit_ReplyLost", 1, Lost::EditReply},
+    {"OneEdit_EndDuringTheOwedWait", 1, Lost::EditReplyOwedWait},
+    {"NoEdit_DisconnectLost", 0, Lost::DisconnectFrame},
+    {"NoEdit_DisconnectReplyLost", 0, Lost::DisconnectReply},
+    {"OneEdit_DisconnectLost", 1, Lost::DisconnectFrame},
+    {"NoEdit_NothingLost", 0, Lost::Nothing},
+};
+
 INSTANTIATE_TEST_SUITE_P(, LostOnTheWayAtTheEnd,
                          ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty, Via::Hid),
-                                            ::testing::Values(Lost::Frame, Lost::Reply)),
+                                            ::testing::ValuesIn(kEndCases)),
                          [](const auto& info) {
                              const Via via = std::get<0>(info.param);
-                             return std::string(via == Via::Tcp   ? "Tcp"
-                                                : via == Via::Pty ? "Pty"
-                                                                  : "Hid") +
-                                    (std::get<1>(info.param) == Lost::Frame ? "_FrameLost" : "_ReplyLost");
+                             return std::string(via == Via::Tcp   ? "Tcp_"
+                                                : via == Via::Pty ? "Pty_"
+                                                                  : "Hid_") +
+                                    std::get<1>(info.param).name;
                          });
 
 INSTANTIATE_TEST_SUITE_P(

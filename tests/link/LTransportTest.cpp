@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -650,10 +651,19 @@ template <class Base> class Probe : public Base
         return FCodes;
     }
 
-    // Runs on the worker after each write, with the number of writes so far.
-    std::function<void(size_t writes)> OnWrite;
+    // Runs on the worker after each write, with the number of writes so far. Set from any thread: the
+    // worker takes the hooks under the probe's lock.
+    void SetOnWrite(std::function<void(size_t writes)> f)
+    {
+        std::lock_guard g(FEventLock);
+        FOnWrite = std::move(f);
+    }
     // Runs on the worker after each time-out that found no frame awaiting its answer.
-    std::function<void()> OnQuiet;
+    void SetOnQuiet(std::function<void()> f)
+    {
+        std::lock_guard g(FEventLock);
+        FOnQuiet = std::move(f);
+    }
 
   protected:
     void WriteOut(const uint8_t* bytes, int length) override
@@ -663,14 +673,19 @@ template <class Base> class Probe : public Base
             FCodes.push_back(length > 5 ? bytes[5] : 0);
         }
         size_t writes = Add("W" + std::to_string(this->Timeouts()));
-        if (OnWrite)
-            OnWrite(writes);
+        if (const auto hook = Hook(FOnWrite))
+            hook(writes);
     }
     void OnQuietTimeout() override
     {
         Base::OnQuietTimeout();
-        if (OnQuiet)
-            OnQuiet();
+        if (const auto hook = Hook(FOnQuiet))
+            hook();
+    }
+    template <class F> F Hook(const F& f)
+    {
+        std::lock_guard g(FEventLock);
+        return f;
     }
     void OnError(int code, int) override
     {
@@ -688,6 +703,8 @@ template <class Base> class Probe : public Base
             std::count_if(FEvents.begin(), FEvents.end(), [](const std::string& x) { return x[0] == 'W'; }));
     }
     std::mutex FEventLock;
+    std::function<void(size_t writes)> FOnWrite;
+    std::function<void()> FOnQuiet;
     std::vector<std::string> FEvents;
     std::vector<uint8_t> FCodes;
     size_t FErrors = 0;
@@ -979,10 +996,10 @@ std::vector<std::string> AnsweredAfter(T& t, InlineOwner& owner, size_t writes,
     t.SetPollSuppressed(true);
     t.SetRetries(3);
     t.SetTimeout(3);
-    t.OnWrite = [&t, writes](size_t n) {
+    t.SetOnWrite([&t, writes](size_t n) {
         if (n == writes)
             t.SetTimeout(60000); // no time-out before the answer
-    };
+    });
     t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
     if (!SleepUntil([&] { return t.Events().size() >= writes; }, 30000))
         return {"no write"};
@@ -1067,14 +1084,14 @@ template <class T> void OwedRepliesComeSlowly(T& t, InlineOwner& owner, const st
     t.SetTimeout(3);
     // Time-outs stop (a long one) at the third write and at every second quiet time-out, until the
     // test shortens them again: the acknowledgements come between time-outs whatever the load.
-    t.OnWrite = [&t](size_t n) {
+    t.SetOnWrite([&t](size_t n) {
         if (n == 3)
             t.SetTimeout(60000);
-    };
-    t.OnQuiet = [&t, &quiet] {
+    });
+    t.SetOnQuiet([&t, &quiet] {
         if (++quiet % 2 == 0)
             t.SetTimeout(60000);
-    };
+    });
     t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
     t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 3, 300)), false);
     ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 3; }, 5000));
@@ -1119,6 +1136,54 @@ TEST(LProc, EachOwedReplyRestartsTheOwedWaitAndReachesTheLog)
             ASSERT_EQ(::write(pty.Master.Get(), ack.data(), ack.size()), static_cast<ssize_t>(ack.size()));
         });
         EXPECT_EQ(owner.Logged, 3) << "a dropped reply is missing from the traffic log";
+    }
+}
+
+// A frame written after an idle spell has its whole time-out from its write, whatever the quiet
+// time-outs before it left of theirs: written 0.7 time-outs after a quiet one and answered 0.4 after its
+// write, it goes out once.
+template <class T> void WrittenOnceAfterAnIdleSpell(T& t, const std::function<void()>& ack)
+{
+    constexpr int kTimeoutMs = 1000;
+    std::atomic<int64_t> quietAt{0};
+    t.SetPollSuppressed(true);
+    t.SetRetries(3);
+    t.SetTimeout(kTimeoutMs);
+    t.SetOnQuiet([&quietAt] { quietAt = std::chrono::steady_clock::now().time_since_epoch().count(); });
+    ASSERT_TRUE(SleepUntil([&] { return quietAt != 0; }, 30000));
+    const auto quiet =
+        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(quietAt.load()));
+    std::this_thread::sleep_until(quiet + std::chrono::milliseconds(kTimeoutMs * 7 / 10));
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
+    ASSERT_TRUE(SleepUntil([&] { return !t.Codes().empty(); }, 30000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * 4 / 10));
+    ack();
+    ASSERT_TRUE(SleepUntil([&] { return t.Answers() >= 1; }, 30000));
+    t.Close();
+    EXPECT_EQ(t.Codes(), std::vector<uint8_t>{CM_MCS_GAIN::Code}) << "written again before its time-out";
+}
+
+TEST(LProc, AFrameWrittenAfterAnIdleSpellWaitsItsWholeTimeOut)
+{
+    EnsureCoreApp();
+    const BSTM ack = BuildFrame(CM_MCS_CMD(1, proto::kReplyAck));
+    {
+        SCOPED_TRACE("TCP");
+        InlineOwner owner;
+        Probe<LNetProc> t(&owner, 1);
+        ASSERT_TRUE(t.Open());
+        WrittenOnceAfterAnIdleSpell(t, [&] { t.Receive(ack.data(), static_cast<int>(ack.size())); });
+    }
+    {
+        SCOPED_TRACE("RS-232");
+        InlineOwner owner;
+        TestPty pty;
+        ASSERT_FALSE(pty.Slave.empty());
+        Probe<LCommProc> t(&owner, 1);
+        ASSERT_TRUE(t.Open(pty.Slave, 115200, 8, platform::Parity::None, 1)) << t.Error();
+        WrittenOnceAfterAnIdleSpell(t, [&] {
+            ASSERT_EQ(::write(pty.Master.Get(), ack.data(), ack.size()), static_cast<ssize_t>(ack.size()));
+        });
     }
 }
 
