@@ -46,7 +46,8 @@ enum class Via { Tcp, Pty, Hid };
 
 // What a wait for the last changes says when it is cut short: how many were not sent (a lost link: did not
 // reach the device), and that one more was sent but not answered where one was.
-const char* const kCancelledText = "^Cancelled: (\\d+) of the last changes were not sent to the device\\.";
+const char* const kCancelledText =
+    "^Cancelled: (\\d+) of the last changes (?:were|was) not sent to the device\\.";
 const char* const kLostText = "^The link was lost: (\\d+) of the last changes did not reach the device\\.";
 QRegularExpressionMatch MatchUnsent(const char* text, const QString& message)
 {
@@ -923,6 +924,91 @@ TEST_P(ExitWithEditsQueued, CancelWhileTheyGoOutSaysHowManyWereNotSent)
     EXPECT_GT(m.captured(1).toInt(), 0);
     EXPECT_LE(m.captured(1).toUInt(), queued);
     EXPECT_TRUE(DisconnectHeardLast(GetParam() == Via::Tcp));
+}
+
+// Cancel while the link waits for the reply owed to an edit written again (its first reply lost), on
+// Disconnect's dialog and on Exit's: the disconnect written in place of the edits waiting starts clean,
+// so its answer ends the wait at once (not Cancel's bound of a reply time-out later). The message, the
+// one window then shown, counts the edits given up in the right number.
+TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
+{
+    const struct Case {
+        const char* name;
+        bool exit;
+        int edits;
+        const char* text; // what the edits given up make of the message
+    } cases[] = {
+        {"Disconnect", false, 3, "Cancelled: 2 of the last changes were not sent to the device."},
+        {"Exit", true, 2, "Cancelled: 1 of the last changes was not sent to the device."},
+    };
+    using Clock = std::chrono::steady_clock;
+    std::atomic<int64_t> disconnectAt{0};
+    rig->Device.OnFrame = [&](const BSTM& f) {
+        if (f.size() > 5 && f[5] == proto::kDisconnect)
+            disconnectAt = Clock::now().time_since_epoch().count();
+    };
+    ASSERT_NO_FATAL_FAILURE(Use());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+        S().LinkTimeoutFloorMs = 0;
+        S().SetLinkTimeout(LLinkSession::kSendWaitTimeoutMs);
+        rig->Device.ClearReceived();
+        auto lost = std::make_shared<std::atomic<bool>>(false);
+        morvex_device::DeviceFaults f;
+        f.Rewrite = [lost](const LCmd& request, const BSTM& reply) {
+            return request.GetCode() == CM_MCS_GAIN::Code && !lost->exchange(true) ? BSTM{} : reply;
+        };
+        rig->Device.SetFaults(f);
+        for (int ch = 0; ch < c.edits; ++ch)
+            Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
+        // The first edit written again and answered: the reply owed to its first write is awaited.
+        ASSERT_TRUE(
+            Until([&] { return std::ranges::count(rig->Device.ReceivedCodes(), CM_MCS_GAIN::Code) >= 2; }));
+        disconnectAt = 0;
+        TfmExit& exitDialog = *Main().Dialogs()->fmExit;
+        TDialogForm& waitDialog =
+            c.exit ? static_cast<TDialogForm&>(exitDialog) : *Main().Dialogs()->fmSending;
+        fw::TControl* cancel = c.exit ? exitDialog.btnCancel : Main().Dialogs()->fmSending->btnCancel;
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            if (!waitDialog.IsShown() || !cancel->Enabled())
+                return;
+            clicker.stop();
+            QWidget* top = cancel->window();
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                              cancel->mapTo(top, cancel->rect().center()));
+        });
+        clicker.start(5);
+        bool waitDialogUnderTheMessage = false;
+        TDialogForm::ModalRunner = [&](TDialogForm* d) {
+            modal.push_back(d);
+            if (d == Main().Dialogs()->fmInformation.get())
+                waitDialogUnderTheMessage = waitDialog.IsShown();
+        };
+        modal.clear();
+        if (c.exit)
+            ASSERT_NO_FATAL_FAILURE(ClickOk());
+        else
+            Main().Link().rzbMenuLinkClick();
+        const Clock::time_point ended = Clock::now();
+        EXPECT_FALSE(S().LinkOpen());
+        EXPECT_EQ(Message(), QString::fromUtf8(c.text));
+        TDialogForm::ModalRunner = [this](TDialogForm* d) { modal.push_back(d); };
+        ASSERT_FALSE(modal.empty());
+        EXPECT_EQ(modal.back(), Main().Dialogs()->fmInformation.get()) << "no window after the message";
+        EXPECT_EQ(std::ranges::count(modal, Main().Dialogs()->fmInformation.get()), 1);
+        EXPECT_FALSE(waitDialogUnderTheMessage) << "the wait's dialog stood under the message";
+        ASSERT_NE(disconnectAt.load(), 0) << "the disconnect was not written";
+        const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
+            ended - Clock::time_point(Clock::duration(disconnectAt.load())));
+        EXPECT_LT(late.count(), LLinkSession::kSendWaitTimeoutMs / 2)
+            << "the wait went on after the disconnect's answer";
+        EXPECT_TRUE(DisconnectHeardLast(GetParam() == Via::Tcp));
+        Main().Dialogs()->fmInformation->Close();
+    }
 }
 
 // The menu's Disconnect: the edits go out first, then the disconnect, while its dialog says so.
