@@ -22,6 +22,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 
 #include <cstring>
@@ -132,6 +133,43 @@ class Boxes : public testapp::WindowFixture
     {
         box->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
+    }
+    // Runs check on each value display of the equaliser and gain pages on every channel (the band
+    // panel's three texts, the two cut frequencies, the gain readout and its Gain-page copy), the model
+    // loaded and the display's page shown.
+    static void ForEachDisplay(const std::function<void(fx::TRoundEdit*)>& check)
+    {
+        int displays = 0;
+        for (int ch = 0; ch < kChannelCount; ++ch) {
+            const std::string s = ChannelTitle(ch).toStdString(), page = "rzbMenu" + s;
+            const std::pair<std::string, const char*> boxes[] = {{page, "cvdEqFreq"},
+                                                                 {page, "cvdEqBw"},
+                                                                 {page, "cvdEqGain"},
+                                                                 {page, "cvdLowCutFreq"},
+                                                                 {page, "cvdHighCutFreq"},
+                                                                 {page, "cvdGain"},
+                                                                 {"rzbMenuGain", "cvdGainBackup"}};
+            for (const auto& [shownPage, kind] : boxes) {
+                const std::string name = kind + s;
+                SCOPED_TRACE(name);
+                Load(false);
+                ShowPage(shownPage.c_str());
+                fx::TRoundEdit* box = Round(name.c_str());
+                ASSERT_NE(box, nullptr);
+                check(box);
+                ++displays;
+            }
+        }
+        EXPECT_EQ(displays, 63);
+    }
+    // Return and Tab leave a display showing the text it showed, the model as it was, nothing sent.
+    static void ExpectLeftAsShown(fx::TRoundEdit* box, const QString& shown, const ParamImage& before)
+    {
+        testapp::Key(box->InnerEdit(), Qt::Key_Return);
+        Tab();
+        EXPECT_EQ(box->Text().toStdString(), shown.toStdString()) << "left";
+        EXPECT_EQ(sent.size(), 0u);
+        EXPECT_TRUE(SameModel(before, w->Unit()->GetImage()));
     }
 };
 
@@ -292,53 +330,68 @@ TEST_F(Boxes, TypedValueLeftIsTakenOnceAsByEnter)
     }
 }
 
-// The value displays of the equaliser and gain pages on every channel (the band panel's three texts,
-// the two cut frequencies, the gain readout and its Gain-page copy): typed keys, a paste, a cut,
-// Return, the wheel and leaving the box change neither the text nor the model, and send nothing.
+// Typed keys, a paste, a cut, Return, the wheel and leaving the box change neither the text nor the
+// model of any value display, and send nothing.
 TEST_F(Boxes, ValueDisplaysTakeNoTyping)
 {
-    int displays = 0;
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-        const std::string s = ChannelTitle(ch).toStdString(), page = "rzbMenu" + s;
-        const std::pair<std::string, const char*> boxes[] = {{page, "cvdEqFreq"},
-                                                             {page, "cvdEqBw"},
-                                                             {page, "cvdEqGain"},
-                                                             {page, "cvdLowCutFreq"},
-                                                             {page, "cvdHighCutFreq"},
-                                                             {page, "cvdGain"},
-                                                             {"rzbMenuGain", "cvdGainBackup"}};
-        for (const auto& [shownPage, kind] : boxes) {
-            const std::string name = kind + s;
-            SCOPED_TRACE(name);
-            Load(false);
-            ShowPage(shownPage.c_str());
-            fx::TRoundEdit* box = Round(name.c_str());
-            ASSERT_NE(box, nullptr);
-            fw::TTypedBox* edit = box->InnerEdit();
-            const ParamImage before = w->Unit()->GetImage();
-            const QString shown = box->Text();
-            Focus(edit);
-            ASSERT_EQ(Focused(), edit);
-            for (QChar c : QStringLiteral("5000"))
-                testapp::Key(edit, QEvent::KeyPress, c.unicode(), QString(c));
-            for (int key : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete})
-                testapp::Key(edit, key);
-            QGuiApplication::clipboard()->setText(QStringLiteral("5000"));
-            testapp::Key(edit, Qt::Key_V, Qt::ControlModifier);
-            edit->selectAll();
-            testapp::Key(edit, Qt::Key_X, Qt::ControlModifier);
-            testapp::Wheel(edit, 120);
-            testapp::Wheel(edit, -240);
-            EXPECT_EQ(box->Text(), shown) << "typed";
-            testapp::Key(edit, Qt::Key_Return);
-            Tab();
-            EXPECT_EQ(box->Text(), shown) << "left";
-            EXPECT_EQ(sent.size(), 0u);
-            EXPECT_TRUE(SameModel(before, w->Unit()->GetImage()));
-            ++displays;
+    ForEachDisplay([](fx::TRoundEdit* box) {
+        fw::TTypedBox* edit = box->InnerEdit();
+        const ParamImage before = w->Unit()->GetImage();
+        const QString shown = box->Text();
+        Focus(edit);
+        ASSERT_EQ(Focused(), edit);
+        for (QChar c : QStringLiteral("5000"))
+            testapp::Key(edit, QEvent::KeyPress, c.unicode(), QString(c));
+        for (int key : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete})
+            testapp::Key(edit, key);
+        QGuiApplication::clipboard()->setText(QStringLiteral("5000"));
+        testapp::Key(edit, Qt::Key_V, Qt::ControlModifier);
+        edit->selectAll();
+        testapp::Key(edit, Qt::Key_X, Qt::ControlModifier);
+        testapp::Wheel(edit, 120);
+        testapp::Wheel(edit, -240);
+        EXPECT_EQ(box->Text(), shown) << "typed";
+        ExpectLeftAsShown(box, shown, before);
+    });
+}
+
+// What an input method hands a value display goes nowhere: asked, the display takes no input-method
+// text; a dead key's text being composed and committed, and a compose sequence committed over the
+// character before the caret, leave what it shows as it was, also after Return and Tab, and nothing is
+// sent.
+TEST_F(Boxes, ValueDisplaysTakeNoInputMethodText)
+{
+    struct Input {
+        const char* name;
+        QString preedit, commit;
+        int replaceFrom, replaceLength;
+    };
+    const Input inputs[] = {
+        {"a dead key composing", QStringLiteral("\u00b4"), {}, 0, 0},
+        {"its text committed", {}, QStringLiteral("\u00e9"), 0, 0},
+        {"a compose sequence composing", QStringLiteral("\u00e1"), {}, 0, 0},
+        {"a commit over the character before", {}, QStringLiteral("\u00e1"), -1, 1},
+    };
+    ForEachDisplay([&](fx::TRoundEdit* box) {
+        fw::TTypedBox* edit = box->InnerEdit();
+        const ParamImage before = w->Unit()->GetImage();
+        const QString shown = box->Text();
+        Focus(edit);
+        ASSERT_EQ(Focused(), edit);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(edit, &query);
+        EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << "the display asks for input-method text";
+        const QImage look = edit->grab().toImage();
+        for (const Input& in : inputs) {
+            SCOPED_TRACE(in.name);
+            QInputMethodEvent e(in.preedit, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 0, 1)});
+            e.setCommitString(in.commit, in.replaceFrom, in.replaceLength);
+            QCoreApplication::sendEvent(edit, &e);
+            EXPECT_EQ(box->Text().toStdString(), shown.toStdString());
+            EXPECT_TRUE(edit->grab().toImage() == look) << "drawn";
         }
-    }
-    EXPECT_EQ(displays, 63);
+        ExpectLeftAsShown(box, shown, before);
+    });
 }
 
 // The band-frequency display keeps its keys on every channel: Left and Right step the frequency

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -603,6 +604,22 @@ void TEmptyEdit::focusOutEvent(QFocusEvent* e)
     TTypedBox::focusOutEvent(e);
     if (!FEmptyText.isEmpty() && text().isEmpty())
         update();
+}
+
+void TEmptyEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (isReadOnly()) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::inputMethodEvent(e);
+}
+
+QVariant TEmptyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled && isReadOnly())
+        return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 // ---- rounded edit ----
