@@ -24,6 +24,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 
 #include <cstring>
 #include <functional>
@@ -391,6 +393,76 @@ TEST_F(Boxes, ValueDisplaysTakeNoInputMethodText)
             EXPECT_TRUE(edit->grab().toImage() == look) << "drawn";
         }
         ExpectLeftAsShown(box, shown, before);
+    });
+}
+
+// A click where the window system puts it: on the control drawn at the centre of w.
+void ClickCentre(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, w->rect().center());
+    QWidget* under = top->childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(top, at));
+    QApplication::processEvents();
+}
+
+// What the window shows of w on the screen, once what was asked to be painted was painted.
+QImage Shown(QWidget* w)
+{
+    QApplication::processEvents();
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// A value display shows the focus whenever it holds the keys, whatever gave it the focus: a click,
+// the band button that hands it to the band-frequency display, Tab, or code. It draws a dotted frame
+// on the top row of its text (no caret, no frame besides); the focus gone, it is drawn as it was
+// before.
+TEST_F(Boxes, ValueDisplaysShowTheFocusTheyHold)
+{
+    struct Road {
+        const char* name;
+        bool bandFrequencyOnly;
+        std::function<void(fx::TRoundEdit*)> give;
+    };
+    const Road roads[] = {
+        {"a click", false, [](fx::TRoundEdit* box) { ClickCentre(box); }},
+        {"the selected band's button", true,
+         [](fx::TRoundEdit* box) {
+             ClickCentre(w->Get<QWidget>(QStringLiteral("rzbEq1") + box->Name().mid(9)));
+         }},
+        {"Tab", false,
+         [](fx::TRoundEdit* box) {
+             Focus(box->InnerEdit());
+             testapp::Key(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+             QApplication::processEvents();
+             ASSERT_NE(Focused(), box->InnerEdit());
+             Tab();
+         }},
+        {"the box's SetFocus", false, [](fx::TRoundEdit* box) { box->SetFocus(); }},
+        {"the focus given to the box itself", false,
+         [](fx::TRoundEdit* box) { box->QWidget::setFocus(Qt::OtherFocusReason); }},
+    };
+    ForEachDisplay([&](fx::TRoundEdit* box) {
+        QWidget* elsewhere = w->Get<QWidget>(QStringLiteral("rzbMenuGain"));
+        Focus(elsewhere);
+        const QImage unfocused = Shown(box);
+        const QRect edit = box->InnerEdit()->geometry();
+        for (const Road& road : roads) {
+            if (road.bandFrequencyOnly && !box->Name().startsWith(u"cvdEqFreq"))
+                continue;
+            SCOPED_TRACE(road.name);
+            road.give(box);
+            ASSERT_EQ(Focused(), box->InnerEdit());
+            const QImage focused = Shown(box);
+            int dots = 0;
+            for (int x = edit.left(); x <= edit.right(); ++x)
+                dots += focused.pixel(x, edit.top()) != unfocused.pixel(x, edit.top());
+            EXPECT_GE(dots, edit.width() / 3) << "the focus is not drawn";
+            Focus(elsewhere);
+            EXPECT_TRUE(Shown(box) == unfocused) << "the focus left, still drawn";
+        }
     });
 }
 

@@ -436,6 +436,12 @@ TEmptyEdit::TEmptyEdit(TRoundEdit* owner) : TTypedBox(owner), FOwner(owner)
 void TEmptyEdit::paintEvent(QPaintEvent* e)
 {
     QLineEdit::paintEvent(e);
+    if (isReadOnly() && hasFocus()) {
+        // A read-only edit draws no caret: the dotted box shows that it holds the keys.
+        QPainter p(this);
+        TCanvas c(p);
+        c.DrawFocusRect({0, 0, width(), height() - 1});
+    }
     if (text().isEmpty() && !FEmptyText.isEmpty()) {
         QPainter p(this);
         TFont defaults;
@@ -939,12 +945,13 @@ void TRoundEdit::paintEvent(QPaintEvent* e)
 
 void TRoundEdit::focusInEvent(QFocusEvent* e)
 {
-    if (FEdit) {
+    // The focus given to the box (Tab before its edit was made, code) goes on to the edit for the same
+    // reason; a disabled edit leaves it with the box.
+    MakeEdit();
+    if (!FEdit->isEnabled()) {
         TRoundControlPanel::focusInEvent(e);
         return;
     }
-    // Tab reached the box before its edit was made: the edit takes the focus for the same reason.
-    MakeEdit();
     FEdit->setFocus(e->reason());
 }
 

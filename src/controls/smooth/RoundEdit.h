@@ -159,7 +159,7 @@ class TRoundControlPanel : public TRoundPanel
 class TRoundEdit;
 
 // The inner edit: a borderless line edit that shows a grey hint while empty. Read-only, it takes no
-// text from the input method.
+// text from the input method and shows the focus with a dotted frame, as it draws no caret.
 class TEmptyEdit : public fw::TTypedBox
 {
   public:
