@@ -365,6 +365,26 @@ void RenderEditedStates(app::TfmMain& main, const QString& out)
     Save(&main, out + QStringLiteral("/edited-Gain.png"));
 }
 
+// The focus on input A's page: on the band-frequency display a band button hands it to, a cut
+// frequency display, a fader and a band button.
+void RenderFocus(app::TfmMain& main, const QString& out)
+{
+    QApplication::setActiveWindow(&main);
+    ShowPage(main, "rzbMenuInA");
+    SelectBand(main, "rzbEq3InA");
+    SetFader(main, "isEqFreqInA", 300); // the widest text the display shows
+    QApplication::processEvents();
+    Save(&main, out + QStringLiteral("/focus-InA-band-display.png"));
+    for (const char* name : {"cvdLowCutFreqInA", "isEqFreqInA", "rzbEq3InA"}) {
+        if (auto* e = main.Get<fx::TRoundEdit>(QString::fromLatin1(name)))
+            e->SetFocus();
+        else
+            main.Get<fw::TControl>(QString::fromLatin1(name))->SetFocus();
+        QApplication::processEvents();
+        Save(&main, QStringLiteral("%1/focus-InA-%2.png").arg(out, QString::fromLatin1(name)));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -445,5 +465,6 @@ int main(int argc, char** argv)
     RenderGeqDelayMatrixEdits(main, out, "en");
     main.resize(app::kDesignWidth - app::kFrameWidth, app::kDesignHeight - app::kFrameHeight);
     RenderEditedStates(main, out);
+    RenderFocus(main, out);
     return 0;
 }

@@ -22,7 +22,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 
 #include <cstring>
 #include <functional>
@@ -132,6 +135,43 @@ class Boxes : public testapp::WindowFixture
     {
         box->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
+    }
+    // Runs check on each value display of the equaliser and gain pages on every channel (the band
+    // panel's three texts, the two cut frequencies, the gain readout and its Gain-page copy), the model
+    // loaded and the display's page shown.
+    static void ForEachDisplay(const std::function<void(fx::TRoundEdit*)>& check)
+    {
+        int displays = 0;
+        for (int ch = 0; ch < kChannelCount; ++ch) {
+            const std::string s = ChannelTitle(ch).toStdString(), page = "rzbMenu" + s;
+            const std::pair<std::string, const char*> boxes[] = {{page, "cvdEqFreq"},
+                                                                 {page, "cvdEqBw"},
+                                                                 {page, "cvdEqGain"},
+                                                                 {page, "cvdLowCutFreq"},
+                                                                 {page, "cvdHighCutFreq"},
+                                                                 {page, "cvdGain"},
+                                                                 {"rzbMenuGain", "cvdGainBackup"}};
+            for (const auto& [shownPage, kind] : boxes) {
+                const std::string name = kind + s;
+                SCOPED_TRACE(name);
+                Load(false);
+                ShowPage(shownPage.c_str());
+                fx::TRoundEdit* box = Round(name.c_str());
+                ASSERT_NE(box, nullptr);
+                check(box);
+                ++displays;
+            }
+        }
+        EXPECT_EQ(displays, 63);
+    }
+    // Return and Tab leave a display showing the text it showed, the model as it was, nothing sent.
+    static void ExpectLeftAsShown(fx::TRoundEdit* box, const QString& shown, const ParamImage& before)
+    {
+        testapp::Key(box->InnerEdit(), Qt::Key_Return);
+        Tab();
+        EXPECT_EQ(box->Text().toStdString(), shown.toStdString()) << "left";
+        EXPECT_EQ(sent.size(), 0u);
+        EXPECT_TRUE(SameModel(before, w->Unit()->GetImage()));
     }
 };
 
@@ -292,53 +332,138 @@ TEST_F(Boxes, TypedValueLeftIsTakenOnceAsByEnter)
     }
 }
 
-// The value displays of the equaliser and gain pages on every channel (the band panel's three texts,
-// the two cut frequencies, the gain readout and its Gain-page copy): typed keys, a paste, a cut,
-// Return, the wheel and leaving the box change neither the text nor the model, and send nothing.
+// Typed keys, a paste, a cut, Return, the wheel and leaving the box change neither the text nor the
+// model of any value display, and send nothing.
 TEST_F(Boxes, ValueDisplaysTakeNoTyping)
 {
-    int displays = 0;
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-        const std::string s = ChannelTitle(ch).toStdString(), page = "rzbMenu" + s;
-        const std::pair<std::string, const char*> boxes[] = {{page, "cvdEqFreq"},
-                                                             {page, "cvdEqBw"},
-                                                             {page, "cvdEqGain"},
-                                                             {page, "cvdLowCutFreq"},
-                                                             {page, "cvdHighCutFreq"},
-                                                             {page, "cvdGain"},
-                                                             {"rzbMenuGain", "cvdGainBackup"}};
-        for (const auto& [shownPage, kind] : boxes) {
-            const std::string name = kind + s;
-            SCOPED_TRACE(name);
-            Load(false);
-            ShowPage(shownPage.c_str());
-            fx::TRoundEdit* box = Round(name.c_str());
-            ASSERT_NE(box, nullptr);
-            fw::TTypedBox* edit = box->InnerEdit();
-            const ParamImage before = w->Unit()->GetImage();
-            const QString shown = box->Text();
-            Focus(edit);
-            ASSERT_EQ(Focused(), edit);
-            for (QChar c : QStringLiteral("5000"))
-                testapp::Key(edit, QEvent::KeyPress, c.unicode(), QString(c));
-            for (int key : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete})
-                testapp::Key(edit, key);
-            QGuiApplication::clipboard()->setText(QStringLiteral("5000"));
-            testapp::Key(edit, Qt::Key_V, Qt::ControlModifier);
-            edit->selectAll();
-            testapp::Key(edit, Qt::Key_X, Qt::ControlModifier);
-            testapp::Wheel(edit, 120);
-            testapp::Wheel(edit, -240);
-            EXPECT_EQ(box->Text(), shown) << "typed";
-            testapp::Key(edit, Qt::Key_Return);
-            Tab();
-            EXPECT_EQ(box->Text(), shown) << "left";
-            EXPECT_EQ(sent.size(), 0u);
-            EXPECT_TRUE(SameModel(before, w->Unit()->GetImage()));
-            ++displays;
+    ForEachDisplay([](fx::TRoundEdit* box) {
+        fw::TTypedBox* edit = box->InnerEdit();
+        const ParamImage before = w->Unit()->GetImage();
+        const QString shown = box->Text();
+        Focus(edit);
+        ASSERT_EQ(Focused(), edit);
+        for (QChar c : QStringLiteral("5000"))
+            testapp::Key(edit, QEvent::KeyPress, c.unicode(), QString(c));
+        for (int key : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete})
+            testapp::Key(edit, key);
+        QGuiApplication::clipboard()->setText(QStringLiteral("5000"));
+        testapp::Key(edit, Qt::Key_V, Qt::ControlModifier);
+        edit->selectAll();
+        testapp::Key(edit, Qt::Key_X, Qt::ControlModifier);
+        testapp::Wheel(edit, 120);
+        testapp::Wheel(edit, -240);
+        EXPECT_EQ(box->Text(), shown) << "typed";
+        ExpectLeftAsShown(box, shown, before);
+    });
+}
+
+// What an input method hands a value display goes nowhere: asked, the display takes no input-method
+// text; a dead key's text being composed and committed, and a compose sequence committed over the
+// character before the caret, leave what it shows as it was, also after Return and Tab, and nothing is
+// sent.
+TEST_F(Boxes, ValueDisplaysTakeNoInputMethodText)
+{
+    struct Input {
+        const char* name;
+        QString preedit, commit;
+        int replaceFrom, replaceLength;
+    };
+    const Input inputs[] = {
+        {"a dead key composing", QStringLiteral("\u00b4"), {}, 0, 0},
+        {"its text committed", {}, QStringLiteral("\u00e9"), 0, 0},
+        {"a compose sequence composing", QStringLiteral("\u00e1"), {}, 0, 0},
+        {"a commit over the character before", {}, QStringLiteral("\u00e1"), -1, 1},
+    };
+    ForEachDisplay([&](fx::TRoundEdit* box) {
+        fw::TTypedBox* edit = box->InnerEdit();
+        const ParamImage before = w->Unit()->GetImage();
+        const QString shown = box->Text();
+        Focus(edit);
+        ASSERT_EQ(Focused(), edit);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(edit, &query);
+        EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << "the display asks for input-method text";
+        const QImage look = edit->grab().toImage();
+        for (const Input& in : inputs) {
+            SCOPED_TRACE(in.name);
+            QInputMethodEvent e(in.preedit, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 0, 1)});
+            e.setCommitString(in.commit, in.replaceFrom, in.replaceLength);
+            QCoreApplication::sendEvent(edit, &e);
+            EXPECT_EQ(box->Text().toStdString(), shown.toStdString());
+            EXPECT_TRUE(edit->grab().toImage() == look) << "drawn";
         }
-    }
-    EXPECT_EQ(displays, 63);
+        ExpectLeftAsShown(box, shown, before);
+    });
+}
+
+// A click where the window system puts it: on the control drawn at the centre of w.
+void ClickCentre(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, w->rect().center());
+    QWidget* under = top->childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(top, at));
+    QApplication::processEvents();
+}
+
+// What the window shows of w on the screen, once what was asked to be painted was painted.
+QImage Shown(QWidget* w)
+{
+    QApplication::processEvents();
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// A value display shows the focus whenever it holds the keys, whatever gave it the focus: a click,
+// the band button that hands it to the band-frequency display, Tab, or code. It draws a dotted frame
+// on the top row of its text (no caret, no frame besides); the focus gone, it is drawn as it was
+// before.
+TEST_F(Boxes, ValueDisplaysShowTheFocusTheyHold)
+{
+    struct Road {
+        const char* name;
+        bool bandFrequencyOnly;
+        std::function<void(fx::TRoundEdit*)> give;
+    };
+    const Road roads[] = {
+        {"a click", false, [](fx::TRoundEdit* box) { ClickCentre(box); }},
+        {"the selected band's button", true,
+         [](fx::TRoundEdit* box) {
+             ClickCentre(w->Get<QWidget>(QStringLiteral("rzbEq1") + box->Name().mid(9)));
+         }},
+        {"Tab", false,
+         [](fx::TRoundEdit* box) {
+             Focus(box->InnerEdit());
+             testapp::Key(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+             QApplication::processEvents();
+             ASSERT_NE(Focused(), box->InnerEdit());
+             Tab();
+         }},
+        {"the box's SetFocus", false, [](fx::TRoundEdit* box) { box->SetFocus(); }},
+        {"the focus given to the box itself", false,
+         [](fx::TRoundEdit* box) { box->QWidget::setFocus(Qt::OtherFocusReason); }},
+    };
+    ForEachDisplay([&](fx::TRoundEdit* box) {
+        QWidget* elsewhere = w->Get<QWidget>(QStringLiteral("rzbMenuGain"));
+        Focus(elsewhere);
+        const QImage unfocused = Shown(box);
+        const QRect edit = box->InnerEdit()->geometry();
+        for (const Road& road : roads) {
+            if (road.bandFrequencyOnly && !box->Name().startsWith(u"cvdEqFreq"))
+                continue;
+            SCOPED_TRACE(road.name);
+            road.give(box);
+            ASSERT_EQ(Focused(), box->InnerEdit());
+            const QImage focused = Shown(box);
+            int dots = 0;
+            for (int x = edit.left(); x <= edit.right(); ++x)
+                dots += focused.pixel(x, edit.top()) != unfocused.pixel(x, edit.top());
+            EXPECT_GE(dots, edit.width() / 3) << "the focus is not drawn";
+            Focus(elsewhere);
+            EXPECT_TRUE(Shown(box) == unfocused) << "the focus left, still drawn";
+        }
+    });
 }
 
 // The band-frequency display keeps its keys on every channel: Left and Right step the frequency

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -271,6 +272,27 @@ TEST_F(RoundEditTest, ColourAndEnabledGoToTheInnerEdit)
     EXPECT_FALSE(edit->Enabled());
     edit->SetReadOnly(true);
     EXPECT_TRUE(edit->InnerEdit()->isReadOnly());
+}
+
+// Text from the input method goes into a box that takes typing and into no read-only one, also one
+// made read-only after it took typing; the box tells the input method which it is.
+TEST_F(RoundEditTest, InputMethodTextGoesOnlyIntoABoxThatTakesTyping)
+{
+    for (bool readOnly : {false, true, false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "takes typing");
+        edit->SetText(QStringLiteral("+0.0dB"));
+        edit->SetReadOnly(readOnly);
+        QLineEdit* inner = edit->InnerEdit();
+        inner->setFocus(Qt::MouseFocusReason);
+        inner->end(false);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(inner, &query);
+        EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), !readOnly);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u00e9"));
+        QApplication::sendEvent(inner, &commit);
+        EXPECT_EQ(edit->Text().toStdString(), readOnly ? "+0.0dB" : "+0.0dB\u00e9");
+    }
 }
 
 TEST_F(RoundEditTest, DisabledTextIsGreyEnabledTextKeepsTheFontColour)

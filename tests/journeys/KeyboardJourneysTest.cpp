@@ -353,26 +353,58 @@ TEST_F(Keyboard, TabReachesTheEditBoxesOfThePage)
     ASSERT_NE(focusedEdit(), nullptr) << "Tab never reached an edit box of the page";
 }
 
-// A cut frequency is a display: clicked, typed into and left by Tab, it still shows the cut's
-// frequency, and the cut stays where it was.
-TEST_F(Keyboard, ACutFrequencyDisplayTakesNoTyping)
+// Pixels of the inner edit's top row that a screen grab of the box shows changed from another grab: the
+// dotted frame of a display that holds the focus.
+int FocusDots(const QImage& shown, const QImage& unfocused, const QRect& edit)
+{
+    int dots = 0;
+    for (int x = edit.left(); x <= edit.right(); ++x)
+        dots += shown.pixel(x, edit.top()) != unfocused.pixel(x, edit.top());
+    return dots;
+}
+
+// A cut frequency is a display: clicked, it shows the focus; typed into and left by Tab, it still shows
+// the cut's frequency, drawn as before the click, and the cut stays where it was. The selected band's
+// button hands the focus to the band-frequency display, which shows it.
+TEST_F(Keyboard, ADisplayShowsTheFocusAndTakesNoTyping)
 {
     StartEditor();
     GoOffline();
     Click(Gui([&]() -> QWidget* { return Main->Controls().pageButtons[0]; }));
     ASSERT_TRUE(Until([&] { return Gui([&] { return Main->CurrentPage() == 0; }); }))
         << "InA's page is not shown";
-    auto* box = Gui([&] { return Main->Get<fx::TRoundEdit>(QStringLiteral("cvdLowCutFreqInA")); });
-    const std::string shown = Gui([&] { return box->Text().toStdString(); });
+    auto display = [&](const char* name) {
+        return Gui([&] { return Main->Get<fx::TRoundEdit>(QString::fromLatin1(name)); });
+    };
+    auto shown = [&](fx::TRoundEdit* box) {
+        EXPECT_TRUE(WaitPainted()) << "the program did not paint";
+        return Grab(OnScreen(box));
+    };
+    auto editRect = [&](fx::TRoundEdit* box) { return Gui([&] { return box->InnerEdit()->geometry(); }); };
+    auto* box = display("cvdLowCutFreqInA");
+    const std::string text = Gui([&] { return box->Text().toStdString(); });
     const XoverParam cut = Gui([&] { return Main->Unit()->GetXover(0); });
+    const QImage unfocused = shown(box);
     Click(box);
     ASSERT_TRUE(Until([&] { return FocusBox() == u"cvdLowCutFreqInA"; }))
         << "the click left the focus on '" << FocusBox().toStdString() << "'";
+    const QRect edit = editRect(box);
+    EXPECT_GE(FocusDots(shown(box), unfocused, edit), edit.width() / 3) << "the click shows no focus";
     Me->Type("5000");
     TabOnce(*Me);
-    EXPECT_EQ(Gui([&] { return box->Text().toStdString(); }), shown);
+    EXPECT_EQ(Gui([&] { return box->Text().toStdString(); }), text);
+    EXPECT_TRUE(shown(box) == unfocused) << "left by Tab, the display is drawn otherwise than before";
     const XoverParam after = Gui([&] { return Main->Unit()->GetXover(0); });
     EXPECT_EQ(std::memcmp(&cut, &after, sizeof cut), 0) << "the cut changed";
+
+    auto* band = display("cvdEqFreqInA");
+    const QImage bandUnfocused = shown(band);
+    Click(Gui([&] { return Main->Get<QWidget>(QStringLiteral("rzbEq1InA")); }));
+    ASSERT_TRUE(Until([&] { return FocusBox() == u"cvdEqFreqInA"; }))
+        << "the band button left the focus on '" << FocusBox().toStdString() << "'";
+    const QRect bandEdit = editRect(band);
+    EXPECT_GE(FocusDots(shown(band), bandUnfocused, bandEdit), bandEdit.width() / 3)
+        << "the band button's display shows no focus";
 }
 
 // A Tab round by the keyboard through a channel page, from its page button back to it, typing nothing:

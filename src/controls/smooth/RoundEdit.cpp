@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -435,6 +436,12 @@ TEmptyEdit::TEmptyEdit(TRoundEdit* owner) : TTypedBox(owner), FOwner(owner)
 void TEmptyEdit::paintEvent(QPaintEvent* e)
 {
     QLineEdit::paintEvent(e);
+    if (isReadOnly() && hasFocus()) {
+        // A read-only edit draws no caret: the dotted box shows that it holds the keys.
+        QPainter p(this);
+        TCanvas c(p);
+        c.DrawFocusRect({0, 0, width(), height() - 1});
+    }
     if (text().isEmpty() && !FEmptyText.isEmpty()) {
         QPainter p(this);
         TFont defaults;
@@ -603,6 +610,22 @@ void TEmptyEdit::focusOutEvent(QFocusEvent* e)
     TTypedBox::focusOutEvent(e);
     if (!FEmptyText.isEmpty() && text().isEmpty())
         update();
+}
+
+void TEmptyEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (isReadOnly()) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::inputMethodEvent(e);
+}
+
+QVariant TEmptyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled && isReadOnly())
+        return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 // ---- rounded edit ----
@@ -922,12 +945,13 @@ void TRoundEdit::paintEvent(QPaintEvent* e)
 
 void TRoundEdit::focusInEvent(QFocusEvent* e)
 {
-    if (FEdit) {
+    // The focus given to the box (Tab before its edit was made, code) goes on to the edit for the same
+    // reason; a disabled edit leaves it with the box.
+    MakeEdit();
+    if (!FEdit->isEnabled()) {
         TRoundControlPanel::focusInEvent(e);
         return;
     }
-    // Tab reached the box before its edit was made: the edit takes the focus for the same reason.
-    MakeEdit();
     FEdit->setFocus(e->reason());
 }
 

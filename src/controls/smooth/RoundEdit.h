@@ -158,7 +158,8 @@ class TRoundControlPanel : public TRoundPanel
 
 class TRoundEdit;
 
-// The inner edit: a borderless line edit that shows a grey hint while empty.
+// The inner edit: a borderless line edit that shows a grey hint while empty. Read-only, it takes no
+// text from the input method and shows the focus with a dotted frame, as it draws no caret.
 class TEmptyEdit : public fw::TTypedBox
 {
   public:
@@ -182,6 +183,8 @@ class TEmptyEdit : public fw::TTypedBox
     void leaveEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   private:
     TRoundEdit* FOwner;
