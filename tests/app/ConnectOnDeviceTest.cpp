@@ -1011,6 +1011,82 @@ TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
     }
 }
 
+// A wait longer than its stall bound goes on while the link moves: edits to distinct targets on a device
+// that answers each after half a reply time-out keep Disconnect's wait going past the bound, and every
+// edit, then the disconnect, reach the device. (HID's bound, with its extra waits, is longer than this
+// wait would be.)
+TEST_P(ExitWithEditsQueued, AWaitLongerThanItsStallBoundGoesOnWhileTheLinkMoves)
+{
+    if (GetParam() == Via::Hid)
+        GTEST_SKIP() << "HID's stall bound is longer than the wait";
+    ASSERT_NO_FATAL_FAILURE(Use());
+    Main().Link().rzbMenuLinkClick();
+    ASSERT_TRUE(ReadDone());
+    ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+    S().LinkTimeoutFloorMs = 0;
+    const LTransport* t = S().Core.OpenTransport();
+    ASSERT_NE(t, nullptr);
+    const int boundMs =
+        (t->RecoveryTimeouts() + LLinkSession::kStallPastRecoveryTimeouts) * LLinkSession::kSendWaitTimeoutMs;
+    constexpr int kReplyMs = LLinkSession::kSendWaitTimeoutMs / 2;
+    morvex_device::DeviceFaults slow;
+    slow.ReplyDelayMs = kReplyMs;
+    rig->Device.SetFaults(slow);
+    const int edits = boundMs / kReplyMs + 2;
+    ASSERT_LE(edits, 2 * kChannelCount);
+    for (int i = 0; i < edits; ++i) {
+        const int ch = i % kChannelCount;
+        if (i < kChannelCount)
+            Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
+        else
+            Main().Unit()->SetPolarity(ch, Main().Unit()->GetPolarity(ch) ? 0 : 1);
+    }
+    const ParamImage want = Main().Unit()->GetImage();
+    modal.clear();
+    QElapsedTimer waited;
+    waited.start();
+    Main().Link().rzbMenuLinkClick();
+    EXPECT_GT(waited.elapsed(), boundMs) << "the wait was not longer than its bound";
+    EXPECT_TRUE(std::ranges::find(modal, Main().Dialogs()->fmInformation.get()) == modal.end())
+        << "reported: " << Message().toStdString();
+    const ParamImage got = rig->Device.Image();
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&want) + 2,
+                             reinterpret_cast<const uint8_t*>(&got) + 2, sizeof want - 2))
+        << "an edit did not reach the device";
+    EXPECT_TRUE(DisconnectHeardLast(GetParam() == Via::Tcp));
+}
+
+// Disconnect against a device that floods level replies whenever no request waits and takes its time
+// over the disconnect: none of the replies passes for the disconnect's answer, so the link closes only
+// once the device has taken the disconnect.
+TEST_P(ExitWithEditsQueued, AFloodOfLevelRepliesNeverAnswersTheDisconnect)
+{
+    rig->Device.OnFrame = [](const BSTM& f) {
+        if (f.size() > 5 && f[5] == proto::kDisconnect)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    ASSERT_NO_FATAL_FAILURE(Use());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        rig->Device.SetFaults({});
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+        rig->Device.ClearReceived();
+        morvex_device::DeviceFaults flood;
+        flood.Flood = true;
+        flood.FloodFrom = rig->Device.LinkFrames();
+        flood.FloodPauseMs = 1;
+        rig->Device.SetFaults(flood);
+        Main().Unit()->SetGain(0, static_cast<uint16_t>(100 + round));
+        Main().Link().rzbMenuLinkClick();
+        EXPECT_FALSE(S().LinkOpen());
+        EXPECT_EQ(std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect), 1)
+            << "the link closed before the device took its disconnect";
+        EXPECT_TRUE(DisconnectHeardLast(GetParam() == Via::Tcp));
+    }
+}
+
 // The menu's Disconnect: the edits go out first, then the disconnect, while its dialog says so.
 TEST_P(ExitWithEditsQueued, DisconnectSendsThemBeforeTheDisconnectWhileItsDialogSaysSo)
 {

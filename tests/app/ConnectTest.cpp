@@ -489,6 +489,22 @@ TEST_F(Connect, HidUnplugAndReplug)
     EXPECT_TRUE(w->Link().HasHidDevice());
 }
 
+// The unplug's loss belongs to the link whose device went: a link opened before it is due stays open.
+TEST_F(Connect, HidUnplugLosesOnlyTheLinkOfTheDeviceThatWent)
+{
+    const std::string first = PlugHid();
+    w->Link().OpenUsbLink();
+    ASSERT_NE(w->Session().Core.Usb(), nullptr);
+    hid->Unplug(first);
+    w->Link().HidCtl()->DeviceChange();
+    w->Link().CloseLink();
+    AddPorts({"COM3"});
+    ASSERT_TRUE(w->Session().OpenCom(ports[0].Path));
+    clock->Fake.Advance(300);
+    EXPECT_TRUE(w->Session().LinkOpen()) << "the new link was lost with the old one's device";
+    EXPECT_NE(w->Session().Core.Comm(), nullptr);
+}
+
 TEST_F(Connect, SecondDeviceOfTheKindIsNotTakenAndItsUnplugKeepsTheFirst)
 {
     PlugHid();

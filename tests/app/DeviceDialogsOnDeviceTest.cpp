@@ -12,6 +12,7 @@
 #include "proto/Commands.h"
 #include "proto/LCmd.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -400,6 +401,44 @@ TEST_F(DialogsOnDevice, LockSetupTellsWhatItDid)
     EXPECT_TRUE(info.IsShown());
     EXPECT_EQ(info.lbMessage->Caption(), QStringLiteral("No device connected !!"));
     EXPECT_TRUE(rig->Device.ReceivedFrames().empty());
+}
+
+// The unlock prompt's Cancel (its button or Escape) against a locked device that has stopped
+// answering: the disconnect goes out in place of the frame waiting for its answer before the link
+// closes, and the window goes offline.
+TEST_F(DialogsOnDevice, TheUnlockPromptsCancelOnASilentDeviceStillSendsTheDisconnect)
+{
+    const bool escapes[] = {false, true};
+    rig->Device.SetLock(true, "4719");
+    ASSERT_TRUE(rig->Device.StartTcp(0));
+    LLinkSession& s = rig->Main->Session();
+    s.Core.ClientSocket.Address = "127.0.0.1";
+    s.Core.ClientSocket.Port = rig->Device.Port();
+    TfmLockPassWord& prompt = *D().fmLockPassWord;
+    for (const bool escape : escapes) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        rig->Device.SetFaults({});
+        s.Core.ClientSocket.SetActive(true);
+        ASSERT_TRUE(rig->Until([&] { return s.Core.ClientSocket.Connected(); }));
+        ASSERT_TRUE(s.OpenNet());
+        ASSERT_TRUE(rig->Until([&] { return prompt.IsShown(); }));
+        // Silent from here: a frame written now waits for its answer for good.
+        morvex_device::DeviceFaults silent;
+        silent.SilentAfter = rig->Device.LinkFrames();
+        rig->Device.SetFaults(silent);
+        rig->Device.ClearReceived();
+        s.SendCommand(CM_MCS_CMD(static_cast<uint8_t>(s.GetDeviceId()), proto::kStatus),
+                      true); // never answered
+        ASSERT_TRUE(rig->Until([&] { return !rig->Device.ReceivedFrames().empty(); }));
+        if (escape)
+            QTest::keyClick(prompt.windowHandle(), Qt::Key_Escape);
+        else
+            prompt.bnCancelClick();
+        EXPECT_FALSE(prompt.IsShown());
+        ASSERT_TRUE(rig->Until([&] { return !s.LinkOpen(); }));
+        EXPECT_EQ(rig->Device.ReceivedCodes().back(), proto::kDisconnect);
+        EXPECT_EQ(rig->Main->Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuLink"))->Caption(), u"OffLine");
+    }
 }
 
 TEST_F(DialogsOnDevice, LockThenUnlockWithTheSamePassword)
