@@ -1114,16 +1114,18 @@ template <class T> void OwedRepliesComeSlowly(T& t, InlineOwner& owner, const st
     EXPECT_EQ(owner.Frames, 1) << "an owed reply was handed over";
 }
 
-TEST(LProc, EachOwedReplyRestartsTheOwedWaitAndReachesTheLog)
+// Runs body(transport, owner, ack) over TCP and over RS-232 on a pty, ack handing the transport one
+// acknowledgement; afterRs232 checks the RS-232 owner.
+template <class Body>
+void OverTcpAndRs232(const Body& body, const std::function<void(InlineOwner&)>& afterRs232 = {})
 {
-    EnsureCoreApp();
     const BSTM ack = BuildFrame(CM_MCS_CMD(1, proto::kReplyAck));
     {
         SCOPED_TRACE("TCP");
         InlineOwner owner;
         Probe<LNetProc> t(&owner, 1);
         ASSERT_TRUE(t.Open());
-        OwedRepliesComeSlowly(t, owner, [&] { t.Receive(ack.data(), static_cast<int>(ack.size())); });
+        body(t, owner, [&] { t.Receive(ack.data(), static_cast<int>(ack.size())); });
     }
     {
         SCOPED_TRACE("RS-232");
@@ -1132,11 +1134,22 @@ TEST(LProc, EachOwedReplyRestartsTheOwedWaitAndReachesTheLog)
         ASSERT_FALSE(pty.Slave.empty());
         Probe<LCommProc> t(&owner, 1);
         ASSERT_TRUE(t.Open(pty.Slave, 115200, 8, platform::Parity::None, 1)) << t.Error();
-        OwedRepliesComeSlowly(t, owner, [&] {
+        body(t, owner, [&] {
             ASSERT_EQ(::write(pty.Master.Get(), ack.data(), ack.size()), static_cast<ssize_t>(ack.size()));
         });
-        EXPECT_EQ(owner.Logged, 3) << "a dropped reply is missing from the traffic log";
+        if (afterRs232)
+            afterRs232(owner);
     }
+}
+
+TEST(LProc, EachOwedReplyRestartsTheOwedWaitAndReachesTheLog)
+{
+    EnsureCoreApp();
+    OverTcpAndRs232([](auto& t, InlineOwner& owner,
+                       const std::function<void()>& ack) { OwedRepliesComeSlowly(t, owner, ack); },
+                    [](InlineOwner& owner) {
+                        EXPECT_EQ(owner.Logged, 3) << "a dropped reply is missing from the traffic log";
+                    });
 }
 
 // A frame written after an idle spell has its whole time-out from its write, whatever the quiet
@@ -1166,25 +1179,8 @@ template <class T> void WrittenOnceAfterAnIdleSpell(T& t, const std::function<vo
 TEST(LProc, AFrameWrittenAfterAnIdleSpellWaitsItsWholeTimeOut)
 {
     EnsureCoreApp();
-    const BSTM ack = BuildFrame(CM_MCS_CMD(1, proto::kReplyAck));
-    {
-        SCOPED_TRACE("TCP");
-        InlineOwner owner;
-        Probe<LNetProc> t(&owner, 1);
-        ASSERT_TRUE(t.Open());
-        WrittenOnceAfterAnIdleSpell(t, [&] { t.Receive(ack.data(), static_cast<int>(ack.size())); });
-    }
-    {
-        SCOPED_TRACE("RS-232");
-        InlineOwner owner;
-        TestPty pty;
-        ASSERT_FALSE(pty.Slave.empty());
-        Probe<LCommProc> t(&owner, 1);
-        ASSERT_TRUE(t.Open(pty.Slave, 115200, 8, platform::Parity::None, 1)) << t.Error();
-        WrittenOnceAfterAnIdleSpell(t, [&] {
-            ASSERT_EQ(::write(pty.Master.Get(), ack.data(), ack.size()), static_cast<ssize_t>(ack.size()));
-        });
-    }
+    OverTcpAndRs232(
+        [](auto& t, InlineOwner&, const std::function<void()>& ack) { WrittenOnceAfterAnIdleSpell(t, ack); });
 }
 
 // A full receive backlog refuses what does not fit instead of dropping it, and tells the owner
