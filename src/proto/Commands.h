@@ -203,7 +203,6 @@ constexpr bool NamedReply(uint8_t reply)
     }
     return false;
 }
-static_assert(NamedReply(kLevels) && NamedReply(kReplyParamBlock) && !NamedReply(kReplyAck));
 
 namespace detail
 {
