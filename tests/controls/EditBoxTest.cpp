@@ -3,6 +3,7 @@
 // but not on deactivation or popups, rim and button clicks, colour and enabled pass-through.
 #include "controls/smooth/RoundEdit.h"
 #include "support/TestApp.h"
+#include "support/WholeText.h"
 
 #include <gtest/gtest.h>
 
@@ -599,6 +600,8 @@ TEST(LazyRoundEdit, DrawsItsTextAsTheInnerEditDoes)
         {"empty", "", taCenter, 58, 11, true, false, true},
         {"wider than the box, scrolled to its end", "+20.0dB and far more text", taCenter, 58, 11, true,
          false, true},
+        {"a frequency in a smaller face", "20.16KHz", taCenter, 64, 11, true, true, true},
+        {"a signed level in a smaller face, left", "+20.0dB", taLeftJustify, 56, 10, true, false, true},
         {"not Latin", "\xce\xa9 \xc2\xb5s", taCenter, 80, 11, true, false, true},
         {"right to left", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", taCenter, 80, 11, true, false, false},
     };
@@ -754,4 +757,61 @@ TEST(LazyRoundEdit, TextSetBeforeTheEditIsMadeKeepsTheEditsRules)
     EXPECT_EQ(edit->InnerEdit()->maxLength(), 4);
     EXPECT_EQ(edit->InnerEdit()->cursorPosition(), 2);
     EXPECT_EQ(changes, 0) << "making the edit is no change";
+}
+
+// A text wider than its box's line is shown whole in a smaller face, from code or typed, centred or
+// not; a text that fits keeps the box's face. A typed text too wide for the face at two thirds of its
+// size scrolls as an edit does, its end in sight.
+TEST(RoundEditFit, TextsWiderThanTheLineShowWholeInASmallerFace)
+{
+    testapp::EnsureApp();
+    struct Case {
+        LazyEditCase box; // its text typed or shown from code
+        bool typed;
+        bool shrinks;
+        bool whole;
+    };
+    const Case cases[] = {
+        {{"a frequency that fits", "1.00KHz", taCenter, 72, 11, true, true, true}, false, false, true},
+        {{"the widest frequency", "20.16KHz", taCenter, 64, 11, true, true, true}, false, true, true},
+        {{"a signed level in a narrow box", "+20.0dB", taCenter, 56, 10, true, true, true},
+         false,
+         true,
+         true},
+        {{"a name typed, left", "WWWWWWWW", taLeftJustify, 110, 13, true, false, true}, true, true, true},
+        {{"a name typed, right", "WWWWWWWW", taRightJustify, 110, 13, true, false, true}, true, true, true},
+        {{"typed too long for any face", "20.16KHz and 20.16KHz", taCenter, 64, 11, true, false, true},
+         true,
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.name);
+        const QString text = QString::fromLatin1(c.box.text);
+        LazyEditCase shown = c.box;
+        if (c.typed)
+            shown.text = "";
+        QWidget window;
+        window.resize(200, 40);
+        auto* box = new TRoundEdit(&window);
+        box->SetName(QStringLiteral("box"));
+        ConfigureLazyEdit(*box, shown, 4); // no tab stop: no first focus, whose caret would be ink
+        QCursor::setPos(1000, 1000);
+        window.show();
+        QApplication::processEvents();
+        if (c.typed)
+            QTest::keyClicks(box->InnerEdit(), text);
+        ASSERT_EQ(box->Text(), text);
+        if (c.whole)
+            EXPECT_TRUE(testapp::ShowsWhole(*box));
+        else
+            EXPECT_FALSE(testapp::ShowsWhole(*box));
+        QLineEdit& edit = *box->InnerEdit();
+        EXPECT_EQ(edit.font().pixelSize() < c.box.fontPixels, c.shrinks) << edit.font().pixelSize();
+        const int caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_TRUE(caret >= 0 && caret < edit.width()) << "the end of the text in sight: " << caret;
+        // Shown again from code, as short as it was, it takes the box's face again.
+        box->SetText(QStringLiteral("1"));
+        EXPECT_EQ(edit.font().pixelSize(), c.box.fontPixels);
+    }
 }

@@ -628,6 +628,33 @@ QVariant TEmptyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     return QLineEdit::inputMethodQuery(query);
 }
 
+namespace
+{
+
+constexpr int kTextMargin = 2; // the line edit's margin on either side of its text
+
+// Lays the text out on one line as the line edit does.
+QTextLine LayOutLine(QTextLayout& layout)
+{
+    QTextOption option = layout.textOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
+
+// The width the line edit takes for the text: its natural width and the caret's pixel.
+int UsedWidth(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    return qRound(LayOutLine(layout).naturalTextWidth()) + 1;
+}
+
+} // namespace
+
 // ---- rounded edit ----
 
 TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent)
@@ -692,6 +719,7 @@ void TRoundEdit::DoExit()
 
 void TRoundEdit::TextChanged()
 {
+    FitEdit();
     QPointer<TRoundEdit> guard(this);
     if (OnChange)
         OnChange(this);
@@ -790,8 +818,10 @@ void TRoundEdit::SetPasswordChar(QChar value)
     FPasswordChar = value;
     if (!value.isNull())
         MakeEdit();
-    if (FEdit)
+    if (FEdit) {
         FEdit->setEchoMode(value.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+        FitEdit();
+    }
 }
 
 void TRoundEdit::SetCharCase(TEditCharCase value)
@@ -809,9 +839,32 @@ void TRoundEdit::SetBounds(int ALeft, int ATop, int AWidth, int)
     LayoutContent(); // a hidden widget gets its resize event only when shown
 }
 
-QFont TRoundEdit::EditFont() const
+QFont TRoundEdit::FittedFont(const QString& text) const
 {
-    return QFont(Font().ToQFont().resolve(font()), this);
+    QFont f = Font().ToQFont();
+    if (text == FFit.text && FEditRect.width() == FFit.width && f == FFit.base)
+        return FFit.font;
+    FFit.text = text;
+    FFit.width = FEditRect.width();
+    FFit.base = f;
+    const int room = TextRoom();
+    const int smallest = std::max(1, (f.pixelSize() * 2 + 2) / 3);
+    while (!text.isEmpty() && room > 0 && f.pixelSize() > smallest &&
+           UsedWidth(text, QFont(f.resolve(font()), this)) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    FFit.font = f;
+    return f;
+}
+
+void TRoundEdit::FitEdit()
+{
+    if (FEdit)
+        FEdit->setFont(FittedFont(FEdit->displayText()));
+}
+
+QFont TRoundEdit::EditFont(const QString& text) const
+{
+    return QFont(FittedFont(text).resolve(font()), this);
 }
 
 QPalette TRoundEdit::EditPalette() const
@@ -836,7 +889,7 @@ void TRoundEdit::ApplyColor()
 void TRoundEdit::FontChanged()
 {
     if (FEdit) {
-        FEdit->setFont(Font().ToQFont());
+        FitEdit();
         FEdit->setPalette(EditPalette());
     }
     update();
@@ -850,10 +903,12 @@ void TRoundEdit::LayoutContent()
     const int width =
         Width() - 2 * FRounding - rc.FRightSize - rc.FRightControlSize - rc.FLeftSize - rc.FLeftControlSize;
     FEditRect = QRect(left, 5, std::max(0, width), 18);
-    if (FEdit)
+    if (FEdit) {
         FEdit->setGeometry(FEditRect);
-    else
+        FitEdit();
+    } else {
         CheckDrawable();
+    }
 }
 
 void TRoundEdit::CheckDrawable()
@@ -868,18 +923,8 @@ void TRoundEdit::CheckDrawable()
         MakeEdit();
 }
 
-void TRoundEdit::DrawText()
+QStyleOptionFrame TRoundEdit::PanelOption() const
 {
-    if (FEditRect.isEmpty())
-        return;
-    // As the inner edit paints itself: its panel, then the text on a line centred in its contents,
-    // scrolled as the edit scrolls it with the caret at the end.
-    QPainter p(this);
-    p.setClipRect(FEditRect & rect());
-    p.translate(FEditRect.topLeft());
-    const QFont font = EditFont();
-    p.setFont(font);
-    const QFontMetrics fm(font);
     QStyleOptionFrame panel;
     panel.initFrom(this);
     panel.rect = QRect(QPoint(0, 0), FEditRect.size());
@@ -889,30 +934,44 @@ void TRoundEdit::DrawText()
         panel.palette.setCurrentColorGroup(QPalette::Disabled);
     }
     panel.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
-    panel.fontMetrics = fm;
     panel.lineWidth = 0;
     panel.midLineWidth = 0;
     panel.state |= QStyle::State_Sunken;
     if (FReadOnly)
         panel.state |= QStyle::State_ReadOnly;
     panel.features = QStyleOptionFrame::None;
+    return panel;
+}
+
+int TRoundEdit::TextRoom() const
+{
+    const QStyleOptionFrame panel = PanelOption();
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).width() - 2 * kTextMargin;
+}
+
+void TRoundEdit::DrawText()
+{
+    if (FEditRect.isEmpty())
+        return;
+    // As the inner edit paints itself: its panel, then the text on a line centred in its contents,
+    // scrolled as the edit scrolls it with the caret at the end.
+    QPainter p(this);
+    p.setClipRect(FEditRect & rect());
+    p.translate(FEditRect.topLeft());
+    const QFont font = EditFont(FText);
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    QStyleOptionFrame panel = PanelOption();
+    panel.fontMetrics = fm;
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
     const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     p.setClipRect(r, Qt::IntersectClip);
 
     QTextLayout layout(FText, font);
-    QTextOption option = layout.textOption();
-    option.setTextDirection(Qt::LeftToRight);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-
-    constexpr int horizontalMargin = 2;
+    const QTextLine line = LayOutLine(layout);
     const int lineHeight = std::max(fm.boundingRect(FText).height(), fm.height());
     const int top = r.y() + (r.height() - lineHeight + 1) / 2;
-    const int width = r.width() - 2 * horizontalMargin;
+    const int width = r.width() - 2 * kTextMargin;
     const int caret = qRound(line.cursorToX(int(FText.size())));
     const int used = qRound(line.naturalTextWidth()) + 1;
     int& scroll = FScroll;
@@ -931,7 +990,7 @@ void TRoundEdit::DrawText()
     }
     if (FText.isEmpty())
         return;
-    const QPoint topLeft(r.x() + horizontalMargin - scroll, top - (qRound(line.ascent()) - fm.ascent()));
+    const QPoint topLeft(r.x() + kTextMargin - scroll, top - (qRound(line.ascent()) - fm.ascent()));
     p.setPen(panel.palette.text().color());
     layout.draw(&p, topLeft, {}, r);
 }

@@ -16,6 +16,8 @@
 
 #include <QMenu>
 
+class QStyleOptionFrame;
+
 namespace fx
 {
 
@@ -258,12 +260,25 @@ class TRoundEdit : public TRoundControlPanel
     void UpdateFocusPolicy();
     void TextChanged();
     void DrawText();
-    // The inner edit's font and palette, also while there is none.
-    QFont EditFont() const;
+    // The box's font, or, for a text wider than its line, the largest smaller pixel size, down to two
+    // thirds of it, at which the whole text fits: a value shown never scrolls part of itself away.
+    QFont FittedFont(const QString& text) const;
+    void FitEdit();
+    // The inner edit's font for the text and its palette, also while there is none.
+    QFont EditFont(const QString& text) const;
     QPalette EditPalette() const;
+    // The inner edit's frame option and the width its line gives the text.
+    QStyleOptionFrame PanelOption() const;
+    int TextRoom() const;
     TEmptyEdit* FEdit = nullptr;
     QRect FEditRect;
     int FScroll = 0; // how far the text is scrolled left, kept from paint to paint as the edit keeps it
+    // The last fit: the text, line width and font it was made for, and the font it gave.
+    mutable struct {
+        QString text;
+        int width = -1;
+        QFont base, font;
+    } FFit;
     QString FText;
     int FMaxLength = kNoMaxLength;
     bool FReadOnly = false;
