@@ -1,4 +1,5 @@
 #include "framework/Control.h"
+#include "framework/WindowActivation.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -558,6 +559,7 @@ QPointer<TForm>& MainForm()
 
 TForm::TForm(QWidget* parent) : TControl(parent)
 {
+    InstallActivationRule();
     LiveForms().insert(this, this);
     if (!parent && !MainForm())
         MainForm() = this;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -56,6 +57,13 @@ void TypeInto(QWidget* top, const QString& text)
 bool Active(QWidget* w)
 {
     return QTest::qWaitForWindowActive(w, 2000);
+}
+
+// The window has the activation itself (Qt counts a window active also while a window it stands in
+// front of has it).
+bool Holds(QWidget* w)
+{
+    return QGuiApplication::focusWindow() == w->windowHandle();
 }
 
 // The rows of the preset grid as drawn: runs of the two alternating row colours below the title,
@@ -187,6 +195,67 @@ TEST_F(DialogsAsUser, RecallShowsTheRecalledNumberAndName)
     }));
     EXPECT_EQ(Caption("lbPstNum"), QStringLiteral("U14"));
     EXPECT_EQ(Caption("lbPstName").trimmed(), QStringLiteral("Fourteen"));
+}
+
+// The activation rests only on a window that takes keys. A window under a modal dialog that gets it (as
+// from a click on it through the window manager) hands it to the dialog on top; a dialog that closes
+// while it has it hands it to the modal dialog under it, else to the window it was opened from.
+TEST_F(DialogsAsUser, ActivationRestsWhereKeysGo)
+{
+    TfmStoreName* name = D().fmStoreName.get();
+    TfmPresetList* list = D().fmStorePreset.get();
+    TfmProcess* progress = rig->Main->Dialogs()->fmProcess.get();
+    QWidget* main = rig->Main.get();
+    std::vector<QWindow*> activated; // in turn
+    // Each activation posts a mark behind what it set off: once the marks are handled, that has run.
+    int marks = 0, handled = 0;
+    QObject watch; // ends the watch and its marks with the test
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watch, [&](QWindow* w) {
+        activated.push_back(w);
+        ++marks;
+        QMetaObject::invokeMethod(
+            &watch, [&] { ++handled; }, Qt::QueuedConnection);
+    });
+    auto escape = [](QWidget* w) { return [w] { QTest::keyClick(w->windowHandle(), Qt::Key_Escape); }; };
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> before; // opens what the case needs; the window that has the activation
+        std::function<void()> act;
+        QWidget* taking; // the window the act activates (null: none)
+        QWidget* then;   // the window that has the activation after it
+    } cases[] = {
+        {"the progress dialog closed",
+         [&] {
+             progress->Show();
+             return progress;
+         },
+         [&] { progress->Close(); }, nullptr, main},
+        {"the list under the name dialog activated", [&] { return PickRow(false, 3); },
+         [&] { list->activateWindow(); }, list, name},
+        {"the main window under both activated", [&] { return name; }, [&] { main->activateWindow(); }, main,
+         name},
+        {"the name dialog closed over the list", [&] { return name; }, escape(name), nullptr, list},
+        {"the list closed", [&] { return list; }, escape(list), nullptr, main},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* first = c.before();
+        EXPECT_TRUE(rig->Until([&] { return Holds(first); })) << "the window has no activation to hand on";
+        EXPECT_TRUE(rig->Until([&] { return handled == marks; }));
+        activated.clear();
+        c.act();
+        if (c.taking) {
+            EXPECT_TRUE(rig->Until([&] {
+                return std::find(activated.begin(), activated.end(), c.taking->windowHandle()) !=
+                       activated.end();
+            })) << "the window did not take the activation";
+        }
+        EXPECT_TRUE(rig->Until([&] { return Holds(c.then); }))
+            << "the activation rests on "
+            << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title().toStdString()
+                                               : "none");
+        EXPECT_EQ(QApplication::activeWindow(), c.then);
+    }
 }
 
 TEST_F(DialogsAsUser, ADialogFromADialogStandsInFrontOfIt)

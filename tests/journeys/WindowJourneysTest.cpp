@@ -219,9 +219,12 @@ TEST_F(Start, PageClickedAtTheFirstFrameShowsItsPage)
     EXPECT_TRUE(Until([&] { return Main->PagesBuilt(); }, 30000)) << "the other pages were not built";
 }
 
-// Store opens the list; a click on a drawn row opens the name dialog in front of it, active; the name
-// typed there is stored; Recall of that row brings the number and the name to the preset bar.
-TEST_F(Presets, StoreAndRecallByTyping)
+// Store opens the list; a double click on a drawn row: the first click opens the name dialog in front of
+// it, active; the second lands on the list behind (the window manager gives the list the input), and the
+// dialog takes the input back: the name typed there is stored. Recall of that row the same way, then a
+// click on the main window under both: Return still reaches the dialog, which recalls the row, and the
+// number and the name come to the preset bar.
+TEST_F(Presets, StoreAndRecallByDoubleClickAndTyping)
 {
     StartDevice();
     StartEditor();
@@ -237,9 +240,19 @@ TEST_F(Presets, StoreAndRecallByTyping)
                 return c;
         return XClient{};
     };
-    // Opens the list with the button, clicks its row k and waits until the name dialog it opens takes
-    // the keys; returns the list's window (0 when a step failed).
-    auto pickRow = [&](const char* button, const char* listTitle, int k) -> XClient {
+    // A click at p on a window under the name dialog, outside it: the window manager gives that window
+    // the input, and the name dialog takes it back.
+    auto clickUnder = [&](const XClient& name, unsigned long window, QPoint p, const char* what) {
+        const XRect f = Me->FrameOf(name.id);
+        ASSERT_FALSE(QRect(f.x, f.y, f.w, f.h).contains(p)) << "the name dialog covers " << what;
+        Me->WatchFocus(window);
+        ClickAt(p);
+        ASSERT_TRUE(Me->FocusCame(kWaitMs)) << "the click did not give " << what << " the input";
+        EXPECT_TRUE(WaitActive(name.id)) << "the name dialog did not take the input back from " << what;
+    };
+    // Opens the list with the button and double-clicks its row k; returns the list's window and the
+    // name dialog's once the dialog has the keys (empty ids when a step failed).
+    auto pickRow = [&](const char* button, const char* listTitle, int k) -> std::pair<XClient, XClient> {
         // The window takes clicks again once an operation (a store) is over, and the windows that
         // operation closed are gone from the window manager's list.
         EXPECT_TRUE(Until([&] { return Main->isEnabled() && !Main->Session().Machine.Busy(); }));
@@ -267,21 +280,21 @@ TEST_F(Presets, StoreAndRecallByTyping)
             return {};
         std::vector<XClient> withList = before;
         withList.push_back(list);
-        ClickAt(QPoint(r.center().x(), (rows[size_t(k - 1)].first + rows[size_t(k - 1)].second) / 2));
+        const QPoint row(r.center().x(), (rows[size_t(k - 1)].first + rows[size_t(k - 1)].second) / 2);
+        ClickAt(row);
         XClient name;
         if (!Until([&] { return (name = newWindow(withList, nameTitle)).id != 0; })) {
             ADD_FAILURE() << "the name dialog did not open";
             return {};
         }
         EXPECT_EQ(TopWindow().id, name.id) << "the name dialog is not in front of the list";
-        // Keys go to the window that has the input: wait until the dialog has it.
-        EXPECT_TRUE(Until([&] { return Me->ActiveWindow() == name.id; }))
-            << "the name dialog does not take the input";
+        EXPECT_TRUE(WaitActive(name.id)) << "the name dialog does not take the input";
+        clickUnder(name, list.id, row, "the list");
         EXPECT_TRUE(Me->FindWindow(list.title).id) << "the list closed behind the name dialog";
-        return list;
+        return {list, name};
     };
 
-    const XClient list = pickRow("bStore", "SID_SAVE_PRESET", 3);
+    const XClient list = pickRow("bStore", "SID_SAVE_PRESET", 3).first;
     ASSERT_TRUE(list.id);
     Me->Key("a", {"Control_L"});
     Me->Type("Live");
@@ -296,7 +309,11 @@ TEST_F(Presets, StoreAndRecallByTyping)
 
     // The recall list begins with F00: U03 is its fourth row.
     const size_t mid = DeviceFrames().size();
-    ASSERT_TRUE(pickRow("bRecall", "SID_RECALL_PRESET", 4).id);
+    const XClient name = pickRow("bRecall", "SID_RECALL_PRESET", 4).second;
+    ASSERT_TRUE(name.id);
+    QWidget* number = Gui([&] { return Main->Get<QWidget>(QStringLiteral("lbPstNum")); });
+    ASSERT_NE(number, nullptr);
+    clickUnder(name, Gui([&] { return Main->winId(); }), Centre(number), "the main window");
     Me->Key("Return");
     ASSERT_TRUE(WaitForCode(proto::kRecall, mid)) << "nothing was recalled";
     EXPECT_EQ(FramesWithCode(proto::kRecall, mid)[0].GetPayload(), BSTM{3});

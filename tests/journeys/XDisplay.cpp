@@ -346,6 +346,32 @@ unsigned long Person::ActiveWindow()
     return list.empty() ? 0 : list.front();
 }
 
+void Person::WatchFocus(unsigned long window)
+{
+    Display* d = D(FDpy);
+    XSelectInput(d, Window(window), FocusChangeMask);
+    Sync();
+    XEvent e;
+    while (XCheckTypedWindowEvent(d, Window(window), FocusIn, &e)) {
+    }
+    FWatched = window;
+}
+
+bool Person::FocusCame(int timeoutMs)
+{
+    Display* d = D(FDpy);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    XEvent e;
+    do {
+        XSync(d, False);
+        while (XCheckTypedWindowEvent(d, Window(FWatched), FocusIn, &e))
+            if (e.xfocus.detail != NotifyPointer)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 // As a pager or the frame's close button asks: the window manager sends the client its WM_DELETE_WINDOW.
 void Person::CloseWindow(unsigned long window)
 {

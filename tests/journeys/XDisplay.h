@@ -68,6 +68,11 @@ class Person
     // The window manager's clients, bottom to top.
     std::vector<XClient> Stacking();
     unsigned long ActiveWindow();
+    // Notes from now on the keyboard focus coming to this client window, whoever moves it there (the
+    // window manager on a click, the program).
+    void WatchFocus(unsigned long window);
+    // Waits until the focus came to the watched window since WatchFocus; false when the time is up.
+    bool FocusCame(int timeoutMs);
     // Asks the window manager to close a client window, as its close box does.
     void CloseWindow(unsigned long window);
     // The first client whose title contains text (empty id when none).
@@ -80,6 +85,7 @@ class Person
 
   private:
     void* FDpy = nullptr;
+    unsigned long FWatched = 0;
 };
 
 } // namespace journeys
