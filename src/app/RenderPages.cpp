@@ -447,7 +447,8 @@ int main(int argc, char** argv)
             {main.LookupText(QStringLiteral("SID_INFO_ERROR_READ")), "unreadable"},
             {main.LookupText(QStringLiteral("SID_EXIT_CANCELLED")).arg(3) + u' ' +
                  main.LookupText(QStringLiteral("SID_EXIT_UNANSWERED")),
-             "cancelled"}};
+             "cancelled"},
+            {main.LookupText(QStringLiteral("SID_EXIT_CANCELLED_ONE")).arg(1), "cancelled-one"}};
         for (const auto& [text, name] : messages) {
             d.fmInformation->lbMessage->SetCaption(text);
             d.fmInformation->Show();

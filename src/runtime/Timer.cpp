@@ -112,6 +112,13 @@ void TTimer::SetEnabled(bool value)
     Update();
 }
 
+void TTimer::Restart(int ms)
+{
+    FInterval = ms;
+    FEnabled = true;
+    Update();
+}
+
 void TTimer::Update()
 {
     if (FId && FService && !FServiceAlive.expired())

@@ -72,6 +72,8 @@ class TTimer
     void SetInterval(int value);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
+    // Starts the timer with this interval, afresh if it runs: its next tick comes ms from now.
+    void Restart(int ms);
 
     std::function<void(TTimer*)> OnTimer;
 

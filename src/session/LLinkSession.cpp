@@ -28,9 +28,7 @@ LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, vie
         const LTransport* t = Core.OpenTransport();
         if (t && t->Answers() != FEnd.Answers) {
             FEnd.Answers = t->Answers();
-            FEndStall.SetEnabled(false);
-            FEndStall.SetInterval(StallBoundMs());
-            FEndStall.SetEnabled(true);
+            FEndStall.Restart(StallBoundMs());
         }
         CheckEnd();
     };
@@ -137,8 +135,7 @@ void LLinkSession::EndLink()
     // before the bound: the stall only ends a link that stopped moving.
     const LTransport* t = Core.OpenTransport();
     FEnd.Answers = t ? t->Answers() : 0;
-    FEndStall.SetInterval(StallBoundMs());
-    FEndStall.SetEnabled(true);
+    FEndStall.Restart(StallBoundMs());
     FEndWatch.SetEnabled(true);
     CheckEnd();
 }
@@ -148,8 +145,7 @@ void LLinkSession::GiveUpToDisconnect()
     if (!FLinkOpen || !Machine.DisconnectQueued() || FEndBound.Enabled() || FEnd.BoundPassed)
         return;
     Core.SendLastNow();
-    FEndBound.SetInterval(std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs));
-    FEndBound.SetEnabled(true);
+    FEndBound.Restart(std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs));
 }
 
 int LLinkSession::StallBoundMs() const
@@ -176,10 +172,7 @@ void LLinkSession::StopEnd()
 
 void LLinkSession::StartTimer(LSyncTimer timer, int ms)
 {
-    fw::TTimer& t = FTimers[static_cast<int>(timer)];
-    t.SetEnabled(false);
-    t.SetInterval(ms);
-    t.SetEnabled(true);
+    FTimers[static_cast<int>(timer)].Restart(ms);
 }
 
 void LLinkSession::StopTimer(LSyncTimer timer)

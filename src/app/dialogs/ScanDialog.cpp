@@ -203,9 +203,7 @@ void TfmNetwork::StartAttempt(int watchdogMs, fw::TTimer& run)
     lblDeviceID->SetCaption(QStringLiteral("%1/%2").arg(FAttempt).arg(Total()));
     pbScan->SetMax(Total());
     pbScan->SetPosition(FAttempt);
-    tmWatchDog.SetEnabled(false);
-    tmWatchDog.SetInterval(std::max(watchdogMs, WatchdogFloorMs));
-    tmWatchDog.SetEnabled(true);
+    tmWatchDog.Restart(std::max(watchdogMs, WatchdogFloorMs));
     run.SetEnabled(true);
 }
 

@@ -384,9 +384,7 @@ void TfmExit::btnOKClick()
             FSending = false;
             Close();
         });
-    FSending = false;
     FWindow->SetExitConfirmed(true);
-    Close();
     FWindow->DialogOwner()->close();
 }
 

@@ -614,9 +614,7 @@ void TCustomTrackBar::StartRepeatTimer()
         FRepeatTimer = std::make_unique<TTimer>();
         FRepeatTimer->OnTimer = [this](TTimer*) { RepeatTimerTick(); };
     }
-    FRepeatTimer->SetEnabled(false);
-    FRepeatTimer->SetInterval(FButtons->InitRepeatPause());
-    FRepeatTimer->SetEnabled(true);
+    FRepeatTimer->Restart(FButtons->InitRepeatPause());
 }
 
 void TCustomTrackBar::RepeatTimerTick()
