@@ -14,6 +14,7 @@
 // the most time-outs this recovery goes without one: the waits above the link take both from here.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -167,9 +168,11 @@ template <class Base> class LProc : public Base
         TakeCleanStart();
         if (FOwed == 0 || ++FOwedWaits < OwedWaitTimeouts())
             return;
+        std::lock_guard g(FQueueLock);
+        if (this->AwaitsAnswer())
+            return; // SendLastNow handed a frame in place since: it starts clean at the next event
         FOwed = 0;
         FLevelCheck = true;
-        std::lock_guard g(FQueueLock);
         HandToWorker(BuildFrame(CM_MCS_CMD(static_cast<uint8_t>(FPollAddress), proto::kLevels)));
     }
 
@@ -199,6 +202,7 @@ template <class Base> class LProc : public Base
 
     void HandToWorker(const BSTM& frame)
     {
+        ++FHandSeq;
         FSendTime = std::chrono::steady_clock::now();
         FSendCode = frame.size() > 5 ? frame[5] : 0;
         FSendFrame.assign(frame.begin(), frame.end()); // keeps its capacity
@@ -215,8 +219,10 @@ template <class Base> class LProc : public Base
         bool answers;
         uint8_t answered;
         bool namesItself;
+        uint64_t judged; // the hand-over the reply was judged against
         {
             std::lock_guard g(FQueueLock);
+            judged = FHandSeq;
             sent = FSendTime;
             // A reply that says it answers another request is set aside: the request is written again
             // after the time-out, as a lost one is.
@@ -229,7 +235,7 @@ template <class Base> class LProc : public Base
             owner->LogComRead(frame.data(), static_cast<int>(frame.size()));
         if (answers)
             this->NoteAnswer();
-        if (DropUntilLevel(frame, answers))
+        if (DropUntilLevel(frame, answers, judged))
             return;
         auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)
@@ -245,34 +251,45 @@ template <class Base> class LProc : public Base
                 owner->OnLinkFrame(frame, elapsed, answered);
         });
         if (handled && answers) {
-            this->MarkAnswered(); // before the next frame: the answer is this one's
-            const int writes = this->WriteCount();
+            const int writes = MarkJudgedAnswered(judged); // before the next frame: the answer is this one's
             if (writes > 1 && !namesItself) {
                 FOwed = writes - 1;
                 FOwedWaits = 0;
-            } else {
-                SendNext();
+            } else if (writes > 0) {
+                SendNext(judged);
             }
         }
+    }
+
+    // Worker: marks the frame of hand-over `judged` answered and returns its writes; 0, marking
+    // nothing, when SendLastNow has put another frame in its place since the reply was judged (the
+    // hand-over above runs the UI thread): that one stands on its own and is not let out of the queue.
+    int MarkJudgedAnswered(uint64_t judged)
+    {
+        std::lock_guard g(FQueueLock);
+        if (FHandSeq != judged)
+            return 0;
+        this->MarkAnswered();
+        return std::max(this->WriteCount(), 1);
     }
 
     // While the link is not level: the replies owed to the earlier writes of the frame answered last,
     // and every acknowledgement before the answer to the level request, are dropped. True when the
     // reply was dropped.
-    bool DropUntilLevel(const BSTM& frame, bool answers)
+    bool DropUntilLevel(const BSTM& frame, bool answers, uint64_t judged)
     {
         if (FOwed > 0 && answers) {
             FOwedWaits = 0;
             if (--FOwed == 0)
-                SendNext();
+                SendNext(judged);
             return true;
         }
         if (!FLevelCheck || FOwed > 0)
             return false;
         if (answers) {
             FLevelCheck = false;
-            this->MarkAnswered();
-            SendNext();
+            if (MarkJudgedAnswered(judged) > 0)
+                SendNext(judged);
             return true;
         }
         return frame.size() > 5 && frame[5] == proto::kReplyAck;
@@ -285,9 +302,13 @@ template <class Base> class LProc : public Base
             OnExchangeReset();
     }
 
-    void SendNext()
+    // The next queued frame goes out, unless SendLastNow has handed one in place since hand-over
+    // `judged`.
+    void SendNext(uint64_t judged)
     {
         std::lock_guard g(FQueueLock);
+        if (FHandSeq != judged)
+            return;
         if (auto next = FQueue.Next())
             HandToWorker(*next);
     }
@@ -301,6 +322,7 @@ template <class Base> class LProc : public Base
     std::mutex FQueueLock;
     LSendQueue FQueue;
     std::chrono::steady_clock::time_point FSendTime{};
+    uint64_t FHandSeq = 0; // counts the frames handed to the worker
     uint8_t FSendCode = 0; // code of the frame handed to the worker last
     BSTM FSendFrame;       // the frame handed to the worker last
     // Worker side (OnExchangeReset sets them afresh): replies still owed to the earlier writes of the

@@ -964,9 +964,12 @@ TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
         rig->Device.SetFaults(f);
         for (int ch = 0; ch < c.edits; ++ch)
             Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
-        // The first edit written again and answered: the reply owed to its first write is awaited.
-        ASSERT_TRUE(
-            Until([&] { return std::ranges::count(rig->Device.ReceivedCodes(), CM_MCS_GAIN::Code) >= 2; }));
+        // The first edit written again and answered, the others queued: the reply owed to its first
+        // write is awaited.
+        ASSERT_TRUE(Until([&] {
+            return S().Core.UnsentEdits() == LUnsentEdits{static_cast<size_t>(c.edits - 1), 0} &&
+                   std::ranges::count(rig->Device.ReceivedCodes(), CM_MCS_GAIN::Code) >= 2;
+        }));
         disconnectAt = 0;
         TfmExit& exitDialog = *Main().Dialogs()->fmExit;
         TDialogForm& waitDialog =
@@ -995,7 +998,7 @@ TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
             Main().Link().rzbMenuLinkClick();
         const Clock::time_point ended = Clock::now();
         EXPECT_FALSE(S().LinkOpen());
-        EXPECT_EQ(Message(), QString::fromUtf8(c.text));
+        EXPECT_EQ(Message().toStdString(), std::string(c.text));
         TDialogForm::ModalRunner = [this](TDialogForm* d) { modal.push_back(d); };
         ASSERT_FALSE(modal.empty());
         EXPECT_EQ(modal.back(), Main().Dialogs()->fmInformation.get()) << "no window after the message";

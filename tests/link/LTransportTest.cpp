@@ -900,11 +900,21 @@ class InlineOwner : public LLinkOwner
     void PostToUi(std::function<void()> fn) override { fn(); }
     void OnLinkFrame(const BSTM&, uint32_t, uint8_t answered) override
     {
+        std::function<void()> hook;
         {
             std::lock_guard g(Lock);
             AnsweredCodes.push_back(answered);
+            hook = std::exchange(OnFirstFrame, nullptr);
         }
+        if (hook)
+            hook();
         ++Frames;
+    }
+    // Runs inside the next hand-over, as the UI thread would (set from any thread).
+    void SetOnNextFrame(std::function<void()> f)
+    {
+        std::lock_guard g(Lock);
+        OnFirstFrame = std::move(f);
     }
     void OnLinkError(int, int, uint64_t) override {}
     void NetWrite(const uint8_t* bytes, int length) override
@@ -931,6 +941,7 @@ class InlineOwner : public LLinkOwner
     std::mutex Lock;
     std::vector<BSTM> Written;
     std::vector<uint8_t> AnsweredCodes; // the request each reply answered, 0 for none
+    std::function<void()> OnFirstFrame;
     std::atomic<int> Frames{0};
     std::atomic<int> Logged{0}; // replies that reached the serial traffic log
 };
@@ -1181,6 +1192,36 @@ TEST(LProc, AFrameWrittenAfterAnIdleSpellWaitsItsWholeTimeOut)
     EnsureCoreApp();
     OverTcpAndRs232(
         [](auto& t, InlineOwner&, const std::function<void()>& ack) { WrittenOnceAfterAnIdleSpell(t, ack); });
+}
+
+// The disconnect handed in place of the outstanding edit while that edit's answer is being handed over
+// (the UI thread ends the link in that very hand-over): the queue stays busy with the disconnect, whose
+// own answer is then taken as its answer.
+template <class T>
+void DisconnectHandedInTheEditsHandOver(T& t, InlineOwner& owner, const std::function<void()>& ack)
+{
+    t.SetPollSuppressed(true);
+    t.SetTimeout(60000);
+    owner.SetOnNextFrame([&t] { t.SendLastNow(); });
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
+    t.QueueFrame(BuildFrame(CM_MCS_CMD(1, proto::kDisconnect)), true);
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 1; }, 30000));
+    ack();
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 2; }, 30000)) << "the disconnect was not written";
+    EXPECT_TRUE(t.Busy()) << "the queue went idle with the disconnect unanswered";
+    ack();
+    ASSERT_TRUE(SleepUntil([&] { return owner.Frames == 2; }, 30000));
+    t.Close();
+    EXPECT_EQ(t.Codes(), (std::vector<uint8_t>{CM_MCS_GAIN::Code, proto::kDisconnect}));
+    EXPECT_EQ(owner.Answered(), (std::vector<uint8_t>{CM_MCS_GAIN::Code, proto::kDisconnect}));
+}
+
+TEST(LProc, TheLastFrameHandedInAnAnswersHandOverWaitsForItsOwnAnswer)
+{
+    EnsureCoreApp();
+    OverTcpAndRs232([](auto& t, InlineOwner& owner, const std::function<void()>& ack) {
+        DisconnectHandedInTheEditsHandOver(t, owner, ack);
+    });
 }
 
 // A full receive backlog refuses what does not fit instead of dropping it, and tells the owner
