@@ -302,12 +302,23 @@ TEST_F(DialogsAsUser, AddressBoxesTakeDotsAndAPastedAddress)
         {"dots end each box", "127.0.0.1", "127.0.0.1"},
         {"a full box moves on; its dot is not a second one", "192.168.1.20", "192.168.1.20"},
         {"short numbers", "10.0.0.5", "10.0.0.5"},
+        // '|': the event loop catches up there, after keys typed ahead of it (a fast typist, a busy
+        // machine): the focus's own selection never takes what was typed.
+        {"typed ahead of the click's selection", "12|7.0.0.1", "127.0.0.1"},
+        {"typed ahead of the next box's selection", "1278|3.34.159", "127.83.34.159"},
     };
     for (const Case& c : cases) {
         ClickCentre(setup.edIp[0]);
-        QApplication::processEvents();
-        TypeInto(&setup, QString::fromLatin1(c.typed));
-        EXPECT_EQ(boxes(), QString::fromLatin1(c.want)) << c.what;
+        const QStringList pieces = QString::fromLatin1(c.typed).split(u'|');
+        if (pieces.size() == 1)
+            QApplication::processEvents();
+        for (const QString& piece : pieces) {
+            // Each key straight to the box with the focus, with nothing else run between keys.
+            for (QChar ch : piece)
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(boxes().toStdString(), c.want) << c.what;
     }
 
     QApplication::clipboard()->setText(QStringLiteral("172.16.5.9"));

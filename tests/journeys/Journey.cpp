@@ -277,7 +277,14 @@ void Journey::SetDeviceAddress()
             return true;
         });
     };
-    ASSERT_TRUE(Until(typed)) << "the address boxes do not hold " << DeviceAddress;
+    ASSERT_TRUE(Until(typed)) << "the address boxes do not hold " << DeviceAddress << " but " << Gui([&] {
+        QStringList held;
+        for (int i = 0; i < octets.size(); ++i) {
+            auto* e = dialog->findChild<QLineEdit*>(QStringLiteral("edIp%1").arg(i + 1));
+            held << (e ? e->text() : QString());
+        }
+        return held.join(u'.').toStdString();
+    });
     // Set starts the attempt that the scan's text announces: no other button is pressed.
     Click(ControlCaptioned(Text("SID_SET"), dialog));
     ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));

@@ -202,13 +202,18 @@ bool TfmNetworkSetup::eventFilter(QObject* o, QEvent* e)
     switch (e->type()) {
     case QEvent::FocusIn:
     case QEvent::MouseButtonPress:
-        // After the edit has placed its cursor.
-        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        // After the edit has placed its cursor, unless keys typed ahead came first: selecting what they
+        // typed would have the next key replace it.
+        QTimer::singleShot(0, edit, [this, edit, keys = FKeyPresses] {
+            if (FKeyPresses == keys)
+                edit->selectAll();
+        });
         break;
     case QEvent::FocusOut:
         edit == edId ? FixId() : FixOctet(edit);
         break;
     case QEvent::KeyPress: {
+        ++FKeyPresses;
         const auto* k = static_cast<QKeyEvent*>(e);
         const auto box = std::find(edIp.begin(), edIp.end(), edit);
         const int i = box == edIp.end() ? -1 : int(box - edIp.begin());
