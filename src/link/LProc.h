@@ -14,7 +14,6 @@
 // the most time-outs this recovery goes without one: the waits above the link take both from here.
 #pragma once
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -255,7 +254,7 @@ template <class Base> class LProc : public Base
             if (writes > 1 && !namesItself) {
                 FOwed = writes - 1;
                 FOwedWaits = 0;
-            } else if (writes > 0) {
+            } else {
                 SendNext(judged);
             }
         }
@@ -263,14 +262,14 @@ template <class Base> class LProc : public Base
 
     // Worker: marks the frame of hand-over `judged` answered and returns its writes; 0, marking
     // nothing, when SendLastNow has put another frame in its place since the reply was judged (the
-    // hand-over above runs the UI thread): that one stands on its own and is not let out of the queue.
+    // hand-over above runs the UI thread): that one stands on its own, and SendNext lets nothing out.
     int MarkJudgedAnswered(uint64_t judged)
     {
         std::lock_guard g(FQueueLock);
         if (FHandSeq != judged)
             return 0;
         this->MarkAnswered();
-        return std::max(this->WriteCount(), 1);
+        return this->WriteCount();
     }
 
     // While the link is not level: the replies owed to the earlier writes of the frame answered last,
@@ -288,8 +287,8 @@ template <class Base> class LProc : public Base
             return false;
         if (answers) {
             FLevelCheck = false;
-            if (MarkJudgedAnswered(judged) > 0)
-                SendNext(judged);
+            MarkJudgedAnswered(judged);
+            SendNext(judged);
             return true;
         }
         return frame.size() > 5 && frame[5] == proto::kReplyAck;
