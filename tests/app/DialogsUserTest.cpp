@@ -302,16 +302,20 @@ TEST_F(DialogsAsUser, AddressBoxesTakeDotsAndAPastedAddress)
         {"dots end each box", "127.0.0.1", "127.0.0.1"},
         {"a full box moves on; its dot is not a second one", "192.168.1.20", "192.168.1.20"},
         {"short numbers", "10.0.0.5", "10.0.0.5"},
-        // '|': the event loop catches up there, after keys typed ahead of it (a fast typist, a busy
-        // machine): the focus's own selection never takes what was typed.
-        {"typed ahead of the click's selection", "12|7.0.0.1", "127.0.0.1"},
-        {"typed ahead of the next box's selection", "1278|3.34.159", "127.83.34.159"},
+        // '|': the event loop catches up there, after the click and the keys typed ahead of it (a fast
+        // typist, a busy machine): what was typed replaces the box's old text and stays.
+        {"typed ahead of the event loop after the click", "12|7.0.0.1", "127.0.0.1"},
+        {"typed ahead of it after a full box", "1278|3.34.159", "127.83.34.159"},
     };
     for (const Case& c : cases) {
-        ClickCentre(setup.edIp[0]);
         const QStringList pieces = QString::fromLatin1(c.typed).split(u'|');
-        if (pieces.size() == 1)
+        if (pieces.size() == 1) {
+            ClickCentre(setup.edIp[0]);
             QApplication::processEvents();
+        } else {
+            // Straight to the box, nothing else run after it.
+            QTest::mouseClick(setup.edIp[0], Qt::LeftButton, {}, setup.edIp[0]->rect().center());
+        }
         for (const QString& piece : pieces) {
             // Each key straight to the box with the focus, with nothing else run between keys.
             for (QChar ch : piece)

@@ -542,7 +542,8 @@ bool Journey::WaitWindowGone(const QString& title, int timeoutMs)
         return ::testing::AssertionSuccess();
     const std::string program = Gui([] {
         const QWidget* w = QApplication::activeWindow();
-        return w ? "'" + w->windowTitle().toStdString() + "' " + std::to_string(w->winId())
+        return w ? "'" + w->windowTitle().toStdString() + "' " + std::to_string(w->winId()) +
+                       (w->isVisible() ? "" : " (hidden)")
                  : std::string("none");
     });
     return ::testing::AssertionFailure() << "window " << window << " is not active: the window manager has "

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QTimer>
 
 #include <charconv>
 
@@ -22,9 +21,29 @@ namespace app
 
 namespace
 {
+// A box that selects its whole text when it gets the focus and when it is clicked, once the click has
+// placed the cursor: what is typed next replaces the text, however soon it comes.
+class TSelectingEdit : public QLineEdit
+{
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        selectAll();
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mousePressEvent(e);
+        selectAll();
+    }
+};
+
 QLineEdit* DigitEdit(QWidget* parent, const QString& name, int x, int y, int w)
 {
-    auto* e = new QLineEdit(parent);
+    auto* e = new TSelectingEdit(parent);
     e->setObjectName(name);
     e->setGeometry(x, y, w, 24);
     e->setMaxLength(3);
@@ -200,20 +219,10 @@ bool TfmNetworkSetup::eventFilter(QObject* o, QEvent* e)
     if (!edit)
         return TDialogForm::eventFilter(o, e);
     switch (e->type()) {
-    case QEvent::FocusIn:
-    case QEvent::MouseButtonPress:
-        // After the edit has placed its cursor, unless keys typed ahead came first: selecting what they
-        // typed would have the next key replace it.
-        QTimer::singleShot(0, edit, [this, edit, keys = FKeyPresses] {
-            if (FKeyPresses == keys)
-                edit->selectAll();
-        });
-        break;
     case QEvent::FocusOut:
         edit == edId ? FixId() : FixOctet(edit);
         break;
     case QEvent::KeyPress: {
-        ++FKeyPresses;
         const auto* k = static_cast<QKeyEvent*>(e);
         const auto box = std::find(edIp.begin(), edIp.end(), edit);
         const int i = box == edIp.end() ? -1 : int(box - edIp.begin());

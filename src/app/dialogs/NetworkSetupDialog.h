@@ -51,8 +51,7 @@ class TfmNetworkSetup : public TDialogForm
   private:
     TLinkContext& FLink;
     void FocusOctet(int box, bool atEnd);
-    int FAdvancedTo = -1;     // the box a full box moved on to, until a key is typed there
-    unsigned FKeyPresses = 0; // keys pressed in the boxes so far
+    int FAdvancedTo = -1; // the box a full box moved on to, until a key is typed there
 };
 
 class TfmHidData : public TDialogForm
