@@ -443,12 +443,17 @@ int main(int argc, char** argv)
             dlg->Close();
         }
         // The link's longer messages: a reply that could not be read, a wait for the last changes cut short.
+        const auto unsent = [&main](size_t notSent, size_t unanswered, bool lock, bool cancelled) {
+            return app::TLinkController::UnsentText(
+                {{notSent, unanswered, lock}, cancelled},
+                [&main](const char* key) { return main.LookupText(QString::fromLatin1(key)); });
+        };
         const std::pair<QString, const char*> messages[] = {
             {main.LookupText(QStringLiteral("SID_INFO_ERROR_READ")), "unreadable"},
-            {main.LookupText(QStringLiteral("SID_EXIT_CANCELLED")).arg(3) + u' ' +
-                 main.LookupText(QStringLiteral("SID_EXIT_UNANSWERED")),
-             "cancelled"},
-            {main.LookupText(QStringLiteral("SID_EXIT_CANCELLED_ONE")).arg(1), "cancelled-one"}};
+            {unsent(3, 1, false, true), "cancelled"},
+            {unsent(1, 0, false, true), "cancelled-one"},
+            {unsent(0, 1, false, false), "lost-one-unanswered"},
+            {unsent(2, 1, true, false), "lost-with-lock"}};
         for (const auto& [text, name] : messages) {
             d.fmInformation->lbMessage->SetCaption(text);
             d.fmInformation->Show();

@@ -91,6 +91,12 @@ void LLinkCore::SendLastNow()
         FNet->SendLastNow();
 }
 
+void LLinkCore::SetAnswerNotices(bool on)
+{
+    if (LTransport* t = OpenTransport())
+        t->SetAnswerNotices(on);
+}
+
 bool LLinkCore::SendCommand(const LCmd& command, bool noCoalesce, FrameMode mode)
 {
     BSTM frame = BuildFrame(command, mode);
@@ -255,6 +261,13 @@ void LLinkCore::OnLinkError(int code, int arg, uint64_t generation)
         return; // a closed transport's notice
     if (OnLinkLost)
         OnLinkLost(code, arg);
+}
+
+void LLinkCore::OnLinkAnswer(uint64_t generation)
+{
+    LTransport* t = OpenTransport();
+    if (t && t->Generation() == generation && OnAnswer)
+        OnAnswer();
 }
 
 void LLinkCore::OnReceiveRoom(uint64_t generation)

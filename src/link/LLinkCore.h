@@ -65,6 +65,8 @@ class LLinkCore : public LLinkOwner
     // The open transport drops every queued frame but the last and writes that one now, in place of
     // the frame awaiting its answer.
     void SendLastNow();
+    // The open transport tells each answer it takes (OnAnswer) while on.
+    void SetAnswerNotices(bool on);
 
     // HID device in use; cleared under the write lock so a worker's write never overlaps it.
     void SetHidDevice(THxHidDevice* dev);
@@ -88,13 +90,15 @@ class LLinkCore : public LLinkOwner
 
     // Events towards the main window (UI thread).
     std::function<void(const BSTM& frame, uint32_t ms, uint8_t answered)> OnFrame; // WM_LINK_FRAME
-    std::function<void(int code, int arg)> OnLinkLost;      // WM_LINK_ERROR of the open transport
+    std::function<void(int code, int arg)> OnLinkLost; // WM_LINK_ERROR of the open transport
+    std::function<void()> OnAnswer;                    // the open transport took an answer (SetAnswerNotices)
     std::function<void(const std::string&)> OnDeviceIdText; // lbShowIdNumber
 
     // LLinkOwner.
     void PostToUi(std::function<void()> fn) override;
     void OnLinkFrame(const BSTM& frame, uint32_t ms, uint8_t answered) override;
     void OnLinkError(int code, int arg, uint64_t generation) override;
+    void OnLinkAnswer(uint64_t generation) override;
     void OnReceiveRoom(uint64_t generation) override;
     void NetWrite(const uint8_t* bytes, int length) override;
     void UsbWrite(const uint8_t* bytes, int length) override;

@@ -25,6 +25,9 @@ class LLinkOwner
     // answered: the code of the request the reply answered, 0 when it answered none (nothing was
     // outstanding, or the outstanding frame was not written yet); replies carry no identity of their own.
     virtual void OnLinkFrame(const BSTM& frame, uint32_t ms, uint8_t answered) = 0;
+    // A reply answered a frame written by the transport with this generation (an owed reply, which
+    // is not handed over, included), while the transport tells its answers (SetAnswerNotices).
+    virtual void OnLinkAnswer(uint64_t /*generation*/) {}
     // Sent instead of OnLinkFrame when a serial port runs at another rate than 115200; unhandled.
     virtual void OnLinkFrameAltBaud(const BSTM& /*frame*/, uint32_t /*ms*/) {}
     // A lost link of the transport with this generation; stale generations are the owner's to drop.

@@ -106,14 +106,16 @@ template <class Base> class LProc : public Base
         return FQueue.Size();
     }
     // The edits this transport holds: those queued, and the outstanding one, unanswered once written
-    // (not sent before).
+    // (not sent before); and whether it holds the lock setting unanswered.
     LUnsentEdits UnsentEdits()
     {
         std::lock_guard g(FQueueLock);
         LUnsentEdits out;
         out.NotSent = FQueue.QueuedEdits();
-        if (FQueue.Busy() && LSendQueue::IsEditFrame(FSendFrame) && this->AwaitsAnswer())
+        const bool awaited = FQueue.Busy() && this->AwaitsAnswer();
+        if (awaited && LSendQueue::IsEditFrame(FSendFrame))
             ++(this->PendingWritten() ? out.Unanswered : out.NotSent);
+        out.Lock = FQueue.Holds(proto::kSetLock) || (awaited && FSendCode == proto::kSetLock);
         return out;
     }
     void DropQueuedRequests()

@@ -97,6 +97,12 @@ size_t LSendQueue::QueuedEdits() const
     return static_cast<size_t>(std::count_if(FQueue.begin(), FQueue.end(), IsEditFrame));
 }
 
+bool LSendQueue::Holds(uint8_t code) const
+{
+    return std::any_of(FQueue.begin(), FQueue.end(),
+                       [code](const BSTM& f) { return f.size() > 5 && f[5] == code; });
+}
+
 void LSendQueue::DropRequests()
 {
     for (size_t i = FQueue.size(); i-- > 0;) {

@@ -16,11 +16,13 @@
 #include "proto/LCmd.h"
 
 // The edits a link still holds: queued (not sent), and the one written that is not answered (it may or
-// may not have reached the device). Operations and requests (the disconnect, polls) are not edits.
+// may not have reached the device). Operations and requests (the disconnect, polls) are not edits; of
+// them only the lock setting is told: queued, or written and not answered.
 struct LUnsentEdits {
     size_t NotSent = 0;
     size_t Unanswered = 0;
-    bool Any() const { return NotSent + Unanswered > 0; }
+    bool Lock = false;
+    bool Any() const { return NotSent + Unanswered > 0 || Lock; }
     bool operator==(const LUnsentEdits&) const = default;
 };
 
@@ -44,6 +46,8 @@ class LSendQueue
     const std::deque<BSTM>& Frames() const { return FQueue; }
     // Queued frames that are edits.
     size_t QueuedEdits() const;
+    // A queued frame has this command code.
+    bool Holds(uint8_t code) const;
     static bool IsEditFrame(const BSTM& frame);
     uint8_t LastCode() const { return FLastCode; }
 

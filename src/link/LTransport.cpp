@@ -61,6 +61,7 @@ bool LTransport::StartWorker()
     FGeneration = ++gGeneration;
     FTimeouts = 0;
     FAnswers = 0;
+    FAnswerNotices = false;
     {
         std::lock_guard g(FEndLock);
         FEnded = false;
@@ -228,6 +229,10 @@ void LTransport::NoteAnswer()
 {
     ++FAnswers;
     RestartClock();
+    if (FAnswerNotices) {
+        LLinkOwner* owner = FOwner;
+        owner->PostToUi([owner, gen = FGeneration] { owner->OnLinkAnswer(gen); });
+    }
 }
 
 void LTransport::ForgetExchange()

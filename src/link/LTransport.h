@@ -57,6 +57,8 @@ class LTransport
     // Replies that answered a frame written (owed replies and the transport's own requests included)
     // since the worker started: the link moves.
     uint64_t Answers() const { return FAnswers; }
+    // While on, every such answer is told to the owner (OnLinkAnswer) as it is taken.
+    void SetAnswerNotices(bool on) { FAnswerNotices = on; }
     // Reply time-outs within which a frame written is answered or the link reported lost: its writes
     // and the waits after the last.
     virtual int FrameTimeouts() const { return FRetries + 1; }
@@ -129,6 +131,7 @@ class LTransport
     uint64_t FGeneration = 0;
     std::atomic<uint32_t> FTimeouts{0};
     std::atomic<uint64_t> FAnswers{0};
+    std::atomic<bool> FAnswerNotices{false};
 
   private:
     size_t FSendBufferSize;

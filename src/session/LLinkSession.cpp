@@ -1,6 +1,7 @@
 #include "session/LLinkSession.h"
 
-#include <optional>
+#include <chrono>
+#include <limits>
 
 #include "proto/Commands.h"
 
@@ -23,14 +24,10 @@ LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, vie
             Machine.OnTimer(timer);
         };
     }
-    FEndWatch.SetInterval(kEndWatchMs);
-    FEndWatch.OnTimer = [this](fw::TTimer*) {
-        const LTransport* t = Core.OpenTransport();
-        if (t && t->Answers() != FEnd.Answers) {
-            FEnd.Answers = t->Answers();
+    // Every answer the link takes while it ends restarts the stall bound: the link moves.
+    Core.OnAnswer = [this] {
+        if (FLinkOpen && FEnd.Wanted)
             FEndStall.Restart(StallBoundMs());
-        }
-        CheckEnd();
     };
     FEndStall.OnTimer = [this](fw::TTimer* t) {
         t->SetEnabled(false);
@@ -41,6 +38,10 @@ LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, vie
         t->SetEnabled(false);
         FEnd.BoundPassed = true;
         CheckEnd();
+    };
+    FEndReport.OnTimer = [this](fw::TTimer* t) {
+        t->SetEnabled(false);
+        FView.ReportLinkEnd(FLastEnd);
     };
 }
 
@@ -104,23 +105,30 @@ void LLinkSession::SendCommand(const LCmd& cmd, bool noCoalesce)
     }
 }
 
-LUnsentEdits LLinkSession::SendQueuedFrames(const std::function<void()>& step,
-                                            const std::function<bool()>& cancelled)
+LLinkEnd LLinkSession::SendQueuedFrames(const std::function<void()>& step,
+                                        const std::function<bool()>& cancelled)
 {
     if (!FLinkOpen)
         return {};
-    FUnsentAtClose = {};
+    using Clock = std::chrono::steady_clock;
+    FLastEnd = {};
+    FWaitReports = true;
     EndLink();
-    std::optional<LUnsentEdits> atCancel;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(WaitBoundMs());
     while (FLinkOpen) {
-        if (!atCancel && cancelled && cancelled()) {
-            atCancel = Core.UnsentEdits();
+        if (!FEnd.AtCancel && cancelled && cancelled()) {
             GiveUpToDisconnect();
+            deadline = std::min(deadline, Clock::now() + std::chrono::milliseconds(CancelBoundMs()));
         }
         step();
-        CheckEnd();
+        // The timers of the end need the event loop; this bound does not.
+        if (FLinkOpen && Clock::now() >= deadline) {
+            FEnd.Stalled = true;
+            CheckEnd();
+        }
     }
-    return atCancel ? *atCancel : FUnsentAtClose;
+    FWaitReports = false;
+    return FLastEnd;
 }
 
 void LLinkSession::EndLink()
@@ -133,19 +141,27 @@ void LLinkSession::EndLink()
     // Progress is the link's own: an answer to any frame it wrote (an owed reply, its level request)
     // gives the end its whole bound again, and a link that does not recover reports itself lost
     // before the bound: the stall only ends a link that stopped moving.
-    const LTransport* t = Core.OpenTransport();
-    FEnd.Answers = t ? t->Answers() : 0;
+    Core.SetAnswerNotices(true);
     FEndStall.Restart(StallBoundMs());
-    FEndWatch.SetEnabled(true);
     CheckEnd();
 }
 
 void LLinkSession::GiveUpToDisconnect()
 {
-    if (!FLinkOpen || !Machine.DisconnectQueued() || FEndBound.Enabled() || FEnd.BoundPassed)
+    if (!FLinkOpen || !Machine.DisconnectQueued() || FEnd.AtCancel)
         return;
+    FEnd.AtCancel = Core.UnsentEdits();
+    SetLinkTimeout(kSendWaitTimeoutMs);
     Core.SendLastNow();
-    FEndBound.Restart(std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs));
+    FEndBound.Restart(CancelBoundMs());
+}
+
+int LLinkSession::WaitBoundMs() const
+{
+    // Every frame waiting, the one outstanding and the link's own level request each take at most the
+    // link's recovery between two answers.
+    return static_cast<int>(std::min<int64_t>(
+        (static_cast<int64_t>(Core.QueuedFrames()) + 2) * StallBoundMs(), std::numeric_limits<int>::max()));
 }
 
 int LLinkSession::StallBoundMs() const
@@ -165,7 +181,6 @@ void LLinkSession::CheckEnd()
 void LLinkSession::StopEnd()
 {
     FEnd = {};
-    FEndWatch.SetEnabled(false);
     FEndStall.SetEnabled(false);
     FEndBound.SetEnabled(false);
 }
@@ -182,8 +197,8 @@ void LLinkSession::StopTimer(LSyncTimer timer)
 
 void LLinkSession::CloseLink()
 {
+    NoteEnd();
     StopEnd();
-    FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
     FView.ShowOffline();
@@ -198,8 +213,8 @@ void LLinkSession::LoseLink(int linkNumber)
 
 void LLinkSession::OnLinkLost()
 {
+    NoteEnd();
     StopEnd();
-    FUnsentAtClose = Core.UnsentEdits();
     Core.CloseAllTransports();
     FLinkOpen = false;
     // A link whose disconnect is queued was ending: its loss closes it as the editor would have.
@@ -207,4 +222,14 @@ void LLinkSession::OnLinkLost()
     if (ending)
         FView.ShowOffline();
     Machine.OnLinkClosed(!ending);
+}
+
+void LLinkSession::NoteEnd()
+{
+    if (!FLinkOpen || !Machine.DisconnectQueued())
+        return;
+    FLastEnd = FEnd.AtCancel ? LLinkEnd{*FEnd.AtCancel, true} : LLinkEnd{Core.UnsentEdits(), false};
+    // After the close has run its course (the view offline, the machine reset).
+    if (!FWaitReports && FLastEnd.Unsent.Any())
+        FEndReport.Restart(0);
 }

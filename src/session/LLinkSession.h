@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "link/LLinkCore.h"
@@ -47,24 +48,33 @@ class LLinkSession : public CommandSink, public LSyncLink
 
     // Exit or Disconnect, after the disconnect was queued: the link ends by EndLink's rule while step
     // (one turn of the event loop) runs, so that the frames queued before the disconnect reach the
-    // device first. When cancelled() says so, GiveUpToDisconnect. Returns the edits the device had not
-    // answered when the link closed (at the Cancel): those not sent, and the one written but unanswered
-    // (none: all out). The disconnect and other requests are not counted.
-    LUnsentEdits SendQueuedFrames(const std::function<void()>& step,
-                                  const std::function<bool()>& cancelled = {});
+    // device first. When cancelled() says so, GiveUpToDisconnect. The wait holds by construction, also
+    // when step turns no event loop: it ends at the latest once every frame it started with had its
+    // link's whole recovery (WaitBoundMs), or Cancel's bound after a Cancel. Returns what the device
+    // had not taken when the link closed (at the Cancel, when cancelled); these roads report it
+    // themselves, so the view is not told.
+    LLinkEnd SendQueuedFrames(const std::function<void()>& step, const std::function<bool()>& cancelled = {});
     // The end of a link, one rule for every road that queued the disconnect request (Exit, Disconnect,
     // a refused device, the unlock prompt's Cancel, the lock setup): the idle poll stays off, every
     // link gets the same reply time-out (kSendWaitTimeoutMs), and the link closes once the disconnect
     // is answered, the link is lost, the link stalls (no answer to any frame it wrote for
     // kStallPastRecoveryTimeouts time-outs past its own recovery, LTransport::RecoveryTimeouts), or
-    // Cancel's bound passed. A link with no disconnect queued closes at once.
+    // Cancel's bound passed. A link with no disconnect queued closes at once. A road other than
+    // SendQueuedFrames's hears what the device did not take through the view (ReportLinkEnd).
     void EndLink() override;
-    // Cancel: the frames queued before the disconnect are given up, the disconnect is written at once
-    // in place of the frame awaiting its answer, and one reply time-out from now is Cancel's bound.
+    // Cancel: the frames queued before the disconnect are given up (counted as not sent), the link
+    // gets the end's reply time-out and the disconnect is written at once in place of the frame
+    // awaiting its answer. Cancel's bound, CancelBoundMs from now, leaves the disconnect one write
+    // again after its time-out, and that write's time-out for its answer.
     void GiveUpToDisconnect() override;
     static constexpr int kSendWaitTimeoutMs = 1000;
     // The one time-out a stalled end waits past the link's own recovery.
     static constexpr int kStallPastRecoveryTimeouts = 1;
+    // Cancel's bound in reply time-outs: the disconnect's write at the Cancel and one write again.
+    static constexpr int kCancelBoundTimeouts = 2;
+    int CancelBoundMs() const { return kCancelBoundTimeouts * EndTimeoutMs(); }
+    // SendQueuedFrames's own bound for the frames now waiting on the link.
+    int WaitBoundMs() const;
     // Frames waiting on the open link behind the outstanding one.
     size_t QueuedFrames() const { return FLinkOpen ? Core.QueuedFrames() : 0; }
 
@@ -124,22 +134,27 @@ class LLinkSession : public CommandSink, public LSyncLink
     void CheckEnd();
     void StopEnd();
     int StallBoundMs() const;
+    int EndTimeoutMs() const { return std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs); }
+    // The link closed or was lost with its disconnect queued: what the device did not take is noted
+    // (FLastEnd) and, unless SendQueuedFrames reports it, told to the view.
+    void NoteEnd();
 
     LSessionView& FView;
     bool FLinkOpen = false;
     bool FDisconnectAnswered = false; // a reply answered the open link's disconnect request
-    // The end of the open link: wanted by a road, stalled, Cancel's bound passed; the answers seen.
+    // The end of the open link: wanted by a road, stalled, Cancel's bound passed; what the device had
+    // not taken at a Cancel.
     struct Ending {
         bool Wanted = false;
         bool Stalled = false;
         bool BoundPassed = false;
-        uint64_t Answers = 0;
+        std::optional<LUnsentEdits> AtCancel;
     } FEnd;
-    fw::TTimer FEndWatch; // sees the link move while it ends
-    fw::TTimer FEndStall; // the stall bound, from the last answer
-    fw::TTimer FEndBound; // Cancel's bound
-    static constexpr int kEndWatchMs = 20;
-    LUnsentEdits FUnsentAtClose; // edits the link held when it closed last
+    fw::TTimer FEndStall;      // the stall bound, from the last answer
+    fw::TTimer FEndBound;      // Cancel's bound
+    fw::TTimer FEndReport;     // tells the view what the last end left, outside the close
+    bool FWaitReports = false; // SendQueuedFrames runs: it reports the end itself
+    LLinkEnd FLastEnd;         // what the device had not taken when a link ended last
     std::string FInterface;
     static constexpr int kTimerCount = kSyncTimerCount;
     std::array<fw::TTimer, kTimerCount> FTimers;

@@ -45,10 +45,12 @@ using Captions = std::map<QString, QString>;
 enum class Via { Tcp, Pty, Hid };
 
 // What a wait for the last changes says when it is cut short: how many were not sent (a lost link: did not
-// reach the device), and that one more was sent but not answered where one was.
-const char* const kCancelledText =
-    "^Cancelled: (\\d+) of the last changes (?:were|was) not sent to the device\\.";
-const char* const kLostText = "^The link was lost: (\\d+) of the last changes did not reach the device\\.";
+// reach the device), never none, and that one more was sent but not answered where one was. With none
+// unsent, the message says only that the link was lost or the wait cancelled (group 1 empty).
+const char* const kCancelledText = "^(?:Cancelled: ([1-9]\\d*) of the last changes (?:were|was) not sent to "
+                                   "the device|The wait was cancelled)\\.";
+const char* const kLostText =
+    "^(?:The link was lost: ([1-9]\\d*) of the last changes did not reach the device|The link was lost)\\.";
 QRegularExpressionMatch MatchUnsent(const char* text, const QString& message)
 {
     return QRegularExpression(

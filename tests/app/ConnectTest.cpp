@@ -7,6 +7,7 @@
 #include "app/dialogs/NetworkSetupDialog.h"
 #include "app/dialogs/ScanDialog.h"
 #include "app/dialogs/SmallDialogs.h"
+#include "app/main/LanguageTables.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
@@ -772,6 +773,60 @@ TEST_F(Files, UploadAndDownloadWithoutADeviceAskToConnectFirst)
         EXPECT_EQ(w->Dialogs()->fmInformation->lbMessage->Caption(), u"No device connected !!");
     }
     EXPECT_TRUE(chooser.empty());
+}
+
+// What a link's end tells of the changes the device did not take, in either language, on the loss road
+// and the Cancel road: the count only where changes were not sent, the one unanswered, the lock setting.
+TEST(UnsentMessage, SaysOnlyWhatIsTrue)
+{
+    struct Case {
+        size_t notSent, unanswered;
+        bool lock, cancelled;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {0, 1, false, false,
+         "The link was lost. One change was sent but not answered: it may not have arrived.",
+         "连接中断。 有 1 项修改已发送但未得到应答，可能未送达。"},
+        {1, 0, false, false, "The link was lost: 1 of the last changes did not reach the device.",
+         "连接中断：最后的修改中有 1 项未能送达设备。"},
+        {2, 1, false, false,
+         "The link was lost: 2 of the last changes did not reach the device. One change was sent but not "
+         "answered: it may not have arrived.",
+         "连接中断：最后的修改中有 2 项未能送达设备。 有 1 项修改已发送但未得到应答，可能未送达。"},
+        {0, 1, false, true,
+         "The wait was cancelled. One change was sent but not answered: it may not have arrived.",
+         "等待已取消。 有 1 项修改已发送但未得到应答，可能未送达。"},
+        {1, 0, false, true, "Cancelled: 1 of the last changes was not sent to the device.",
+         "已取消：最后的修改中有 1 项未发送到设备。"},
+        {2, 1, false, true,
+         "Cancelled: 2 of the last changes were not sent to the device. One change was sent but not "
+         "answered: it "
+         "may not have arrived.",
+         "已取消：最后的修改中有 2 项未发送到设备。 有 1 项修改已发送但未得到应答，可能未送达。"},
+        {0, 0, true, false,
+         "The link was lost. The device did not confirm the lock setting: the panel may not be locked.",
+         "连接中断。 设备未确认锁定设置：面板可能未被锁定。"},
+        {2, 1, true, false,
+         "The link was lost: 2 of the last changes did not reach the device. One change was sent but not "
+         "answered: it may not have arrived. The device did not confirm the lock setting: the panel may not "
+         "be locked.",
+         "连接中断：最后的修改中有 2 项未能送达设备。 有 1 项修改已发送但未得到应答，可能未送达。 "
+         "设备未确认锁定设置：面板可能未被锁定。"},
+        {0, 0, false, false, "", ""},
+        {0, 0, false, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        for (const char* language : {"English", "ChineseGB"}) {
+            SCOPED_TRACE(testing::Message()
+                         << language << ": " << c.notSent << " not sent, " << c.unanswered << " unanswered"
+                         << (c.lock ? ", the lock" : "") << (c.cancelled ? ", cancelled" : ", lost"));
+            const QString text = TLinkController::UnsentText(
+                {{c.notSent, c.unanswered, c.lock}, c.cancelled},
+                [language](const char* key) { return QString::fromStdString(LookupText(language, key)); });
+            EXPECT_EQ(text.toStdString(), std::string(language[0] == 'E' ? c.english : c.chinese));
+        }
+    }
 }
 
 } // namespace

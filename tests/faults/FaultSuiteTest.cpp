@@ -593,15 +593,17 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         rig.SendCommand(CM_MCS_CMD(static_cast<uint8_t>(rig.GetDeviceId()), proto::kDisconnect), true);
         QElapsedTimer clock;
         clock.start();
-        return rig.SendQueuedFrames(
-            [&] {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                if (clock.elapsed() > kBoundMs) {
-                    ADD_FAILURE() << "the exit's wait did not end";
-                    rig.CloseLink();
-                }
-            },
-            cancelled);
+        return rig
+            .SendQueuedFrames(
+                [&] {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    if (clock.elapsed() > kBoundMs) {
+                        ADD_FAILURE() << "the exit's wait did not end";
+                        rig.CloseLink();
+                    }
+                },
+                cancelled)
+            .Unsent;
     }
 
     // The rounds, then the exit's disconnect and its wait; the device is checked at once, nothing more

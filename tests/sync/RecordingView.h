@@ -36,6 +36,12 @@ class RecordingView : public LSessionView
             PresetNames[what.preset] = what.name;
     }
     void ShowOffline() override { Log("link-closed"); }
+    void ReportLinkEnd(const LLinkEnd& end) override
+    {
+        Ends.push_back(end);
+        Log("link-end");
+    }
+    std::vector<LLinkEnd> Ends;
 
     // ---- LSyncView ----
     void OtherDeviceReply() override { Log("other-device"); }

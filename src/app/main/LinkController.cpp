@@ -358,13 +358,13 @@ void TLinkController::rzbMenuLinkClick()
             connect->setText(FHost.LookupText(QStringLiteral("SID_CONNECT")));
         TfmSending* dialog = FHost.SendingDialog();
         FDisconnecting = true;
-        const LUnsentEdits unsent = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
-                                                             [dialog] { return dialog->Cancelled(); })
-                                           : SendLastChanges({}, {});
+        const LLinkEnd end = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
+                                                      [dialog] { return dialog->Cancelled(); })
+                                    : SendLastChanges({}, {});
         FDisconnecting = false;
         if (dialog)
             dialog->Close();
-        ReportUnsent(unsent);
+        ReportUnsent(end);
         return;
     }
     TfmNetwork& scan = *LinkDialogs().fmNetwork;
@@ -430,14 +430,14 @@ void TLinkController::DisconnectForExit(const std::function<void()>& sending,
                                         const std::function<void()>& ended)
 {
     FExiting = true;
-    const LUnsentEdits unsent = SendLastChanges(sending, cancelled);
+    const LLinkEnd end = SendLastChanges(sending, cancelled);
     if (ended)
         ended();
-    ReportUnsent(unsent);
+    ReportUnsent(end);
 }
 
-LUnsentEdits TLinkController::SendLastChanges(const std::function<void()>& sending,
-                                              const std::function<bool()>& cancelled)
+LLinkEnd TLinkController::SendLastChanges(const std::function<void()>& sending,
+                                          const std::function<bool()>& cancelled)
 {
     FHost.SetLevelPoll(false);
     LLinkSession& session = FHost.Session();
@@ -456,7 +456,7 @@ LUnsentEdits TLinkController::SendLastChanges(const std::function<void()>& sendi
     QElapsedTimer waited;
     waited.start();
     // The end closes the link as the disconnect timer did: the scan dialog keeps the broken-link state.
-    const LUnsentEdits unsent = session.SendQueuedFrames(
+    return session.SendQueuedFrames(
         [&] {
             if (waited.elapsed() >= kShowWaitAfterMs)
                 show();
@@ -465,21 +465,34 @@ LUnsentEdits TLinkController::SendLastChanges(const std::function<void()>& sendi
             QThread::msleep(1);
         },
         cancelled);
-    FUnsentCancelled = unsent.Any() && cancelled && cancelled();
-    return unsent;
 }
 
-void TLinkController::ReportUnsent(const LUnsentEdits& unsent)
+QString TLinkController::UnsentText(const LLinkEnd& end, const std::function<QString(const char* key)>& text)
 {
-    if (!unsent.Any())
-        return;
-    const char* key = !FUnsentCancelled     ? "SID_EXIT_NOT_SENT"
-                      : unsent.NotSent == 1 ? "SID_EXIT_CANCELLED_ONE"
-                                            : "SID_EXIT_CANCELLED";
-    QString text = FHost.LookupText(QString::fromLatin1(key)).arg(unsent.NotSent);
-    if (unsent.Unanswered > 0)
-        text += u' ' + FHost.LookupText(QStringLiteral("SID_EXIT_UNANSWERED"));
-    FHost.ShowMessage(text);
+    const LUnsentEdits& u = end.Unsent;
+    if (!u.Any())
+        return {};
+    // What is true alone: the changes not sent are counted only when there are some.
+    QString lead;
+    if (u.NotSent == 0)
+        lead = text(end.Cancelled ? "SID_EXIT_CANCELLED_NONE" : "SID_EXIT_LOST");
+    else if (!end.Cancelled)
+        lead = text("SID_EXIT_NOT_SENT").arg(u.NotSent);
+    else
+        lead = text(u.NotSent == 1 ? "SID_EXIT_CANCELLED_ONE" : "SID_EXIT_CANCELLED").arg(u.NotSent);
+    if (u.Unanswered > 0)
+        lead += u' ' + text("SID_EXIT_UNANSWERED");
+    if (u.Lock)
+        lead += u' ' + text("SID_EXIT_LOCK_UNANSWERED");
+    return lead;
+}
+
+void TLinkController::ReportUnsent(const LLinkEnd& end)
+{
+    const QString text =
+        UnsentText(end, [this](const char* key) { return FHost.LookupText(QString::fromLatin1(key)); });
+    if (!text.isEmpty())
+        FHost.ShowMessage(text);
 }
 
 void TLinkController::StopLink()
@@ -489,7 +502,6 @@ void TLinkController::StopLink()
     tmComScan.SetEnabled(false);
     if (!FHost.HasSession())
         return;
-    FinishLink();
     LLinkCore& core = FHost.Session().Core;
     core.CloseAllTransports();
     if (FHidCtl) {
@@ -500,30 +512,6 @@ void TLinkController::StopLink()
     }
     if (FLinkDialogs)
         FLinkDialogs->fmNetwork->StopScan();
-}
-
-void TLinkController::FinishLink(int maxWaitMs)
-{
-    if (!FHost.HasSession() || !FHost.Session().LinkOpen())
-        return;
-    LLinkCore& c = FHost.Session().Core;
-    LTransport* t = c.OpenTransport();
-    auto pending = [&c] {
-        if (c.Comm())
-            return c.Comm()->QueuedFrames() > 0 || c.Comm()->Busy();
-        if (c.Usb())
-            return c.Usb()->QueuedFrames() > 0 || c.Usb()->Busy();
-        if (c.Net())
-            return c.Net()->QueuedFrames() > 0 || c.Net()->Busy();
-        return false;
-    };
-    if (t == nullptr)
-        return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
-    while (pending() && std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        QThread::msleep(1);
-    }
 }
 
 } // namespace app

@@ -5,8 +5,8 @@
 
 #include "app/dialogs/LinkContext.h"
 #include "app/pages/Page.h"
-#include "link/LSendQueue.h"
 #include "runtime/Timer.h"
+#include "session/LSessionView.h"
 
 #include <cstdint>
 #include <functional>
@@ -152,16 +152,15 @@ class TLinkController : public TLinkContext
     // The disconnect queued behind the changes still waiting, which go out first, and the link ended
     // (LLinkSession::EndLink): sending() runs when changes wait before the disconnect or once the wait
     // lasts kShowWaitAfterMs, and from then the wait takes the user's input (its dialog is modal) so
-    // that cancelled() can end it. Returns the changes (edits) that were not sent and the one the
-    // device did not answer.
-    LUnsentEdits SendLastChanges(const std::function<void()>& sending,
-                                 const std::function<bool()>& cancelled);
-    // Tells how many changes the last wait left unsent, and why, and that one may not have arrived
-    // (nothing when none).
-    void ReportUnsent(const LUnsentEdits& unsent);
-    // Exit: gives a disconnect request already queued a bounded time to reach the device.
-    void FinishLink(int maxWaitMs = 300);
-    // Before the window goes: FinishLink, then the transports closed and the HID device given back.
+    // that cancelled() can end it. Returns what the device did not take: the changes (edits) not sent,
+    // the one it did not answer, the lock setting, and whether a Cancel gave them up.
+    LLinkEnd SendLastChanges(const std::function<void()>& sending, const std::function<bool()>& cancelled);
+    // Tells what the device did not take when a link ended, and why (nothing when it took all); a
+    // message never counts nothing.
+    void ReportUnsent(const LLinkEnd& end);
+    // The text of that message: empty when the device took all.
+    static QString UnsentText(const LLinkEnd& end, const std::function<QString(const char* key)>& text);
+    // Before the window goes: the transports closed and the HID device given back.
     void StopLink();
 
     fw::TTimer tmStartConnect, tmLinkBroken, tmComScan;
@@ -184,12 +183,11 @@ class TLinkController : public TLinkContext
     int FAutoNetSetting = 0;
     int FDeviceId = 0;
     bool FOnline = false;
-    bool FExiting = false;         // a link lost now opens no scan
-    bool FDisconnecting = false;   // Disconnect sends the last changes: a link lost opens no scan
-    bool FUnsentCancelled = false; // the last wait for the changes was cancelled
-    bool FNetOpenPending = false;  // a TCP attempt waits for its socket to connect
-    bool FOwnClose = false;        // the close under way is the window's own (CloseAttempt), not a link's end
-    int FUnplugLink = 0;           // the link whose HID device went (tmLinkBroken)
+    bool FExiting = false;        // a link lost now opens no scan
+    bool FDisconnecting = false;  // Disconnect sends the last changes: a link lost opens no scan
+    bool FNetOpenPending = false; // a TCP attempt waits for its socket to connect
+    bool FOwnClose = false;       // the close under way is the window's own (CloseAttempt), not a link's end
+    int FUnplugLink = 0;          // the link whose HID device went (tmLinkBroken)
 };
 
 } // namespace app

@@ -207,6 +207,11 @@ std::string TMainSessionView::ChooseUnitOpenFile()
     return FMain.ChooseUnitOpenFile();
 }
 
+void TMainSessionView::ReportLinkEnd(const LLinkEnd& end)
+{
+    FMain.Link().ReportUnsent(end);
+}
+
 void TMainSessionView::ShowOffline()
 {
     FMain.Link().ShowOffline();

@@ -88,6 +88,7 @@ class TMainSessionView : public LSessionView
     std::string ChooseUnitSaveFile() override;
     std::string ChooseUnitOpenFile() override;
     void ShowOffline() override;
+    void ReportLinkEnd(const LLinkEnd& end) override;
 
   private:
     TSessionViewHost& FMain;
