@@ -1195,7 +1195,8 @@ TEST(LProc, AFrameWrittenAfterAnIdleSpellWaitsItsWholeTimeOut)
 }
 
 // The disconnect handed in place of the outstanding edit while that edit's answer is being handed over
-// (the UI thread ends the link in that very hand-over): the queue stays busy with the disconnect, whose
+// (the UI thread ends the link in that very hand-over): the queue stays busy with the disconnect, which
+// the edit's answer does not answer: it is still awaited, is written again after its time-out, and its
 // own answer is then taken as its answer.
 template <class T>
 void DisconnectHandedInTheEditsHandOver(T& t, InlineOwner& owner, const std::function<void()>& ack)
@@ -1209,10 +1210,19 @@ void DisconnectHandedInTheEditsHandOver(T& t, InlineOwner& owner, const std::fun
     ack();
     ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 2; }, 30000)) << "the disconnect was not written";
     EXPECT_TRUE(t.Busy()) << "the queue went idle with the disconnect unanswered";
+    EXPECT_EQ(t.UnsentEdits(), LUnsentEdits{}) << "the edit was answered";
+    // A short time-out from here, long again once the disconnect was written again.
+    t.SetOnWrite([&t](size_t n) {
+        if (n == 3)
+            t.SetTimeout(60000);
+    });
+    t.SetTimeout(20);
+    EXPECT_TRUE(SleepUntil([&] { return t.Codes().size() == 3; }, 30000))
+        << "the disconnect was taken as answered by the edit's answer: it was not written again";
     ack();
     ASSERT_TRUE(SleepUntil([&] { return owner.Frames == 2; }, 30000));
     t.Close();
-    EXPECT_EQ(t.Codes(), (std::vector<uint8_t>{CM_MCS_GAIN::Code, proto::kDisconnect}));
+    EXPECT_EQ(t.Codes(), (std::vector<uint8_t>{CM_MCS_GAIN::Code, proto::kDisconnect, proto::kDisconnect}));
     EXPECT_EQ(owner.Answered(), (std::vector<uint8_t>{CM_MCS_GAIN::Code, proto::kDisconnect}));
 }
 
