@@ -231,5 +231,5 @@ void LLinkSession::NoteEnd()
     FLastEnd = FEnd.AtCancel ? LLinkEnd{*FEnd.AtCancel, true} : LLinkEnd{Core.UnsentEdits(), false};
     // After the close has run its course (the view offline, the machine reset).
     if (!FWaitReports && FLastEnd.Unsent.Any())
-        FEndReport.Restart(0);
+        FEndReport.Restart(1);
 }

@@ -3,6 +3,7 @@
 // resets it to its factory set and leaves it. A silent device, a wrong identity and a dropped link
 // (also in the middle of a file transfer) end in a clear state with no hang.
 #include "FakeHidBackend.h"
+#include "Sanitized.h"
 #include "WindowOnDevice.h"
 #include "app/dialogs/DeviceDialogs.h"
 #include "app/dialogs/LockDialogs.h"
@@ -1494,6 +1495,181 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     , OnEachTransport, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
+        return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
+    });
+
+// ---- the end of a link on a device that stops answering ----
+
+class EndOnEachTransport : public OnEachTransport
+{
+  protected:
+    // Online, the link idle, the end's own reply time-out from here on.
+    void Online()
+    {
+        rig->Device.SetFaults({});
+        rig->Device.SetLock(false, "4719"); // a silent device may have taken a lock it did not confirm
+        S().LinkTimeoutFloorMs = 10000;     // the read, on a loaded machine
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+        S().LinkTimeoutFloorMs = 0;
+        S().SetLinkTimeout(LLinkSession::kSendWaitTimeoutMs);
+        rig->Device.ClearReceived();
+    }
+    void Silent()
+    {
+        morvex_device::DeviceFaults f;
+        f.SilentAfter = rig->Device.LinkFrames();
+        rig->Device.SetFaults(f);
+    }
+    void QueueGains(int edits)
+    {
+        for (int ch = 0; ch < edits; ++ch)
+            Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
+    }
+    size_t Disconnects()
+    {
+        return std::ranges::count(rig->Device.ReceivedCodes(), uint8_t(proto::kDisconnect));
+    }
+    std::vector<TDialogForm*> Messages()
+    {
+        std::vector<TDialogForm*> out = modal;
+        std::erase_if(out, [&](TDialogForm* d) { return d != Main().Dialogs()->fmInformation.get(); });
+        return out;
+    }
+};
+
+// Three edits, then the lock setup's OK at once, on a device that has stopped answering: the link ends,
+// offline as after a good lock, and one message says what the device did not take, the lock included.
+TEST_P(EndOnEachTransport, TheLockSetupOnASilentDeviceSaysWhatItDidNotTake)
+{
+    const struct Case {
+        int edits;
+        const char* text;
+    } cases[] = {
+        {0, "The link was lost. The device did not confirm the lock setting: the panel may not be locked."},
+        {3,
+         "The link was lost: 2 of the last changes did not reach the device. One change was sent but not "
+         "answered: it may not have arrived. The device did not confirm the lock setting: the panel may not "
+         "be locked."},
+    };
+    ASSERT_NO_FATAL_FAILURE(Use());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edits << " edits");
+        ASSERT_NO_FATAL_FAILURE(Online());
+        Silent();
+        QueueGains(c.edits);
+        TfmLockSetup& lock = *Main().DeviceDialogs()->fmLockSetup;
+        lock.ShowModal();
+        modal.clear();
+        lock.btnOKClick();
+        ASSERT_TRUE(Until([&] { return !S().LinkOpen() && !Messages().empty(); }))
+            << "link open " << S().LinkOpen() << ", no message";
+        EXPECT_EQ(Message().toStdString(), c.text);
+        EXPECT_EQ(Messages().size(), 1u);
+        EXPECT_FALSE(lock.IsShown());
+        EXPECT_EQ(Main().Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuLink"))->Caption(), u"OffLine");
+        Main().Dialogs()->fmInformation->Close();
+    }
+}
+
+// Cancel gives up the edits, not the disconnect, and leaves it one write again within its bound: the
+// wait's Cancel with an edit awaiting its answer, and the unlock prompt's Cancel, each with the disconnect
+// lost once on the way, end on its answer; on a device that answers nothing the wait ends at the bound
+// (not at the link's own recovery, which on HID is longer), the disconnect written twice.
+TEST_P(EndOnEachTransport, CancelLeavesTheDisconnectOneWriteAgainWithinItsBound)
+{
+    enum class Road { WaitsCancel, UnlockCancel, WaitsCancelOnASilentDevice };
+    const struct Case {
+        const char* name;
+        Road road;
+    } cases[] = {{"the wait's Cancel", Road::WaitsCancel},
+                 {"the unlock prompt's Cancel", Road::UnlockCancel},
+                 {"the wait's Cancel on a silent device", Road::WaitsCancelOnASilentDevice}};
+    using Clock = std::chrono::steady_clock;
+    ASSERT_NO_FATAL_FAILURE(Use());
+    TfmSending& sending = *Main().Dialogs()->fmSending;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool unlock = c.road == Road::UnlockCancel;
+        rig->Device.SetLock(unlock, "4719");
+        if (unlock) {
+            rig->Device.SetFaults({});
+            Main().Link().rzbMenuLinkClick();
+            ASSERT_TRUE(Until([&] { return Main().DeviceDialogs()->fmLockPassWord->IsShown(); }));
+            ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+            S().LinkTimeoutFloorMs = 0;
+            rig->Device.ClearReceived();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Online());
+        }
+        const bool silent = c.road == Road::WaitsCancelOnASilentDevice;
+        morvex_device::DeviceFaults f;
+        if (silent) {
+            f.SilentAfter = rig->Device.LinkFrames();
+        } else {
+            auto lost = std::make_shared<std::atomic<bool>>(false);
+            f.Lose = [lost](const BSTM& frame) {
+                return frame.size() > 5 && frame[5] == proto::kDisconnect && !lost->exchange(true);
+            };
+            f.Rewrite = [](const LCmd& request, const BSTM& reply) {
+                return request.GetCode() == CM_MCS_GAIN::Code ? BSTM{} : reply; // the edit awaits its answer
+            };
+        }
+        rig->Device.SetFaults(f);
+        modal.clear();
+        Clock::time_point pressed{};
+        if (unlock) {
+            pressed = Clock::now();
+            Main().DeviceDialogs()->fmLockPassWord->bnCancelClick();
+            EXPECT_TRUE(Until([&] { return !S().LinkOpen(); }));
+        } else {
+            QueueGains(1);
+            ASSERT_TRUE(Until([&] { return !rig->Device.ReceivedFrames().empty(); }));
+            QTimer clicker;
+            size_t disconnectsAtPress = 0;
+            QObject::connect(&clicker, &QTimer::timeout, [&] {
+                if (!sending.IsShown() || !sending.btnCancel->Enabled())
+                    return;
+                clicker.stop();
+                pressed = Clock::now();
+                disconnectsAtPress = Disconnects();
+                QWidget* top = sending.btnCancel->window();
+                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                                  sending.btnCancel->mapTo(top, sending.btnCancel->rect().center()));
+            });
+            clicker.start(5);
+            Main().Link().rzbMenuLinkClick();
+            ASSERT_NE(pressed, Clock::time_point{}) << "the wait ended before its Cancel";
+            // Behind the edit awaiting its answer until the press: the last wait's Cancel did not count.
+            EXPECT_EQ(disconnectsAtPress, 0u) << "the wait gave up the edits before its Cancel";
+        }
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count();
+        EXPECT_FALSE(S().LinkOpen());
+        if (!testapp::kSanitized) {
+            EXPECT_LT(took, S().CancelBoundMs() + LLinkSession::kSendWaitTimeoutMs / 2)
+                << "Cancel's bound was not kept";
+        }
+        if (silent) {
+            EXPECT_GE(took, S().CancelBoundMs() - 50) << "the disconnect had no write again";
+            EXPECT_EQ(Disconnects(), 2u) << "the disconnect was not written again once";
+        } else {
+            EXPECT_TRUE(Until([&] { return Disconnects() == 1; }))
+                << "the disconnect never reached the device";
+        }
+        if (!unlock) {
+            EXPECT_EQ(
+                Message().toStdString(),
+                "The wait was cancelled. One change was sent but not answered: it may not have arrived.");
+        }
+        EXPECT_EQ(Main().Get<sk::TSkBmpButton>(QStringLiteral("rzbMenuLink"))->Caption(), u"OffLine");
+        Main().Dialogs()->fmInformation->Close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EndOnEachTransport, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
         return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
     });
 

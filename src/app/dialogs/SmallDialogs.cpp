@@ -416,7 +416,6 @@ void TfmSending::FormShow()
 
 void TfmSending::ShowWaiting()
 {
-    FCancelled = false;
     // Modal from its first show: a show, hide and show again can leave the window manager without it.
     setWindowModality(Qt::ApplicationModal);
     Show();

@@ -159,6 +159,8 @@ class TfmSending : public TDialogForm
     explicit TfmSending(TDialogHost* host);
     sk::TSkLabel* lbMessage;
     sk::TSkBmpButton* btnCancel;
+    // A wait starts: a Cancel of an earlier wait does not count for it.
+    void BeginWait() { FCancelled = false; }
     // Shown modal without a loop of its own: the waiting code turns the event loop.
     void ShowWaiting();
     bool Cancelled() const { return FCancelled; }

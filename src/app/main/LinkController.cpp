@@ -358,6 +358,8 @@ void TLinkController::rzbMenuLinkClick()
             connect->setText(FHost.LookupText(QStringLiteral("SID_CONNECT")));
         TfmSending* dialog = FHost.SendingDialog();
         FDisconnecting = true;
+        if (dialog)
+            dialog->BeginWait();
         const LLinkEnd end = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
                                                       [dialog] { return dialog->Cancelled(); })
                                     : SendLastChanges({}, {});
