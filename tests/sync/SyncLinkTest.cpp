@@ -105,6 +105,45 @@ TEST(SyncOverLink, SilentDeviceInTheReadIsReportedAndNothingFollowsTheReconnect)
     device.Stop();
 }
 
+// The exit's wait for a silent device holds by its own bound, also when its step turns no event loop
+// (no timer, no answer and no lost link reaches the session then): with and without a Cancel.
+TEST(SyncOverLink, TheExitsWaitEndsWithinItsOwnBoundWithoutTheEventLoop)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "no Cancel");
+        morvex_device::TestDevice device;
+        ASSERT_TRUE(device.StartTcp(0));
+        CoreRig rig;
+        ASSERT_TRUE(rig.OpenTcp(device.Port()));
+        ASSERT_TRUE(rig.ReadDone());
+        rig.TimeoutCap = 100;
+        morvex_device::DeviceFaults silent;
+        silent.SilentAfter = device.LinkFrames();
+        device.SetFaults(silent);
+        rig.Unit.SetGain(0, static_cast<uint16_t>(rig.Unit.GetGain(0) == 150 ? 151 : 150));
+        rig.SendDisconnect();
+        const auto start = std::chrono::steady_clock::now();
+        const auto waited = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                         start)
+                .count();
+        };
+        const LLinkEnd end = rig.SendQueuedFrames(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (waited() > 30000) {
+                    ADD_FAILURE() << "the wait did not end by itself";
+                    rig.CloseLink();
+                }
+            },
+            [cancel] { return cancel; });
+        EXPECT_FALSE(rig.LinkOpen());
+        EXPECT_LE(waited(), 30000);
+        EXPECT_EQ(end.Cancelled, cancel);
+        device.Stop();
+    }
+}
+
 TEST(SyncOverLink, AnotherIdNeverGetsPastTheConnect)
 {
     morvex_device::TestDevice device;
