@@ -755,6 +755,19 @@ INSTANTIATE_TEST_SUITE_P(, DeviceGoesAway, ::testing::Values(Via::Tcp, Via::Pty)
 class OnEachTransport : public OnDevice, public ::testing::WithParamInterface<Via>
 {
   protected:
+    // Online, the link idle, the end's own reply time-out from here on.
+    void Online()
+    {
+        rig->Device.SetFaults({});
+        rig->Device.SetLock(false, "4719"); // a silent device may have taken a lock it did not confirm
+        S().LinkTimeoutFloorMs = 10000;     // the read, on a loaded machine
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+        S().LinkTimeoutFloorMs = 0;
+        S().SetLinkTimeout(LLinkSession::kSendWaitTimeoutMs);
+        rig->Device.ClearReceived();
+    }
     void Use()
     {
         switch (GetParam()) {
@@ -953,12 +966,7 @@ TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
     ASSERT_NO_FATAL_FAILURE(Use());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Main().Link().rzbMenuLinkClick();
-        ASSERT_TRUE(ReadDone());
-        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
-        S().LinkTimeoutFloorMs = 0;
-        S().SetLinkTimeout(LLinkSession::kSendWaitTimeoutMs);
-        rig->Device.ClearReceived();
+        ASSERT_NO_FATAL_FAILURE(Online());
         auto lost = std::make_shared<std::atomic<bool>>(false);
         morvex_device::DeviceFaults f;
         f.Rewrite = [lost](const LCmd& request, const BSTM& reply) {
@@ -1503,19 +1511,6 @@ INSTANTIATE_TEST_SUITE_P(
 class EndOnEachTransport : public OnEachTransport
 {
   protected:
-    // Online, the link idle, the end's own reply time-out from here on.
-    void Online()
-    {
-        rig->Device.SetFaults({});
-        rig->Device.SetLock(false, "4719"); // a silent device may have taken a lock it did not confirm
-        S().LinkTimeoutFloorMs = 10000;     // the read, on a loaded machine
-        Main().Link().rzbMenuLinkClick();
-        ASSERT_TRUE(ReadDone());
-        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
-        S().LinkTimeoutFloorMs = 0;
-        S().SetLinkTimeout(LLinkSession::kSendWaitTimeoutMs);
-        rig->Device.ClearReceived();
-    }
     void Silent()
     {
         morvex_device::DeviceFaults f;
