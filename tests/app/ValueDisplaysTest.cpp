@@ -1,5 +1,5 @@
-// The value displays of every page and the name boxes of the dialogs show the widest text they can hold
-// whole, in both languages, at the design size and a larger one.
+// The value displays of every page and the name boxes of the dialogs draw every text they can hold in
+// one size and show the widest whole, in both languages, at the design size and a larger one.
 #include "app/dialogs/DeviceDialogs.h"
 #include "app/dialogs/NameDialogs.h"
 #include "app/dialogs/PresetDialogs.h"
@@ -19,6 +19,7 @@
 #include "WindowFixture.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,15 +65,13 @@ const std::pair<const char*, QSize> kLanguagesAndSizes[] = {
     {"ChineseSimplified", {1400, 900}},
 };
 
-// A display with what a person moves to change it (its fader or up-down, and the delay's unit), and the
-// setting at which it shows its widest text.
+// A display with what a person moves to change it (its fader or up-down, and the delay's unit).
 struct Display {
     fx::TRoundEdit* box = nullptr;
     QString page;
     std::function<void(int)> move;
     int min = 0, max = 0;
     std::function<void()> unit; // the delay's unit chosen first, or none
-    int widest = 0;
 };
 
 // The page a control is on: the suffix of its page's parameter box (rzgParamInA: InA).
@@ -82,6 +81,14 @@ QString PageOf(const QWidget* w)
         if (w->objectName().startsWith(u"rzgParam"))
             return w->objectName().mid(8);
     return {};
+}
+
+// A display's kind: its name without its channels (cvdCompThresholdOut3, cvdBMatrixOut2: cvdCompThreshold,
+// cvdMatrix).
+QString KindOf(const fx::TRoundEdit& box)
+{
+    static const QRegularExpression channel(QStringLiteral("(In[ABC]|Out[1-6])$|(?<=^cvd)[ABC](?=Matrix)"));
+    return QString(box.Name()).remove(channel);
 }
 
 // The control a display shows: the fader is<name> or the up-down ud<name> (udMixGain for the matrix's
@@ -112,34 +119,16 @@ void ChooseUnit(TfmMain& main, int unit)
     main.Delay().rzbUnit0Click(b);
 }
 
-// Every position of a short range; the ends and a hundred steps between them of a long one (the texts
-// of a range differ in width by their digits' count, sign and unit).
+// Every position of a range up to 300 long; the ends and 300 steps between them of a longer one (the
+// texts of a range differ in width by their digits' count, sign and unit, each over a run of positions).
 std::vector<int> Positions(int min, int max)
 {
     std::vector<int> p;
-    const int step = std::max(1, (max - min) / 100);
+    const int step = std::max(1, (max - min) / 300);
     for (int v = min; v < max; v += step)
         p.push_back(v);
     p.push_back(max);
     return p;
-}
-
-// The position whose text is widest in the box's own face, the last of those as wide.
-int WidestPosition(Display& d)
-{
-    if (d.unit)
-        d.unit();
-    const QFontMetricsF fm(d.box->Font().ToQFont());
-    qreal widest = -1;
-    int at = d.min;
-    for (int p : Positions(d.min, d.max)) {
-        d.move(p);
-        if (fm.horizontalAdvance(d.box->Text()) >= widest) {
-            widest = fm.horizontalAdvance(d.box->Text());
-            at = p;
-        }
-    }
-    return at;
 }
 
 std::vector<Display> Displays(TfmMain& main)
@@ -160,14 +149,52 @@ std::vector<Display> Displays(TfmMain& main)
         for (int u = 0; u < units; ++u) {
             if (units > 1)
                 d.unit = [&main, u] { ChooseUnit(main, u); };
-            d.widest = WidestPosition(d);
             all.push_back(d);
         }
     }
     return all;
 }
 
-TEST_F(ValueDisplays, EveryDisplayShowsItsWidestValueWhole)
+// The pixel size a display draws its text in.
+int Pixels(fx::TRoundEdit& box)
+{
+    return box.InnerEdit()->font().pixelSize();
+}
+
+// Drives the display through its range: every text in the size it drew first. Returns that size and
+// leaves the display at the position of its widest text in that size, whose whole ink it shows.
+int DriveThroughRange(const Display& d)
+{
+    if (d.unit)
+        d.unit();
+    d.move(d.min);
+    EXPECT_TRUE(testapp::ShowsWhole(*d.box)) << "at its least";
+    const int size = Pixels(*d.box);
+    const QFontMetricsF fm(d.box->InnerEdit()->font());
+    qreal widest = -1;
+    int at = d.min;
+    for (int p : Positions(d.min, d.max)) {
+        d.move(p);
+        const QString text = d.box->Text();
+        if (Pixels(*d.box) != size) {
+            ADD_FAILURE() << d.box->Name().toStdString() << " draws \"" << text.toStdString() << "\" in "
+                          << Pixels(*d.box) << " px, its least in " << size << " px";
+            break;
+        }
+        if (fm.horizontalAdvance(text) >= widest) {
+            widest = fm.horizontalAdvance(text);
+            at = p;
+        }
+    }
+    d.move(at);
+    EXPECT_TRUE(testapp::ShowsWhole(*d.box)) << "at its widest";
+    return size;
+}
+
+// Dragged or stepped through its range, every display draws each of its texts in one size, its widest
+// whole, and so does every display of its kind on its page: in both languages, at the design size and a
+// larger one.
+TEST_F(ValueDisplays, EveryDisplayDrawsItsRangeInOneSizeAndWhole)
 {
     std::vector<Display> displays = Displays(*w);
     std::map<QString, std::vector<const Display*>> byPage;
@@ -180,13 +207,13 @@ TEST_F(ValueDisplays, EveryDisplayShowsItsWidestValueWhole)
         QCoreApplication::processEvents();
         for (const auto& [page, onPage] : byPage) {
             Open(page);
+            std::map<QString, std::pair<int, QString>> kinds; // a kind's size and its first display
             for (const Display* d : onPage) {
-                if (d->unit)
-                    d->unit();
-                d->move(d->widest);
                 SCOPED_TRACE(std::string(language) + " " + std::to_string(size.width()) + " " +
-                             page.toStdString());
-                EXPECT_TRUE(testapp::ShowsWhole(*d->box));
+                             d->box->Name().toStdString());
+                const int px = DriveThroughRange(*d);
+                const auto [first, fresh] = kinds.try_emplace(KindOf(*d->box), px, d->box->Name());
+                EXPECT_EQ(px, first->second.first) << "beside " << first->second.second.toStdString();
             }
         }
     }
@@ -214,6 +241,26 @@ void Unfocus(fx::TRoundEdit& box)
     box.InnerEdit()->clearFocus();
 }
 
+// Types the name into the box key by key over an empty text: every text in one size, the name whole.
+void TypeKeyByKey(fx::TRoundEdit& box, const QString& name)
+{
+    QLineEdit& edit = *box.InnerEdit();
+    edit.clear();
+    const int size = Pixels(box);
+    for (const QChar c : name) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&edit, &press);
+        QApplication::sendEvent(&edit, &release);
+        EXPECT_EQ(Pixels(box), size) << box.Name().toStdString() << " \"" << edit.text().toStdString() << '"';
+    }
+    ASSERT_EQ(edit.text(), name);
+    Unfocus(box);
+    EXPECT_TRUE(testapp::ShowsWhole(box));
+}
+
+// The name boxes show the widest name their field holds whole, and draw every name typed into them
+// in one size.
 TEST_F(ValueDisplays, NameBoxesShowTheWidestNameWhole)
 {
     TDeviceDialogs& d = *w->DeviceDialogs();
@@ -233,13 +280,16 @@ TEST_F(ValueDisplays, NameBoxesShowTheWidestNameWhole)
                 Unfocus(*box);
                 ASSERT_EQ(box->Text(), name);
                 EXPECT_TRUE(testapp::ShowsWhole(*box));
+                EXPECT_EQ(Pixels(*box), Pixels(*d.fmChNameList->Edits[0])) << box->Name().toStdString();
             }
+            TypeKeyByKey(*d.fmChNameList->Edits[8], name);
             d.fmChNameList->Close();
             d.fmChannelName->SetChannel(4);
             d.fmChannelName->SetNameText(name);
             d.fmChannelName->Show();
             Unfocus(*d.fmChannelName->edName);
             EXPECT_TRUE(testapp::ShowsWhole(*d.fmChannelName->edName));
+            TypeKeyByKey(*d.fmChannelName->edName, name);
             d.fmChannelName->Close();
             const QString preset = WidestName(*d.fmStoreName->edName, kPresetNameBytes, chinese);
             d.fmStorePreset->SetPresetName(2, Utf8ToCodePage(preset.toStdString(), CurrentCodePage()));
@@ -248,6 +298,7 @@ TEST_F(ValueDisplays, NameBoxesShowTheWidestNameWhole)
             Unfocus(*d.fmStoreName->edName);
             ASSERT_EQ(d.fmStoreName->edName->Text(), preset);
             EXPECT_TRUE(testapp::ShowsWhole(*d.fmStoreName->edName));
+            TypeKeyByKey(*d.fmStoreName->edName, preset);
             d.fmStoreName->Close();
             d.fmStorePreset->Close();
         }

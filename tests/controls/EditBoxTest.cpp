@@ -565,7 +565,8 @@ struct LazyEditCase {
     int fontPixels;
     bool enabled;
     bool readOnly;
-    bool drawn; // by the box, with no inner edit
+    bool drawn;      // by the box, with no inner edit
+    const char* fit; // its fit texts, '|' between them, or none
 };
 
 void ConfigureLazyEdit(TRoundEdit& e, const LazyEditCase& c, int y)
@@ -578,6 +579,8 @@ void ConfigureLazyEdit(TRoundEdit& e, const LazyEditCase& c, int y)
     e.Font().SetColor(0x402010);
     e.SetAlignment(c.alignment);
     e.SetColor(fw::clWhite);
+    if (c.fit)
+        e.SetFitTexts(QString::fromUtf8(c.fit).split(u'|'));
     e.SetText(QString::fromUtf8(c.text));
     e.SetEnabled(c.enabled);
     e.SetReadOnly(c.readOnly);
@@ -590,20 +593,21 @@ TEST(LazyRoundEdit, DrawsItsTextAsTheInnerEditDoes)
 {
     testapp::EnsureApp();
     const LazyEditCase cases[] = {
-        {"centred gain in a narrow box", "+0.0dB", taCenter, 58, 10, true, false, true},
-        {"centred wide box", "19.7Hz", taCenter, 120, 11, true, false, true},
-        {"left", "-12.5 ms", taLeftJustify, 90, 11, true, false, true},
-        {"right", "1", taRightJustify, 70, 11, true, false, true},
-        {"descenders and odd width", "Wgjy 7", taCenter, 77, 11, true, false, true},
-        {"disabled", "+20.0dB", taCenter, 64, 10, false, false, true},
-        {"read-only", "Out 1", taLeftJustify, 64, 11, true, true, true},
-        {"empty", "", taCenter, 58, 11, true, false, true},
+        {"centred gain in a narrow box", "+0.0dB", taCenter, 58, 10, true, false, true, nullptr},
+        {"centred wide box", "19.7Hz", taCenter, 120, 11, true, false, true, nullptr},
+        {"left", "-12.5 ms", taLeftJustify, 90, 11, true, false, true, nullptr},
+        {"right", "1", taRightJustify, 70, 11, true, false, true, nullptr},
+        {"descenders and odd width", "Wgjy 7", taCenter, 77, 11, true, false, true, nullptr},
+        {"disabled", "+20.0dB", taCenter, 64, 10, false, false, true, nullptr},
+        {"read-only", "Out 1", taLeftJustify, 64, 11, true, true, true, nullptr},
+        {"empty", "", taCenter, 58, 11, true, false, true, nullptr},
         {"wider than the box, scrolled to its end", "+20.0dB and far more text", taCenter, 58, 11, true,
-         false, true},
-        {"a frequency in a smaller face", "20.16KHz", taCenter, 64, 11, true, true, true},
-        {"a signed level in a smaller face, left", "+20.0dB", taLeftJustify, 56, 10, true, false, true},
-        {"not Latin", "\xce\xa9 \xc2\xb5s", taCenter, 80, 11, true, false, true},
-        {"right to left", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", taCenter, 80, 11, true, false, false},
+         false, true, nullptr},
+        {"a frequency in a smaller face", "20.16KHz", taCenter, 64, 11, true, true, true, "00.00KHz"},
+        {"a signed level in a smaller face, left", "+20.0dB", taLeftJustify, 56, 10, true, false, true,
+         "+00.0dB"},
+        {"not Latin", "\xce\xa9 \xc2\xb5s", taCenter, 80, 11, true, false, true, nullptr},
+        {"right to left", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", taCenter, 80, 11, true, false, false, nullptr},
     };
     for (const LazyEditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -759,59 +763,103 @@ TEST(LazyRoundEdit, TextSetBeforeTheEditIsMadeKeepsTheEditsRules)
     EXPECT_EQ(changes, 0) << "making the edit is no change";
 }
 
-// A text wider than its box's line is shown whole in a smaller face, from code or typed, centred or
-// not; a text that fits keeps the box's face. A typed text too wide for the face at two thirds of its
-// size scrolls as an edit does, its end in sight.
-TEST(RoundEditFit, TextsWiderThanTheLineShowWholeInASmallerFace)
+// A box draws every text it shows, from code or typed, in one face: its font where the widest of its fit
+// texts fits its line, else the largest smaller size, down to two thirds of it, at which that one fits
+// (a digit in them standing for any); so a level dragged across +10 dB keeps its size, and shows whole.
+// Widened, the box takes its font again. Without fit texts a box keeps its font, and a text wider than
+// its line, as one typed longer than the widest, scrolls as an edit does, its end in sight.
+TEST(RoundEditFit, EveryTextDrawsInTheFaceOfTheWidest)
 {
     testapp::EnsureApp();
     struct Case {
-        LazyEditCase box; // its text typed or shown from code
-        bool typed;
+        const char* name;
+        const char* fit; // '|' between the fit texts
+        std::vector<const char*> texts;
+        bool typed; // key by key, else from code
+        TAlignment alignment;
+        int width, fontPixels;
         bool shrinks;
         bool whole;
     };
+    const char* const levels = "+00.0dB|+0.0dB|-00.0dB|-0.0dB";
+    const char* const frequencies = " 00.0Hz| 000.0Hz|0.00KHz|00.00KHz";
     const Case cases[] = {
-        {{"a frequency that fits", "1.00KHz", taCenter, 72, 11, true, true, true}, false, false, true},
-        {{"the widest frequency", "20.16KHz", taCenter, 64, 11, true, true, true}, false, true, true},
-        {{"a signed level in a narrow box", "+20.0dB", taCenter, 56, 10, true, true, true},
+        {"levels across +10 dB in a narrow box",
+         levels,
+         {"+7.0dB", "+10.0dB", "-20.0dB", "+20.0dB", "-0.5dB", "-90.0dB"},
          false,
+         taCenter,
+         56,
+         10,
          true,
          true},
-        {{"a name typed, left", "WWWWWWWW", taLeftJustify, 110, 13, true, false, true}, true, true, true},
-        {{"a name typed, right", "WWWWWWWW", taRightJustify, 110, 13, true, false, true}, true, true, true},
-        {{"typed too long for any face", "20.16KHz and 20.16KHz", taCenter, 64, 11, true, false, true},
+        {"frequencies in a box that holds them",
+         frequencies,
+         {" 19.7Hz", " 999.9Hz", "20.16KHz"},
+         false,
+         taCenter,
+         86,
+         11,
+         false,
+         true},
+        {"frequencies in a narrow box",
+         frequencies,
+         {" 19.7Hz", "1.00KHz", "20.16KHz"},
+         false,
+         taCenter,
+         64,
+         11,
          true,
+         true},
+        {"a name typed, left", "WWWWWWWW|MMMMMMMM", {"WWWWWWWW"}, true, taLeftJustify, 110, 13, true, true},
+        {"a name typed, right", "WWWWWWWW|MMMMMMMM", {"MMMMMMMM"}, true, taRightJustify, 110, 13, true, true},
+        {"typed longer than the widest",
+         "00.00KHz",
+         {"20.16KHz and 20.16KHz"},
+         true,
+         taCenter,
+         64,
+         11,
          true,
          false},
+        {"no fit texts", nullptr, {"+20.0dB"}, false, taCenter, 56, 10, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.box.name);
-        const QString text = QString::fromLatin1(c.box.text);
-        LazyEditCase shown = c.box;
-        if (c.typed)
-            shown.text = "";
+        SCOPED_TRACE(c.name);
         QWidget window;
         window.resize(200, 40);
         auto* box = new TRoundEdit(&window);
         box->SetName(QStringLiteral("box"));
-        ConfigureLazyEdit(*box, shown, 4); // no tab stop: no first focus, whose caret would be ink
+        // No tab stop: no first focus, whose caret would be ink.
+        ConfigureLazyEdit(*box, {c.name, "", c.alignment, c.width, c.fontPixels, true, false, true, c.fit},
+                          4);
         QCursor::setPos(1000, 1000);
         window.show();
         QApplication::processEvents();
-        if (c.typed)
-            QTest::keyClicks(box->InnerEdit(), text);
-        ASSERT_EQ(box->Text(), text);
-        if (c.whole)
-            EXPECT_TRUE(testapp::ShowsWhole(*box));
-        else
-            EXPECT_FALSE(testapp::ShowsWhole(*box));
-        QLineEdit& edit = *box->InnerEdit();
-        EXPECT_EQ(edit.font().pixelSize() < c.box.fontPixels, c.shrinks) << edit.font().pixelSize();
-        const int caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-        EXPECT_TRUE(caret >= 0 && caret < edit.width()) << "the end of the text in sight: " << caret;
-        // Shown again from code, as short as it was, it takes the box's face again.
-        box->SetText(QStringLiteral("1"));
-        EXPECT_EQ(edit.font().pixelSize(), c.box.fontPixels);
+        int face = -1;
+        auto sameFace = [&] {
+            const int px = box->InnerEdit()->font().pixelSize();
+            face = face < 0 ? px : face;
+            EXPECT_EQ(px, face) << box->Text().toStdString();
+        };
+        for (const char* t : c.texts) {
+            const QString text = QString::fromLatin1(t);
+            if (!c.typed)
+                box->SetText(text);
+            for (const QChar ch : c.typed ? text : QString()) {
+                QTest::keyClicks(box->InnerEdit(), QString(ch));
+                sameFace();
+            }
+            ASSERT_EQ(box->Text(), text);
+            EXPECT_EQ(testapp::ShowsWhole(*box), c.whole); // the first as the box draws it itself
+            sameFace();
+            const QLineEdit& edit = *box->InnerEdit();
+            const int caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            EXPECT_TRUE(caret >= 0 && caret < edit.width()) << "the end of the text in sight: " << caret;
+        }
+        EXPECT_EQ(face < c.fontPixels, c.shrinks) << face;
+        EXPECT_GE(face, (c.fontPixels * 2 + 2) / 3);
+        box->SetBounds(4, 4, c.width + 60, 24);
+        EXPECT_EQ(box->InnerEdit()->font().pixelSize(), c.fontPixels) << "widened";
     }
 }

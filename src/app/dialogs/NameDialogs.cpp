@@ -1,6 +1,7 @@
 #include "app/dialogs/NameDialogs.h"
 
 #include "app/kit/MainLayout.h"
+#include "app/kit/ValueTexts.h"
 #include "app/pages/MatrixPage.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
@@ -24,6 +25,7 @@ fx::TRoundEdit* NameEdit(QWidget* parent, const QString& name, int x, int y, int
     e->SetTabStop(true); // as the platform's edits: Tab reaches every name
     e->Font().SetName(QStringLiteral("Tahoma"));
     e->Font().SetHeight(-13);
+    e->SetFitTexts(WidestNames(kChannelNameBytes));
     return e;
 }
 

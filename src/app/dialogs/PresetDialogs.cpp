@@ -1,5 +1,6 @@
 #include "app/dialogs/PresetDialogs.h"
 
+#include "app/kit/ValueTexts.h"
 #include "base/CodePage.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
@@ -189,6 +190,7 @@ TfmStoreName::TfmStoreName(TDialogHost* host, LLinkSession& session)
     edName->SetMaxLength(kPresetNameBytes);
     edName->Font().SetName(QStringLiteral("Tahoma"));
     edName->Font().SetHeight(-14);
+    edName->SetFitTexts(WidestNames(kPresetNameBytes));
     btnOK = Button(QStringLiteral("btnOK"), 56, 112);
     bnCancel = Button(QStringLiteral("bnCancel"), 178, 112);
     btnOK->OnClick = [this](fw::TControl*) { btnOKClick(); };

@@ -3,6 +3,7 @@
 #include "app/kit/MainLayout.h"
 #include "app/kit/ResizeRules.h"
 #include "app/kit/StdControls.h"
+#include "app/kit/ValueTexts.h"
 #include "controls/panels/SkBmpButton.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
@@ -59,6 +60,11 @@ void DelayPage::Bind(TControlBinder& b)
 void DelayPage::Connect()
 {
     for (Channel& c : FChannels) {
+        // One face for the delays of every unit.
+        const int min = c.fader->Min(), max = c.fader->Max();
+        c.edit->SetFitTexts(RangeTexts([](int s) { return DelayText(s, 0); }, min, max) +
+                            RangeTexts([](int s) { return DelayText(s, 1); }, min, max) +
+                            RangeTexts([](int s) { return DelayText(s, 2); }, min, max));
         c.fader->OnChange = [this](fw::TControl* s) { isDelayInAChange(s); };
         c.edit->OnKeyDown = [this](fw::TControl* s, fw::Word& k, fw::TShiftState sh) {
             cvdDelayInBKeyDown(s, k, sh);

@@ -3,6 +3,7 @@
 #include "app/kit/MainLayout.h"
 #include "app/kit/StdControls.h"
 #include "app/kit/TransferChartControl.h"
+#include "app/kit/ValueTexts.h"
 #include "controls/smooth/RoundEdit.h"
 #include "controls/smooth/TrackBar.h"
 #include "model/LUnitControl.h"
@@ -33,6 +34,22 @@ int ChannelOf(const fw::TControl* sender)
 void CaretToEnd(Edit& e)
 {
     e.InnerEdit()->end(false);
+}
+
+// The texts a parameter's edit shows over its control's range: after a change or a refresh, and after
+// a typed entry (times unpadded).
+QStringList FitTexts(DynKind kind, int parameter, int min, int max)
+{
+    const std::string_view name = DynParams(kind)[std::size_t(parameter)].name;
+    if (name == "Threshold")
+        return RangeTexts(ThresholdText, min, max);
+    if (name == "Ratio")
+        return RangeTexts(RatioText, min, max);
+    if (name == "Knee")
+        return RangeTexts(KneeText, min, max);
+    if (kind == DynKind::Gate)
+        return RangeTexts(TimeText, min, max);
+    return RangeTexts(PaddedTimeText, min, max) + RangeTexts(TimeText, min, max);
 }
 
 // "Out 1" or "In A".
@@ -781,6 +798,8 @@ void DynamicsPage::Connect()
         for (int ch = DynFirstChannel(col.kind); ch < DynFirstChannel(col.kind) + DynChannelCount(col.kind);
              ++ch) {
             Param& p = At(col.kind, ch).params[std::size_t(col.param)];
+            p.edit->SetFitTexts(p.upDown ? FitTexts(col.kind, col.param, p.upDown->Min, p.upDown->Max)
+                                         : FitTexts(col.kind, col.param, p.fader->Min(), p.fader->Max()));
             p.edit->OnKeyDown = std::bind(col.key, this, _1, _2, _3);
             p.edit->OnExit = std::bind(col.exit, this, _1);
             // Every compressor and limiter edit shows its output's curve when pressed; on the gate page

@@ -2,6 +2,7 @@
 
 #include "app/kit/MainLayout.h"
 #include "app/kit/StdControls.h"
+#include "app/kit/ValueTexts.h"
 #include "base/CodePage.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
@@ -82,6 +83,8 @@ void MatrixPage::Connect()
 {
     for (int n = 1; n <= 6; ++n)
         for (Mix& m : FMix[std::size_t(n - 1)]) {
+            m.edit->SetFitTexts(RangeTexts([](int p) { return QString::fromStdString(FormatGainText(p)); },
+                                           m.gain->Min, m.gain->Max));
             m.route->OnClick = [this, n](fw::TControl* s) { rzbAMatrixOut1Click(s, n); };
             m.gain->OnChangingEx = [this, n](fw::TControl* s, bool& allow, int v) {
                 udMixGainAOut1ChangingEx(s, allow, v, n);

@@ -2,6 +2,7 @@
 
 #include "app/kit/MainLayout.h"
 #include "app/kit/StdControls.h"
+#include "app/kit/ValueTexts.h"
 #include "base/ValueScales.h"
 #include "controls/panels/LedButtons.h"
 #include "controls/panels/SkBmpButton.h"
@@ -37,6 +38,12 @@ constexpr fw::TColor kDragTextColour = 0x008000;
 bool ValidChannel(long long c)
 {
     return c >= 0 && c < kChannelCount;
+}
+
+// An edit's frequency text for a fader position, as the fader's change writes it.
+QString FaderFreqText(int position)
+{
+    return EditFreqText(float(IndexToFreq(position)));
 }
 
 int BandCount(int ch)
@@ -168,6 +175,9 @@ void PeqPage::Connect()
         };
         for (int band = 0; band < BandCount(ch); ++band)
             c.bands[std::size_t(band)]->OnClick = [this](fw::TControl* s) { rzbEq1InAClick(s); };
+        c.freqEdit->SetFitTexts(RangeTexts(FaderFreqText, c.freq->Min(), c.freq->Max()));
+        c.qEdit->SetFitTexts(RangeTexts(EqQText, c.q->Min(), c.q->Max()));
+        c.gainEdit->SetFitTexts(RangeTexts(EqGainText, c.gain->Min(), c.gain->Max()));
         c.freq->OnChange = [this](fw::TControl* s) { isEqFreqInAChange(s); };
         c.q->OnChange = [this](fw::TControl* s) { isEqBwInAChange(s); };
         c.gain->OnChange = [this](fw::TControl* s) { isEqGainInAChange(s); };
@@ -190,6 +200,8 @@ void PeqPage::ConnectCuts(Channel& c)
 {
     for (bool hp : {true, false}) {
         Cut& cut = c.cuts[hp ? 0 : 1];
+        const int min = cut.fader->Min(), max = cut.fader->Max();
+        cut.edit->SetFitTexts(RangeTexts(FaderFreqText, min, max) + RangeTexts(CutFrequencyText, min, max));
         cut.fader->OnChange = [this, hp](fw::TControl* s) { CutFaderChange(s, hp); };
         cut.slope->OnChange = [this, hp](fw::TControl* s) { CutSlopeChange(s, hp); };
         // The wheel never changes a slope.

@@ -2,6 +2,7 @@
 
 #include "app/kit/MainLayout.h"
 #include "app/kit/StdControls.h"
+#include "app/kit/ValueTexts.h"
 #include "app/pages/DynamicsPage.h"
 #include "base/ValueScales.h"
 #include "controls/panels/SkBmpButton.h"
@@ -23,6 +24,11 @@ namespace
 {
 
 constexpr int kLevelPollMs = 300;
+
+QString GainText(int position)
+{
+    return QString::fromStdString(FormatGainText(position));
+}
 
 QString StripName(const char* prefix, bool backup, int ch)
 {
@@ -94,6 +100,7 @@ void StripPage::Connect()
     for (Channel& c : FChannels)
         for (bool backup : {false, true}) {
             Strip& s = c.strips[backup ? 1 : 0];
+            s.gainEdit->SetFitTexts(RangeTexts(GainText, s.gain->Min(), s.gain->Max()));
             s.gain->OnChange = [this, backup](fw::TControl* x) { GainChange(x, backup); };
             s.phase->OnClick = [this, backup](fw::TControl* x) { PhaseClick(x, backup); };
             s.mute->OnClick = [this, backup](fw::TControl* x) { MuteClick(x, backup); };

@@ -3,6 +3,7 @@
 #include "controls/smooth/GDIPFill.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -719,7 +720,6 @@ void TRoundEdit::DoExit()
 
 void TRoundEdit::TextChanged()
 {
-    FitEdit();
     QPointer<TRoundEdit> guard(this);
     if (OnChange)
         OnChange(this);
@@ -818,10 +818,8 @@ void TRoundEdit::SetPasswordChar(QChar value)
     FPasswordChar = value;
     if (!value.isNull())
         MakeEdit();
-    if (FEdit) {
+    if (FEdit)
         FEdit->setEchoMode(value.isNull() ? QLineEdit::Normal : QLineEdit::Password);
-        FitEdit();
-    }
 }
 
 void TRoundEdit::SetCharCase(TEditCharCase value)
@@ -839,18 +837,44 @@ void TRoundEdit::SetBounds(int ALeft, int ATop, int AWidth, int)
     LayoutContent(); // a hidden widget gets its resize event only when shown
 }
 
-QFont TRoundEdit::FittedFont(const QString& text) const
+void TRoundEdit::SetFitTexts(const QStringList& texts)
+{
+    if (texts == FFitTexts)
+        return;
+    FFitTexts = texts;
+    FFit.width = -1;
+    FitEdit();
+    update();
+}
+
+bool TRoundEdit::FitsLine(const QFont& f, int room) const
+{
+    const QFont font(f.resolve(this->font()), this);
+    const QFontMetricsF fm(font);
+    QChar widestDigit = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widestDigit))
+            widestDigit = QChar(d);
+    for (QString text : FFitTexts) {
+        for (QChar& c : text)
+            if (c.isDigit())
+                c = widestDigit;
+        if (UsedWidth(text, font) > room)
+            return false;
+    }
+    return true;
+}
+
+QFont TRoundEdit::FittedFont() const
 {
     QFont f = Font().ToQFont();
-    if (text == FFit.text && FEditRect.width() == FFit.width && f == FFit.base)
+    if (FEditRect.width() == FFit.width && f == FFit.base)
         return FFit.font;
-    FFit.text = text;
     FFit.width = FEditRect.width();
     FFit.base = f;
     const int room = TextRoom();
     const int smallest = std::max(1, (f.pixelSize() * 2 + 2) / 3);
-    while (!text.isEmpty() && room > 0 && f.pixelSize() > smallest &&
-           UsedWidth(text, QFont(f.resolve(font()), this)) > room)
+    while (!FFitTexts.isEmpty() && room > 0 && f.pixelSize() > smallest && !FitsLine(f, room))
         f.setPixelSize(f.pixelSize() - 1);
     FFit.font = f;
     return f;
@@ -859,12 +883,12 @@ QFont TRoundEdit::FittedFont(const QString& text) const
 void TRoundEdit::FitEdit()
 {
     if (FEdit)
-        FEdit->setFont(FittedFont(FEdit->displayText()));
+        FEdit->setFont(FittedFont());
 }
 
-QFont TRoundEdit::EditFont(const QString& text) const
+QFont TRoundEdit::EditFont() const
 {
-    return QFont(FittedFont(text).resolve(font()), this);
+    return QFont(FittedFont().resolve(font()), this);
 }
 
 QPalette TRoundEdit::EditPalette() const
@@ -958,7 +982,7 @@ void TRoundEdit::DrawText()
     QPainter p(this);
     p.setClipRect(FEditRect & rect());
     p.translate(FEditRect.topLeft());
-    const QFont font = EditFont(FText);
+    const QFont font = EditFont();
     p.setFont(font);
     const QFontMetrics fm(font);
     QStyleOptionFrame panel = PanelOption();

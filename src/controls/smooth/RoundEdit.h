@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -236,6 +237,11 @@ class TRoundEdit : public TRoundControlPanel
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     // Makes the inner edit when there is none yet.
     TEmptyEdit* InnerEdit() const;
+    // The texts the box can show, a digit in them standing for any digit. The box draws every text in
+    // one face: its font, or where the widest of these is wider than its line, the largest smaller pixel
+    // size, down to two thirds of it, at which that text fits. Without any, always its font; a text
+    // wider than the face's line scrolls as an edit's does.
+    void SetFitTexts(const QStringList& texts);
 
     fw::TNotifyEvent OnChange;
 
@@ -260,12 +266,14 @@ class TRoundEdit : public TRoundControlPanel
     void UpdateFocusPolicy();
     void TextChanged();
     void DrawText();
-    // The box's font, or, for a text wider than its line, the largest smaller pixel size, down to two
-    // thirds of it, at which the whole text fits: a value shown never scrolls part of itself away.
-    QFont FittedFont(const QString& text) const;
+    // The box's font at the size its fit texts take in its line (SetFitTexts), kept for the line's
+    // width and the font it was made for, so a repaint measures nothing.
+    QFont FittedFont() const;
+    // Whether every fit text, its digits the face's widest, fits `room` pixels in the face.
+    bool FitsLine(const QFont& f, int room) const;
     void FitEdit();
-    // The inner edit's font for the text and its palette, also while there is none.
-    QFont EditFont(const QString& text) const;
+    // The inner edit's font and palette, also while there is none.
+    QFont EditFont() const;
     QPalette EditPalette() const;
     // The inner edit's frame option and the width its line gives the text.
     QStyleOptionFrame PanelOption() const;
@@ -273,9 +281,9 @@ class TRoundEdit : public TRoundControlPanel
     TEmptyEdit* FEdit = nullptr;
     QRect FEditRect;
     int FScroll = 0; // how far the text is scrolled left, kept from paint to paint as the edit keeps it
-    // The last fit: the text, line width and font it was made for, and the font it gave.
+    QStringList FFitTexts;
+    // The last fit: the line width and font it was made for, and the font it gave.
     mutable struct {
-        QString text;
         int width = -1;
         QFont base, font;
     } FFit;
