@@ -455,7 +455,7 @@ int main(int argc, char** argv)
             {unsent(0, 1, false, false), "lost-one-unanswered"},
             {unsent(2, 1, true, false), "lost-with-lock"}};
         for (const auto& [text, name] : messages) {
-            d.fmInformation->lbMessage->SetCaption(text);
+            d.fmInformation->SetMessage(text);
             d.fmInformation->Show();
             Save(d.fmInformation.get(), QStringLiteral("%1/dialog-information-%2-%3.png")
                                             .arg(out, QString::fromLatin1(name), QString::fromLatin1(lang)));

@@ -829,4 +829,30 @@ TEST(UnsentMessage, SaysOnlyWhatIsTrue)
     }
 }
 
+// The information box shows the longest of these messages whole: a text longer than its three lines
+// makes the box taller, the OK below it; a short one gives the box its own size again.
+TEST_F(Connect, TheInformationBoxShowsALongMessageWhole)
+{
+    TfmInformation& info = *w->Dialogs()->fmInformation;
+    const QSize normal = info.size();
+    const auto text = [this](const char* key) { return w->LookupText(QString::fromLatin1(key)); };
+    for (const char* language : {"English", "ChineseSimplified"}) {
+        SCOPED_TRACE(language);
+        w->LanguageClick(w->MenuItem(QString::fromLatin1(language)));
+        const QString longest = TLinkController::UnsentText({{2, 1, true}, false}, text);
+        for (const QString& message : {longest, text("SID_INFO_CON_FIRST")}) {
+            info.SetMessage(message);
+            fw::TRect r = fw::Rect(0, 0, info.lbMessage->Width(), 0);
+            fw::MeasureText(info.lbMessage->Font(), message, r, fw::DT_CALCRECT | fw::DT_WORDBREAK);
+            EXPECT_LE(r.Height(), info.lbMessage->Height()) << message.toStdString();
+            EXPECT_GE(info.btnOK->Top(), info.lbMessage->Top() + info.lbMessage->Height());
+            EXPECT_LE(info.btnOK->Top() + info.btnOK->Height(), info.height());
+            if (message != longest) {
+                EXPECT_EQ(info.size(), normal);
+            }
+        }
+    }
+    w->LanguageClick(w->MenuItem(QStringLiteral("English")));
+}
+
 } // namespace

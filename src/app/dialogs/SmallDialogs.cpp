@@ -313,6 +313,21 @@ void TfmInformation::FormShow()
     btnOK->SetCaption(Text("SID_EXIT_OK"));
 }
 
+void TfmInformation::SetMessage(const QString& text)
+{
+    constexpr int kWidth = 320, kHeight = 150, kLinesHeight = 60, kOkTop = 100;
+    lbMessage->SetCaption(text);
+    fw::TRect r = fw::Rect(0, 0, lbMessage->Width(), 0);
+    fw::MeasureText(lbMessage->Font(), text, r, fw::DT_CALCRECT | fw::DT_WORDBREAK | fw::DT_EXPANDTABS);
+    const int extra = std::max(0, r.Height() - kLinesHeight);
+    if (height() == kHeight + extra)
+        return;
+    resize(kWidth, kHeight + extra);
+    Background();
+    lbMessage->SetHeight(kLinesHeight + extra);
+    btnOK->SetTop(kOkTop + extra);
+}
+
 void TfmInformation::Tell(const QString& text, std::function<void()> afterOk)
 {
     FWaiting.push_back({text, std::move(afterOk)});
@@ -323,7 +338,7 @@ void TfmInformation::Tell(const QString& text, std::function<void()> afterOk)
     while (!FWaiting.empty()) {
         Message m = std::move(FWaiting.front());
         FWaiting.pop_front();
-        lbMessage->SetCaption(m.Text);
+        SetMessage(m.Text);
         ShowModal();
         if (!self)
             return;

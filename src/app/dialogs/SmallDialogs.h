@@ -117,6 +117,9 @@ class TfmInformation : public TDialogForm
     // Shows text modally; afterOk runs once, after its own OK. Asked for while a message is up, it
     // returns at once and the message waits its turn.
     void Tell(const QString& text, std::function<void()> afterOk = {});
+    // The message shown; a text longer than the box's three lines makes the box taller, so that all of
+    // it shows.
+    void SetMessage(const QString& text);
     // Runs f once no message is up: at once, or after the OK of the last message shown or waiting.
     void AfterMessages(std::function<void()> f);
 
