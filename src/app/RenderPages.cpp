@@ -385,6 +385,31 @@ void RenderFocus(app::TfmMain& main, const QString& out)
     }
 }
 
+// The information box with the link's longer messages: a reply that could not be read, the ends of a link
+// that did not take everything.
+void RenderMessages(app::TfmMain& main, const QString& out, const char* lang)
+{
+    app::TDialogs& d = *main.Dialogs();
+    const auto unsent = [&main](size_t notSent, size_t unanswered, bool lock, bool cancelled) {
+        return app::TLinkController::UnsentText(
+            {{notSent, unanswered, lock}, cancelled},
+            [&main](const char* key) { return main.LookupText(QString::fromLatin1(key)); });
+    };
+    const std::pair<QString, const char*> messages[] = {
+        {main.LookupText(QStringLiteral("SID_INFO_ERROR_READ")), "unreadable"},
+        {unsent(3, 1, false, true), "cancelled"},
+        {unsent(1, 0, false, true), "cancelled-one"},
+        {unsent(0, 1, false, false), "lost-one-unanswered"},
+        {unsent(2, 1, true, false), "lost-with-lock"}};
+    for (const auto& [text, name] : messages) {
+        d.fmInformation->SetMessage(text);
+        d.fmInformation->Show();
+        Save(d.fmInformation.get(), QStringLiteral("%1/dialog-information-%2-%3.png")
+                                        .arg(out, QString::fromLatin1(name), QString::fromLatin1(lang)));
+        d.fmInformation->Close();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -442,25 +467,7 @@ int main(int argc, char** argv)
                           .arg(out, QString::fromLatin1(name), QString::fromLatin1(lang)));
             dlg->Close();
         }
-        // The link's longer messages: a reply that could not be read, a wait for the last changes cut short.
-        const auto unsent = [&main](size_t notSent, size_t unanswered, bool lock, bool cancelled) {
-            return app::TLinkController::UnsentText(
-                {{notSent, unanswered, lock}, cancelled},
-                [&main](const char* key) { return main.LookupText(QString::fromLatin1(key)); });
-        };
-        const std::pair<QString, const char*> messages[] = {
-            {main.LookupText(QStringLiteral("SID_INFO_ERROR_READ")), "unreadable"},
-            {unsent(3, 1, false, true), "cancelled"},
-            {unsent(1, 0, false, true), "cancelled-one"},
-            {unsent(0, 1, false, false), "lost-one-unanswered"},
-            {unsent(2, 1, true, false), "lost-with-lock"}};
-        for (const auto& [text, name] : messages) {
-            d.fmInformation->SetMessage(text);
-            d.fmInformation->Show();
-            Save(d.fmInformation.get(), QStringLiteral("%1/dialog-information-%2-%3.png")
-                                            .arg(out, QString::fromLatin1(name), QString::fromLatin1(lang)));
-            d.fmInformation->Close();
-        }
+        RenderMessages(main, out, lang);
         RenderLinkDialogs(main, out, QString::fromLatin1(lang));
         RenderDeviceDialogs(main, out, lang);
     }
