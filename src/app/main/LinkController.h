@@ -19,6 +19,11 @@ class LLinkSession;
 class THxHidDeviceController;
 class THxHidDevice;
 
+namespace fw
+{
+class TInputHold;
+}
+
 namespace platform
 {
 class HidBackend;
@@ -151,10 +156,10 @@ class TLinkController : public TLinkContext
                            const std::function<void()>& ended) override;
     // The disconnect queued behind the changes still waiting, which go out first, and the link ended
     // (LLinkSession::EndLink): sending() runs when changes wait before the disconnect or once the wait
-    // lasts kShowWaitAfterMs, and from then the wait takes the user's input (its dialog is modal) so
-    // that cancelled() can end it. Returns the changes (edits) that were not sent and the one the
-    // device did not answer.
-    LUnsentEdits SendLastChanges(const std::function<void()>& sending,
+    // lasts kShowWaitAfterMs, and from then the modal box it shows takes the user's input so that
+    // cancelled() can end it; held keeps the input aimed at other windows (and at the box before it
+    // showed). Returns the changes (edits) that were not sent and the one the device did not answer.
+    LUnsentEdits SendLastChanges(fw::TInputHold& held, const std::function<void()>& sending,
                                  const std::function<bool()>& cancelled);
     // Tells how many changes the last wait left unsent, and why, and that one may not have arrived
     // (nothing when none).
@@ -166,6 +171,9 @@ class TLinkController : public TLinkContext
 
     fw::TTimer tmStartConnect, tmLinkBroken, tmComScan;
     static constexpr int kShowWaitAfterMs = 250;
+    // Tests: while this says so, the wait for the last changes keeps its box hidden (and the input
+    // made meanwhile held).
+    std::function<bool()> WaitBoxHeld;
 
   private:
     TLinkHost& FHost;
