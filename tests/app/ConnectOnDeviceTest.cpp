@@ -1237,6 +1237,41 @@ TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDe
     }
 }
 
+// A Cancel counts in its own wait only: after a Disconnect cut short by Cancel, the next Disconnect, with
+// one edit in flight and nothing behind it (its box waits its time before it shows), sends the edit and
+// the disconnect and reports nothing.
+TEST_F(OnDevice, ACancelCountsInItsOwnWaitOnly)
+{
+    UseTcp();
+    TfmSending& sending = *Main().Dialogs()->fmSending;
+    Main().Link().rzbMenuLinkClick();
+    ASSERT_TRUE(ReadDone());
+    morvex_device::DeviceFaults slow;
+    slow.ReplyDelayMs = 150;
+    rig->Device.SetFaults(slow);
+    for (int ch = 0; ch < 4; ++ch)
+        Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
+    QTimer::singleShot(50, [&] { sending.btnCancel->Click(); });
+    modal.clear();
+    Main().Link().rzbMenuLinkClick();
+    ASSERT_TRUE(MatchUnsent(kCancelledText, Message()).hasMatch()) << Message().toStdString();
+    Main().Dialogs()->fmInformation->Close();
+
+    rig->Device.SetFaults({});
+    Main().Link().rzbMenuLinkClick();
+    ASSERT_TRUE(ReadDone());
+    ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+    rig->Device.SetFaults(slow);
+    rig->Device.ClearReceived();
+    Main().Unit()->SetGain(0, static_cast<uint16_t>(Main().Unit()->GetGain(0) == 150 ? 151 : 150));
+    ASSERT_EQ(S().QueuedFrames(), 0u) << "the edit is not the one frame in flight";
+    modal.clear();
+    Main().Link().rzbMenuLinkClick();
+    EXPECT_FALSE(S().LinkOpen());
+    EXPECT_TRUE(modal.empty()) << "reported: " << Message().toStdString();
+    EXPECT_EQ(CodesBesidesPolls(), (std::vector<uint8_t>{CM_MCS_GAIN::Code, proto::kDisconnect}));
+}
+
 // Disconnect's wait for six gain edits, cut short after the device answered k of them: Cancel while the
 // device holds its answer to the next one, or the device dropping the link after k answers. The message
 // counts edits (never the disconnect): those the device never got were not sent, and the one it got but

@@ -25,8 +25,12 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <map>
 
@@ -100,21 +104,6 @@ class DialogJourney : public Journey
         for (const LCmd& c : FramesWithCode(code, from))
             out.push_back(c.GetPayload());
         return out;
-    }
-    // A File menu item whose file dialog takes the path typed into its name field and Return.
-    void ThroughFileDialog(const char* item, const QString& title, const std::string& path)
-    {
-        ClickMenuItem(OpenMenu(Text("SID_FILE").remove(u'&')), Text(item).remove(u'&'));
-        const XClient window = WaitWindow(title);
-        ASSERT_TRUE(window.id) << "no file dialog titled " << title.toStdString();
-        EXPECT_EQ(TopWindow().id, window.id) << "the file dialog opened behind another window";
-        QWidget* dialog = TopLevel(title);
-        ASSERT_NE(dialog, nullptr);
-        QWidget* name = Named("fileNameEdit", dialog);
-        ASSERT_NE(name, nullptr) << "no file name field";
-        TypeInto(name, path);
-        Me->Key("Return");
-        ASSERT_TRUE(WaitWindowGone(title)) << "Return left the file dialog open";
     }
     // Opens the link dialog, clicks the button captioned `leader` on the row of `member`, then Set.
     void LinkUnder(const QString& member, const QString& leader)
@@ -284,6 +273,23 @@ std::string Hex(const std::vector<BSTM>& frames)
     return s;
 }
 
+// The input the program's windows were sent by the window system, counted on its thread: releases of
+// keys and buttons, and close requests. Installed last, it sees each before the filters installed
+// before it.
+class InputTaken : public QObject
+{
+  public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (e->spontaneous() && qobject_cast<QWindow*>(o) &&
+            (t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease || t == QEvent::Close))
+            ++Count;
+        return false;
+    }
+    int Count = 0;
+};
+
 // The link button while online, with edits queued against a device held still: a dialog says the last
 // changes are being sent, and once the device goes on they all reach it before the disconnect; the
 // window then shows itself offline with no message.
@@ -361,6 +367,150 @@ TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
     Click(ok);
     EXPECT_TRUE(WaitWindowGone(Text("SID_INFO_TITLE")));
     EXPECT_FALSE(Gui([&] { return Main->Link().Online(); }));
+}
+
+// Disconnect by the link button, with one edit in flight to a device held still, and input made before
+// the wait shows its box: the wait holds its box back until the program has taken that input, so each
+// race is hit every time. The input never acts on the box (no Cancel, no message); once the wait is over
+// it goes where it was aimed: a Return to the link button, which has the keys after its click, and the
+// second click of a double click on it start a new scan (the device is found again); a click on a page
+// button shows its page; the close box asks whether to quit. Last, against a device that answers late,
+// Cancel clicked in the box ends the link within a reply time-out.
+TEST_F(Disconnecting, InputMadeBeforeTheWaitShowsNeverActsOnItsBox)
+{
+    StartDevice({"--delay-on-signal", "300"});
+    StartEditor();
+    ConnectByTyping();
+    // Made on the program's thread, where it filters.
+    const std::unique_ptr<InputTaken> counter(Gui([] { return new InputTaken; }));
+    InputTaken& taken = *counter;
+    struct Row {
+        const char* name;
+        std::function<void()> setup; // before the link button's click
+        std::function<void()> input; // made once that click started the wait
+        std::function<bool()> acted; // what the input does where it was aimed (null: nothing seen)
+    };
+    QWidget* link = Named("rzbMenuLink");
+    ASSERT_NE(link, nullptr);
+    const auto online = [&] { return Main->Link().Online() && Main->View().LevelPollOn(); };
+    const auto delayPage = [&] {
+        QWidget* box = Main->Get<QWidget>(QStringLiteral("cvdDelayInA"));
+        return box && box->isVisible();
+    };
+    const auto asksToQuit = [&] { return Main->Dialogs()->fmExit->isVisible(); };
+    const auto storeList = [&] { return TopLevel(Text("SID_SAVE_PRESET")) != nullptr; };
+    const auto clickOn = [&](QWidget* w) {
+        const QPoint p = Centre(w);
+        Me->Click(p.x(), p.y());
+    };
+    const Row rows[] = {
+        {"Return", [] {}, [&] { Me->Key("Return"); }, storeList},
+        {"a page button", [] {}, [&] { clickOn(Named("rzbMenuDelay")); }, delayPage},
+        {"the close box", [] {}, [&] { Me->CloseWindow(Gui([&] { return Main->winId(); })); }, asksToQuit},
+        {"a double click on the link button", [] {},
+         [&] {
+             QThread::msleep(50);
+             clickOn(link);
+         },
+         online},
+    };
+    const char* const faders[] = {"isGainBackupInB", "isGainBackupInC", "isGainBackupOut1",
+                                  "isGainBackupOut2"};
+    static_assert(std::size(faders) == std::size(rows));
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const Row& row = rows[r];
+        SCOPED_TRACE(row.name);
+        if (!Gui(online)) {
+            Click(link);
+            ASSERT_TRUE(Until(online)) << "the link button did not connect again";
+        }
+        ASSERT_TRUE(WaitWindowsSettled());
+        ASSERT_TRUE(WaitMainActive());
+        HoldDevice();
+        ASSERT_NO_FATAL_FAILURE(LowerGain(int(r) + 1, faders[r]));
+        ASSERT_NO_FATAL_FAILURE(row.setup());
+        const size_t before = DeviceFrames().size();
+        // The box waits for the row's input, made once the wait runs, to be taken.
+        bool waiting = false, armed = false;
+        Gui([&] {
+            Main->Link().WaitBoxHeld = [&] {
+                waiting = true;
+                return !armed || taken.Count < 1;
+            };
+        });
+        clickOn(link);
+        ASSERT_TRUE(Until([&] { return waiting; })) << "the link button started no wait";
+        // From within the wait: the counter sees the input before the wait's own filter.
+        Gui([&] {
+            taken.Count = 0;
+            qApp->installEventFilter(&taken);
+            armed = true;
+        });
+        row.input();
+        const XClient box = WaitWindow(Text("SID_INFO_TITLE"));
+        ASSERT_TRUE(box.id) << "the wait shows no box";
+        EXPECT_TRUE(WaitActive(box.id)) << "the box does not take the keys";
+        EXPECT_TRUE(WaitPainted());
+        EXPECT_TRUE(Gui([&] {
+            app::TfmSending* sending = Main->Dialogs()->fmSending.get();
+            return sending->isVisible() && !sending->Cancelled() && Main->Session().LinkOpen() &&
+                   !(row.acted && row.acted());
+        })) << "the input acted during the wait: shown "
+            << Gui([&] { return Main->Dialogs()->fmSending->isVisible(); }) << " cancelled "
+            << Gui([&] { return Main->Dialogs()->fmSending->Cancelled(); }) << " open "
+            << Gui([&] { return Main->Session().LinkOpen(); }) << " acted "
+            << Gui([&] { return row.acted && row.acted(); });
+        ResumeDevice();
+        ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen(); }));
+        EXPECT_TRUE(!row.acted || Until(row.acted))
+            << "the input did not act once the wait was over; the focus on " << Gui([] {
+                   QWidget* f = QApplication::focusWidget();
+                   return f ? f->objectName().toStdString() : std::string("none");
+               })
+            << ", the windows " << Gui([] {
+                   std::string shown;
+                   for (QWidget* w : QApplication::topLevelWidgets())
+                       if (w->isVisible())
+                           shown += "'" + w->windowTitle().toStdString() + "' ";
+                   return shown;
+               });
+        EXPECT_FALSE(Gui([&] { return Main->Dialogs()->fmInformation->isVisible(); }))
+            << Gui([&] { return Main->Dialogs()->fmInformation->lbMessage->Caption().toStdString(); });
+        EXPECT_EQ(FramesWithCode(proto::kDisconnect, before).size(), 1u);
+        Gui([&] {
+            qApp->removeEventFilter(&taken);
+            Main->Link().WaitBoxHeld = nullptr;
+        });
+        if (Gui(storeList)) {
+            Me->CloseWindow(WaitWindow(Text("SID_SAVE_PRESET")).id);
+            ASSERT_TRUE(WaitWindowGone(Text("SID_SAVE_PRESET"))) << "the Store list stays";
+        }
+        if (Gui(asksToQuit)) {
+            Click(ControlCaptioned(Text("SID_EXIT_CANCEL"), Main->Dialogs()->fmExit.get()));
+            ASSERT_TRUE(Until([&] { return !asksToQuit() && Main->isVisible(); }));
+        }
+    }
+
+    // A device that answers each frame 300 ms late; the edits queue up and the box shows at once.
+    ASSERT_TRUE(Until(online));
+    ASSERT_TRUE(WaitWindowsSettled());
+    ASSERT_TRUE(WaitMainActive());
+    Gui([&] { Main->Session().LinkTimeoutFloorMs = 0; });
+    SignalDevice(SIGUSR1);
+    QueueGainClicks();
+    ASSERT_GT(Queued(), 3u) << "the clicks did not queue up";
+    Click(link);
+    ASSERT_TRUE(WaitWindow(Text("SID_INFO_TITLE")).id) << "the wait shows no box";
+    QWidget* cancel = nullptr;
+    ASSERT_TRUE(Until([&] { return (cancel = ControlCaptioned(Text("SID_EXIT_CANCEL"))) != nullptr; }));
+    const QPoint at = Centre(cancel);
+    const auto pressed = std::chrono::steady_clock::now();
+    Me->Click(at.x(), at.y());
+    ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen(); }));
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+    EXPECT_LT(took.count(), LLinkSession::kSendWaitTimeoutMs)
+        << "the link ended " << took.count() << " ms after Cancel";
 }
 
 // Out2 joins Out1's group in the link grid: the button "Out1" on the row "Out2", Set. The device gets
@@ -784,6 +934,29 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
         << "the fader does not stand at the file's gain";
     EXPECT_TRUE(WaitForFrame(proto::kGain, savedFrame, before))
         << "the device did not get the file's gain:" << Hex(Payloads(proto::kGain, before));
+}
+
+// A preset file opened online from the File menu through its file dialog: the transfer's progress window
+// shows over the main window and closes, and the keys come back to the page: a delay typed there and
+// Return reach the device.
+TEST_F(PresetFiles, KeysComeBackToThePageAfterAFileOpenedOnline)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string preset = folder.filePath(QStringLiteral("keys.prs")).toStdString();
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    const auto settled = [&] { return Main->View().LevelPollOn() && !Main->Session().Machine.Busy(); };
+    ThroughFileDialog("SID_SAVE", QStringLiteral("Save"), preset);
+    ASSERT_TRUE(Until([&] { return QFile::exists(QString::fromStdString(preset)); })) << "no file saved";
+
+    const size_t before = DeviceFrames().size();
+    ThroughFileDialog("SID_OPEN", QStringLiteral("Open"), preset);
+    ASSERT_TRUE(WaitForCode(proto::kGain, before)) << "the file's settings did not go out";
+    ASSERT_TRUE(Until(settled));
+    ASSERT_TRUE(WaitMainActive()) << "after the file";
+    ASSERT_NO_FATAL_FAILURE(TypeDelay("4"));
 }
 
 // Where a fader's thumb is drawn in a grab of the fader: along the fader, the lines that differ from

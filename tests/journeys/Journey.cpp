@@ -6,7 +6,9 @@
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
 #include "framework/Control.h"
+#include "model/LUnitControl.h"
 #include "platform/SerialPortList.h"
+#include "proto/Commands.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -98,6 +100,16 @@ bool Until(const std::function<bool()>& pred, int timeoutMs)
         QThread::msleep(5);
     }
     return true;
+}
+
+std::string ProgramFocus()
+{
+    return Gui([] {
+        const QWindow* w = QGuiApplication::focusWindow();
+        return w ? "'" + w->title().toStdString() + "' " + std::to_string(w->winId()) +
+                       (w->isVisible() ? "" : " (hidden)")
+                 : std::string("none");
+    });
 }
 
 void Journey::SetUp()
@@ -480,6 +492,37 @@ void Journey::TypeInto(QWidget* edit, const std::string& text)
     Pump(50);
 }
 
+void Journey::TypeDelay(const std::string& text)
+{
+    Click(Gui([&] { return Main->Get<QWidget>(QStringLiteral("rzbMenuDelay")); }));
+    QWidget* box = Gui([&] { return Main->Get<QWidget>(QStringLiteral("cvdDelayInA")); });
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(Until([&] { return box->isVisible(); })) << "the delay page is not shown";
+    const size_t from = DeviceFrames().size();
+    TypeInto(box, text);
+    Me->Key("Return");
+    ASSERT_TRUE(WaitForCode(proto::kDelay, from))
+        << "the delay typed did not reach the device; the program's focus window is " << ProgramFocus();
+    const BSTM sent = FramesWithCode(proto::kDelay, from).back().GetPayload();
+    const int held = Gui([&] { return int(Main->Unit()->GetDelay(0)); });
+    EXPECT_EQ(sent, (BSTM{0, uint8_t(held & 0xFF), uint8_t(held >> 8)})) << "the device got another delay";
+}
+
+void Journey::ThroughFileDialog(const char* item, const QString& title, const std::string& path)
+{
+    ClickMenuItem(OpenMenu(Text("SID_FILE").remove(u'&')), Text(item).remove(u'&'));
+    const XClient window = WaitWindow(title);
+    ASSERT_TRUE(window.id) << "no file dialog titled " << title.toStdString();
+    EXPECT_EQ(TopWindow().id, window.id) << "the file dialog opened behind another window";
+    QWidget* dialog = TopLevel(title);
+    ASSERT_NE(dialog, nullptr);
+    QWidget* name = Gui([&] { return dialog->findChild<QWidget*>(QStringLiteral("fileNameEdit")); });
+    ASSERT_NE(name, nullptr) << "no file name field";
+    TypeInto(name, path);
+    Me->Key("Return");
+    ASSERT_TRUE(WaitWindowGone(title)) << "Return left the file dialog open";
+}
+
 bool Journey::PointTo(QPoint p, int timeoutMs)
 {
     auto* watch = static_cast<InputWatch*>(FWatch.get());
@@ -540,14 +583,8 @@ bool Journey::WaitWindowGone(const QString& title, int timeoutMs)
             },
             timeoutMs))
         return ::testing::AssertionSuccess();
-    const std::string program = Gui([] {
-        const QWidget* w = QApplication::activeWindow();
-        return w ? "'" + w->windowTitle().toStdString() + "' " + std::to_string(w->winId()) +
-                       (w->isVisible() ? "" : " (hidden)")
-                 : std::string("none");
-    });
     return ::testing::AssertionFailure() << "window " << window << " is not active: the window manager has "
-                                         << Me->ActiveWindow() << ", the program " << program;
+                                         << Me->ActiveWindow() << ", the program " << ProgramFocus();
 }
 
 ::testing::AssertionResult Journey::WaitMainActive(int timeoutMs)

@@ -61,6 +61,9 @@ inline constexpr int kWaitMs = 30000;
 void Pump(int ms);
 // Waits until pred (run on the program's thread) holds or the time is up; returns pred().
 bool Until(const std::function<bool()>& pred, int timeoutMs = kWaitMs);
+// The program's focus window, the one its keys go to, as a failure names it: its title and id, and
+// "(hidden)" when it is a hidden window; "none" when another program has the keys.
+std::string ProgramFocus();
 
 class Journey : public ::testing::Test
 {
@@ -123,6 +126,11 @@ class Journey : public ::testing::Test
     void ChooseInCombo(QWidget* combo, const QString& item);
     // Clicks into an edit, selects its text (Ctrl+A) and types over it.
     void TypeInto(QWidget* edit, const std::string& text);
+    // The delay page by its button, text typed into input A's delay box and Return: the device gets
+    // the delay the model then holds.
+    void TypeDelay(const std::string& text);
+    // A File menu item whose file dialog takes the path typed into its name field and Return.
+    void ThroughFileDialog(const char* item, const QString& title, const std::string& path);
 
     // Moves the pointer to p, over a window of the editor that takes the pointer, and waits until the
     // program has handled the move there. What was sent before it reached the program before it (the

@@ -46,12 +46,8 @@ QString FocusCaption()
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "Tab did not move the focus from '"
-           << Gui([&] { return was ? was->objectName().toStdString() : "none"; }) << "' (the active window: '"
-           << Gui([] {
-                  QWidget* w = QApplication::activeWindow();
-                  return w ? w->windowTitle().toStdString() : std::string();
-              })
-           << "')";
+           << Gui([&] { return was ? was->objectName().toStdString() : "none"; })
+           << "' (the program's focus window: " << ProgramFocus() << ")";
 }
 
 // The Connect dialog opens with its first button focused; Tab walks to Demo and Return takes it (the

@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 #include <atomic>
@@ -25,7 +27,6 @@ namespace journeys
 namespace
 {
 
-using Presets = Journey;
 using Language = Journey;
 using Resizing = Journey;
 using Start = Journey;
@@ -219,40 +220,39 @@ TEST_F(Start, PageClickedAtTheFirstFrameShowsItsPage)
     EXPECT_TRUE(Until([&] { return Main->PagesBuilt(); }, 30000)) << "the other pages were not built";
 }
 
-// Store opens the list; a double click on a drawn row: the first click opens the name dialog in front of
-// it, active; the second lands on the list behind (the window manager gives the list the input), and the
-// dialog takes the input back: the name typed there is stored. Recall of that row the same way, then a
-// click on the main window under both: Return still reaches the dialog, which recalls the row, and the
-// number and the name come to the preset bar.
-TEST_F(Presets, StoreAndRecallByDoubleClickAndTyping)
+// The preset lists by the pointer: Store and Recall open their list, a double click on a drawn row opens
+// the name dialog in front of it.
+class Presets : public Journey
 {
-    StartDevice();
-    StartEditor();
-    ConnectByTyping();
-    const size_t before = DeviceFrames().size();
-
+  protected:
     // The window with this title that the window manager lists now and did not list before (0 when
     // none); by its title, as a window the program showed and closed meanwhile may be listed late.
-    auto newWindow = [&](const std::vector<XClient>& before, const std::string& title) {
+    XClient NewWindow(const std::vector<XClient>& before, const std::string& title)
+    {
         for (const XClient& c : Me->Stacking())
             if (c.title == title &&
                 std::none_of(before.begin(), before.end(), [&](const XClient& b) { return b.id == c.id; }))
                 return c;
         return XClient{};
-    };
+    }
     // A click at p on a window under the name dialog, outside it: the window manager gives that window
     // the input, and the name dialog takes it back.
-    auto clickUnder = [&](const XClient& name, unsigned long window, QPoint p, const char* what) {
+    void ClickUnder(const XClient& name, unsigned long window, QPoint p, const char* what)
+    {
         const XRect f = Me->FrameOf(name.id);
         ASSERT_FALSE(QRect(f.x, f.y, f.w, f.h).contains(p)) << "the name dialog covers " << what;
         Me->WatchFocus(window);
         ClickAt(p);
         ASSERT_TRUE(Me->FocusCame(kWaitMs)) << "the click did not give " << what << " the input";
         EXPECT_TRUE(WaitActive(name.id)) << "the name dialog did not take the input back from " << what;
-    };
-    // Opens the list with the button and double-clicks its row k; returns the list's window and the
-    // name dialog's once the dialog has the keys (empty ids when a step failed).
-    auto pickRow = [&](const char* button, const char* listTitle, int k) -> std::pair<XClient, XClient> {
+    }
+    // How a row is picked: one click; one click, then a click on the list under the name dialog once
+    // the dialog has the keys; a double click.
+    enum class Pick { Click, ClickThenUnder, DoubleClick };
+    // Opens the list with the button and picks its row k; returns the list's window and the name
+    // dialog's once the dialog has the keys (empty ids when a step failed).
+    std::pair<XClient, XClient> PickRow(const char* button, const char* listTitle, int k, Pick how)
+    {
         // The window takes clicks again once an operation (a store) is over, and the windows that
         // operation closed are gone from the window manager's list.
         EXPECT_TRUE(Until([&] { return Main->isEnabled() && !Main->Session().Machine.Busy(); }));
@@ -262,7 +262,7 @@ TEST_F(Presets, StoreAndRecallByDoubleClickAndTyping)
         const std::string listName = Text(listTitle).toStdString(),
                           nameTitle = Text("SID_PST_NAME").toStdString();
         XClient list;
-        if (!Until([&] { return (list = newWindow(before, listName)).id != 0; })) {
+        if (!Until([&] { return (list = NewWindow(before, listName)).id != 0; })) {
             ADD_FAILURE() << "the preset list did not open";
             return {};
         }
@@ -282,19 +282,39 @@ TEST_F(Presets, StoreAndRecallByDoubleClickAndTyping)
         withList.push_back(list);
         const QPoint row(r.center().x(), (rows[size_t(k - 1)].first + rows[size_t(k - 1)].second) / 2);
         ClickAt(row);
+        if (how == Pick::DoubleClick) {
+            // The second click of a person's double click, whatever the program does meanwhile.
+            QThread::msleep(50);
+            Me->Click(row.x(), row.y());
+        }
         XClient name;
-        if (!Until([&] { return (name = newWindow(withList, nameTitle)).id != 0; })) {
+        if (!Until([&] { return (name = NewWindow(withList, nameTitle)).id != 0; })) {
             ADD_FAILURE() << "the name dialog did not open";
             return {};
         }
         EXPECT_EQ(TopWindow().id, name.id) << "the name dialog is not in front of the list";
         EXPECT_TRUE(WaitActive(name.id)) << "the name dialog does not take the input";
-        clickUnder(name, list.id, row, "the list");
-        EXPECT_TRUE(Me->FindWindow(list.title).id) << "the list closed behind the name dialog";
+        if (how == Pick::ClickThenUnder) {
+            ClickUnder(name, list.id, row, "the list");
+            EXPECT_TRUE(Me->FindWindow(list.title).id) << "the list closed behind the name dialog";
+        }
         return {list, name};
-    };
+    }
+};
 
-    const XClient list = pickRow("bStore", "SID_SAVE_PRESET", 3).first;
+// Store opens the list; a double click on a drawn row: the first click opens the name dialog in front of
+// it, active; the second lands on the list behind (the window manager gives the list the input), and the
+// dialog takes the input back: the name typed there is stored. Recall of that row the same way, then a
+// click on the main window under both: Return still reaches the dialog, which recalls the row, and the
+// number and the name come to the preset bar.
+TEST_F(Presets, StoreAndRecallByDoubleClickAndTyping)
+{
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    const size_t before = DeviceFrames().size();
+
+    const XClient list = PickRow("bStore", "SID_SAVE_PRESET", 3, Pick::ClickThenUnder).first;
     ASSERT_TRUE(list.id);
     Me->Key("a", {"Control_L"});
     Me->Type("Live");
@@ -309,11 +329,11 @@ TEST_F(Presets, StoreAndRecallByDoubleClickAndTyping)
 
     // The recall list begins with F00: U03 is its fourth row.
     const size_t mid = DeviceFrames().size();
-    const XClient name = pickRow("bRecall", "SID_RECALL_PRESET", 4).second;
+    const XClient name = PickRow("bRecall", "SID_RECALL_PRESET", 4, Pick::Click).second;
     ASSERT_TRUE(name.id);
     QWidget* number = Gui([&] { return Main->Get<QWidget>(QStringLiteral("lbPstNum")); });
     ASSERT_NE(number, nullptr);
-    clickUnder(name, Gui([&] { return Main->winId(); }), Centre(number), "the main window");
+    ClickUnder(name, Gui([&] { return Main->winId(); }), Centre(number), "the main window");
     Me->Key("Return");
     ASSERT_TRUE(WaitForCode(proto::kRecall, mid)) << "nothing was recalled";
     EXPECT_EQ(FramesWithCode(proto::kRecall, mid)[0].GetPayload(), BSTM{3});
@@ -321,6 +341,48 @@ TEST_F(Presets, StoreAndRecallByDoubleClickAndTyping)
         return Main->View().LevelPollOn() && Caption(Main.get(), "lbPstNum") == u"U03";
     })) << Caption(Main.get(), "lbPstNum").toStdString();
     EXPECT_EQ(Caption(Main.get(), "lbPstName").trimmed(), QStringLiteral("Live"));
+}
+
+// A Store and a Recall, each by a double click on a drawn row and Return (the store with a name typed),
+// and between them the unit's upload from the File menu: once the list, the name dialog, the file
+// dialog and the transfer's progress window have come and gone, the keys are the main window's, as the
+// window manager shows: a delay typed on its page and Return reach the device.
+TEST_F(Presets, KeysComeBackToThePageAfterAStoreAnUploadAndARecall)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string unit = folder.filePath(QStringLiteral("keys")).toStdString();
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    const auto settled = [&] { return Main->View().LevelPollOn() && !Main->Session().Machine.Busy(); };
+    const size_t before = DeviceFrames().size();
+    const XClient stored = PickRow("bStore", "SID_SAVE_PRESET", 3, Pick::DoubleClick).first;
+    ASSERT_TRUE(stored.id);
+    Me->Key("a", {"Control_L"});
+    Me->Type("Keys");
+    Me->Key("Return");
+    ASSERT_TRUE(WaitForCode(proto::kStore, before)) << "nothing was stored";
+    ASSERT_TRUE(WaitWindowGone(QString::fromStdString(stored.title))) << "the list stays after the store";
+    ASSERT_TRUE(Until(settled));
+    ASSERT_TRUE(WaitMainActive()) << "after the store";
+    ASSERT_NO_FATAL_FAILURE(TypeDelay("3"));
+
+    ThroughFileDialog("SID_UPLOAD", QStringLiteral("Save"), unit);
+    ASSERT_TRUE(Until([&] { return QFile::exists(QString::fromStdString(unit + ".unt")) && settled(); }))
+        << "the upload did not end";
+    ASSERT_TRUE(WaitMainActive()) << "after the upload";
+    ASSERT_NO_FATAL_FAILURE(TypeDelay("4"));
+
+    const size_t mid = DeviceFrames().size();
+    const XClient recalled = PickRow("bRecall", "SID_RECALL_PRESET", 4, Pick::DoubleClick).first;
+    ASSERT_TRUE(recalled.id);
+    Me->Key("Return");
+    ASSERT_TRUE(WaitForCode(proto::kRecall, mid)) << "nothing was recalled";
+    ASSERT_TRUE(WaitWindowGone(QString::fromStdString(recalled.title))) << "the list stays after the recall";
+    ASSERT_TRUE(Until(settled));
+    ASSERT_TRUE(WaitMainActive()) << "after the recall";
+    ASSERT_NO_FATAL_FAILURE(TypeDelay("5"));
 }
 
 // One click on Chinese in the Language menu switches the window and its dialogs; exactly one item is

@@ -9,12 +9,14 @@
 #include "controls/panels/SkBmpButton.h"
 #include "controls/panels/SkLabel.h"
 #include "controls/smooth/ProgressBar.h"
+#include "framework/InputHold.h"
 #include "link/HxHidController.h"
 #include "platform/HidBackend.h"
 #include "proto/Commands.h"
 #include "session/LLinkSession.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -360,12 +362,16 @@ void TLinkController::rzbMenuLinkClick()
         FDisconnecting = true;
         if (dialog)
             dialog->BeginWait();
-        const LLinkEnd end = dialog ? SendLastChanges([dialog] { dialog->ShowWaiting(); },
-                                                      [dialog] { return dialog->Cancelled(); })
-                                    : SendLastChanges({}, {});
+        // What the user does meanwhile goes where it was aimed once the wait is over.
+        fw::TInputHold held;
+        const LLinkEnd end =
+            dialog ? SendLastChanges(
+                         held, [dialog] { dialog->ShowWaiting(); }, [dialog] { return dialog->Cancelled(); })
+                   : SendLastChanges(held, {}, {});
         FDisconnecting = false;
         if (dialog)
             dialog->Close();
+        held.Release();
         ReportUnsent(end);
         return;
     }
@@ -432,41 +438,45 @@ void TLinkController::DisconnectForExit(const std::function<void()>& sending,
                                         const std::function<void()>& ended)
 {
     FExiting = true;
-    const LLinkEnd end = SendLastChanges(sending, cancelled);
+    // The window goes: what the user did meanwhile is dropped.
+    fw::TInputHold held;
+    const LLinkEnd end = SendLastChanges(held, sending, cancelled);
     if (ended)
         ended();
     ReportUnsent(end);
 }
 
-LLinkEnd TLinkController::SendLastChanges(const std::function<void()>& sending,
+LLinkEnd TLinkController::SendLastChanges(fw::TInputHold& held, const std::function<void()>& sending,
                                           const std::function<bool()>& cancelled)
 {
     FHost.SetLevelPoll(false);
     LLinkSession& session = FHost.Session();
     session.SendDisconnect();
     // The wait shows itself, with its Cancel, when changes wait before the disconnect or once it
-    // lasts; until then it takes no input.
+    // lasts; its box takes the user's input from then, and input aimed elsewhere is held. A Cancel
+    // counts once the box is shown: an answer the box kept from an earlier wait is not this one's.
     bool shown = false;
-    const auto show = [&shown, &sending] {
+    const auto show = [&] {
         if (!shown && sending) {
             shown = true;
             sending();
+            if (QWidget* box = QApplication::activeModalWidget())
+                held.Admit(box->windowHandle());
         }
     };
-    if (session.QueuedFrames() > 1)
-        show();
+    const auto cancel = [&] { return shown && cancelled && cancelled(); };
+    const bool atOnce = session.QueuedFrames() > 1;
     QElapsedTimer waited;
     waited.start();
     // The end closes the link as the disconnect timer did: the scan dialog keeps the broken-link state.
     return session.SendQueuedFrames(
         [&] {
-            if (waited.elapsed() >= kShowWaitAfterMs)
+            if ((atOnce || waited.elapsed() >= kShowWaitAfterMs) && !(WaitBoxHeld && WaitBoxHeld()))
                 show();
-            QCoreApplication::processEvents(
-                shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(1);
         },
-        cancelled);
+        cancel);
 }
 
 QString TLinkController::UnsentText(const LLinkEnd& end, const std::function<QString(const char* key)>& text)

@@ -19,6 +19,11 @@ class LLinkSession;
 class THxHidDeviceController;
 class THxHidDevice;
 
+namespace fw
+{
+class TInputHold;
+}
+
 namespace platform
 {
 class HidBackend;
@@ -151,10 +156,12 @@ class TLinkController : public TLinkContext
                            const std::function<void()>& ended) override;
     // The disconnect queued behind the changes still waiting, which go out first, and the link ended
     // (LLinkSession::EndLink): sending() runs when changes wait before the disconnect or once the wait
-    // lasts kShowWaitAfterMs, and from then the wait takes the user's input (its dialog is modal) so
-    // that cancelled() can end it. Returns what the device did not take: the changes (edits) not sent,
-    // the one it did not answer, the lock setting, and whether a Cancel gave them up.
-    LLinkEnd SendLastChanges(const std::function<void()>& sending, const std::function<bool()>& cancelled);
+    // lasts kShowWaitAfterMs, and from then the modal box it shows takes the user's input so that
+    // cancelled() can end it; held keeps the input aimed at other windows (and at the box before it
+    // showed). Returns what the device did not take: the changes (edits) not sent, the one it did not
+    // answer, the lock setting, and whether a Cancel gave them up.
+    LLinkEnd SendLastChanges(fw::TInputHold& held, const std::function<void()>& sending,
+                             const std::function<bool()>& cancelled);
     // Tells what the device did not take when a link ended, and why (nothing when it took all); a
     // message never counts nothing.
     void ReportUnsent(const LLinkEnd& end);
@@ -165,6 +172,9 @@ class TLinkController : public TLinkContext
 
     fw::TTimer tmStartConnect, tmLinkBroken, tmComScan;
     static constexpr int kShowWaitAfterMs = 250;
+    // Tests: while this says so, the wait for the last changes keeps its box hidden (and the input
+    // made meanwhile held).
+    std::function<bool()> WaitBoxHeld;
 
   private:
     TLinkHost& FHost;
