@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace fw
 {
 
@@ -57,6 +59,9 @@ bool Blocked(const QWindow* w)
 
 TInputHold::TInputHold()
 {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->isVisible())
+            FBeneath.emplace_back(w);
     qApp->installEventFilter(this);
 }
 
@@ -67,7 +72,18 @@ TInputHold::~TInputHold()
 
 void TInputHold::Admit(QWindow* window)
 {
-    FAdmitted = window;
+    FAdmitted.emplace_back(window);
+}
+
+bool TInputHold::Holds(const QWindow* w) const
+{
+    const auto among = [w](const std::vector<QPointer<QWindow>>& list) {
+        return std::find(list.begin(), list.end(), w) != list.end();
+    };
+    if (among(FAdmitted))
+        return false;
+    // A hidden window takes nothing: what reaches it was made before it showed.
+    return !w->isVisible() || among(FBeneath);
 }
 
 void TInputHold::Stop()
@@ -92,6 +108,12 @@ void TInputHold::Release()
     FHeld.clear();
 }
 
+void TInputHold::Drop()
+{
+    Stop();
+    FHeld.clear();
+}
+
 bool TInputHold::eventFilter(QObject* o, QEvent* e)
 {
     // Spontaneous events come from the window system; those sent on from a window to its widgets
@@ -99,10 +121,13 @@ bool TInputHold::eventFilter(QObject* o, QEvent* e)
     if (!FOn || !e->spontaneous() || !IsUserInput(e->type()))
         return false;
     QWindow* w = AimedAt(o);
-    if (!w || w == FAdmitted)
+    if (!w || !Holds(w))
         return false;
-    // A shortcut's check is answered (no shortcut now): its key comes to the window next, and is held.
-    if (e->type() != QEvent::ShortcutOverride && qobject_cast<QWindow*>(o))
+    // A shortcut's check is answered as taken, so that no shortcut acts: its key comes to the window
+    // next, and is held with the rest (sent on later, it meets the shortcut check again).
+    if (e->type() == QEvent::ShortcutOverride)
+        e->accept();
+    else if (qobject_cast<QWindow*>(o))
         FHeld.push_back({w, std::shared_ptr<QEvent>(e->clone())});
     return true;
 }

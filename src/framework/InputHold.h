@@ -1,8 +1,9 @@
 // The user's input while the program waits in a loop of its own: what the window system delivers
-// meanwhile (pointer, wheel, keys, close requests) is kept from the windows it was aimed at, but for
-// the window the wait admits (its own box, from when it shows). Input made before a window showed was
-// aimed at the windows under it, so it never reaches that window. Release() hands what was held to
-// its windows, in its order, once the loop that holds it has returned; a hold ended otherwise drops it.
+// meanwhile (pointer, wheel, keys and the shortcuts they would press, close requests) is kept from the
+// windows that were shown when the hold began, and from every hidden window. A window that shows over
+// the wait (its own box, a message, a file dialog) takes the user's input: input made before it showed
+// was aimed at the windows under it, so it never reaches it. Release() hands what was held to its
+// windows, in its order, once the loop that holds it has returned; Drop() and the destructor drop it.
 // UI thread only.
 #pragma once
 
@@ -26,11 +27,13 @@ class TInputHold : public QObject
     TInputHold(const TInputHold&) = delete;
     TInputHold& operator=(const TInputHold&) = delete;
 
-    // Input aimed at this window reaches it from now on.
+    // A window shown before the hold began takes the input aimed at it from now on.
     void Admit(QWindow* window);
     // Ends the hold. From the event loop, after the handler running now: each event held goes to its
     // window where that window is still shown and no modal window stands over it; the rest is dropped.
     void Release();
+    // Ends the hold and drops what it held.
+    void Drop();
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -40,9 +43,12 @@ class TInputHold : public QObject
         QPointer<QWindow> window;
         std::shared_ptr<QEvent> event;
     };
+    // Input aimed at w waits (or goes) with the hold.
+    bool Holds(const QWindow* w) const;
     void Stop();
     std::vector<THeld> FHeld;
-    QPointer<QWindow> FAdmitted;
+    std::vector<QPointer<QWindow>> FBeneath; // shown when the hold began
+    std::vector<QPointer<QWindow>> FAdmitted;
     bool FOn = true;
 };
 

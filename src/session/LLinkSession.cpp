@@ -1,7 +1,9 @@
 #include "session/LLinkSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "proto/Commands.h"
 
@@ -21,6 +23,10 @@ LLinkSession::LLinkSession(LSessionView& view) : Machine(Unit, *this, *this, vie
         const auto timer = static_cast<LSyncTimer>(i);
         FTimers[i].OnTimer = [this, timer](fw::TTimer* t) {
             t->SetEnabled(false); // one-shot
+            if (FWaitReports && std::ranges::find(kWindowSteps, timer) != kWindowSteps.end()) {
+                FDue[static_cast<size_t>(timer)] = true;
+                return;
+            }
             Machine.OnTimer(timer);
         };
     }
@@ -108,8 +114,10 @@ void LLinkSession::SendCommand(const LCmd& cmd, bool noCoalesce)
 LLinkEnd LLinkSession::SendQueuedFrames(const std::function<void()>& step,
                                         const std::function<bool()>& cancelled)
 {
-    if (!FLinkOpen)
+    if (!FLinkOpen) {
+        HoldWindowSteps();
         return {};
+    }
     using Clock = std::chrono::steady_clock;
     FLastEnd = {};
     FWaitReports = true;
@@ -127,8 +135,29 @@ LLinkEnd LLinkSession::SendQueuedFrames(const std::function<void()>& step,
             CheckEnd();
         }
     }
+    HoldWindowSteps();
     FWaitReports = false;
     return FLastEnd;
+}
+
+void LLinkSession::HoldWindowSteps()
+{
+    // A window step still to come waits too: the caller's message shows first, and a window that goes
+    // offers the step before it goes.
+    for (LSyncTimer t : kWindowSteps) {
+        fw::TTimer& timer = FTimers[static_cast<size_t>(t)];
+        if (timer.Enabled()) {
+            timer.SetEnabled(false);
+            FDue[static_cast<size_t>(t)] = true;
+        }
+    }
+}
+
+void LLinkSession::RunDueSteps()
+{
+    for (LSyncTimer t : kWindowSteps)
+        if (std::exchange(FDue[static_cast<size_t>(t)], false))
+            Machine.OnTimer(t);
 }
 
 void LLinkSession::EndLink()

@@ -53,7 +53,13 @@ class LLinkSession : public CommandSink, public LSyncLink
     // link's whole recovery (WaitBoundMs), or Cancel's bound after a Cancel. Returns what the device
     // had not taken when the link closed (at the Cancel, when cancelled); these roads report it
     // themselves, so the view is not told.
+    // The machine's steps that open a window (a refused reply's message, the uploaded unit's save)
+    // never run inside this wait: those due meanwhile, or still to come when it ends, wait for
+    // RunDueSteps.
     LLinkEnd SendQueuedFrames(const std::function<void()>& step, const std::function<bool()>& cancelled = {});
+    // After SendQueuedFrames, once its caller has said how the link ended: the steps held by the wait run
+    // now, in their order (before a window that goes, the uploaded unit's save is offered).
+    void RunDueSteps();
     // The end of a link, one rule for every road that queued the disconnect request (Exit, Disconnect,
     // a refused device, the unlock prompt's Cancel, the lock setup): the idle poll stays off, every
     // link gets the same reply time-out (kSendWaitTimeoutMs), and the link closes once the disconnect
@@ -133,6 +139,8 @@ class LLinkSession : public CommandSink, public LSyncLink
     // The end's rule, at each of its events: closes the link when it is due.
     void CheckEnd();
     void StopEnd();
+    // The window steps still to come are due for RunDueSteps.
+    void HoldWindowSteps();
     int StallBoundMs() const;
     int EndTimeoutMs() const { return std::max(kSendWaitTimeoutMs, LinkTimeoutFloorMs); }
     // The link closed or was lost with its disconnect queued: what the device did not take is noted
@@ -158,4 +166,7 @@ class LLinkSession : public CommandSink, public LSyncLink
     std::string FInterface;
     static constexpr int kTimerCount = kSyncTimerCount;
     std::array<fw::TTimer, kTimerCount> FTimers;
+    // The steps that open a window; the others end with the operation when the disconnect is queued.
+    static constexpr std::array kWindowSteps{LSyncTimer::Refusal, LSyncTimer::Upload};
+    std::array<bool, kTimerCount> FDue{}; // a step held by the wait
 };

@@ -4,6 +4,7 @@
 // (also in the middle of a file transfer) end in a clear state with no hang.
 #include "FakeHidBackend.h"
 #include "Sanitized.h"
+#include "SystemInput.h"
 #include "WindowOnDevice.h"
 #include "app/dialogs/DeviceDialogs.h"
 #include "app/dialogs/LockDialogs.h"
@@ -127,6 +128,45 @@ class OnDevice : public ::testing::Test
         Main().Link().StartLink(hid, false);
         Main().Link().HidCtl()->DeviceChange();
         ASSERT_TRUE(Until([&] { return Main().Link().HasHidDevice(); }));
+    }
+    void UseVia(Via via)
+    {
+        switch (via) {
+        case Via::Tcp:
+            UseTcp();
+            break;
+        case Via::Pty:
+            UsePty();
+            break;
+        case Via::Hid:
+            UseHid();
+            break;
+        }
+    }
+    // Online, the link idle, the end's own reply time-out from here on.
+    void Online()
+    {
+        rig->Device.SetFaults({});
+        rig->Device.SetLock(false, "4719"); // a silent device may have taken a lock it did not confirm
+        S().LinkTimeoutFloorMs = 10000;     // the read, on a loaded machine
+        Main().Link().rzbMenuLinkClick();
+        ASSERT_TRUE(ReadDone());
+        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
+        S().LinkTimeoutFloorMs = 0;
+        S().SetLinkTimeout(LLinkSession::kSendWaitTimeoutMs);
+        rig->Device.ClearReceived();
+    }
+    // The device answers nothing from now on.
+    void Silent()
+    {
+        morvex_device::DeviceFaults f;
+        f.SilentAfter = rig->Device.LinkFrames();
+        rig->Device.SetFaults(f);
+    }
+    void QueueGains(int edits)
+    {
+        for (int ch = 0; ch < edits; ++ch)
+            Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
     }
     QString Message() { return Main().Dialogs()->fmInformation->lbMessage->Caption(); }
     // Nothing queued and no frame awaiting its reply: the device has read every frame written so
@@ -755,33 +795,7 @@ INSTANTIATE_TEST_SUITE_P(, DeviceGoesAway, ::testing::Values(Via::Tcp, Via::Pty)
 class OnEachTransport : public OnDevice, public ::testing::WithParamInterface<Via>
 {
   protected:
-    // Online, the link idle, the end's own reply time-out from here on.
-    void Online()
-    {
-        rig->Device.SetFaults({});
-        rig->Device.SetLock(false, "4719"); // a silent device may have taken a lock it did not confirm
-        S().LinkTimeoutFloorMs = 10000;     // the read, on a loaded machine
-        Main().Link().rzbMenuLinkClick();
-        ASSERT_TRUE(ReadDone());
-        ASSERT_TRUE(Until([&] { return LinkIdle(); }));
-        S().LinkTimeoutFloorMs = 0;
-        S().SetLinkTimeout(LLinkSession::kSendWaitTimeoutMs);
-        rig->Device.ClearReceived();
-    }
-    void Use()
-    {
-        switch (GetParam()) {
-        case Via::Tcp:
-            UseTcp();
-            break;
-        case Via::Pty:
-            UsePty();
-            break;
-        case Via::Hid:
-            UseHid();
-            break;
-        }
-    }
+    void Use() { UseVia(GetParam()); }
 };
 
 TEST_P(OnEachTransport, ConnectRequestGoesOutOnceAndExitDisconnectReachesTheDevice)
@@ -1546,17 +1560,6 @@ INSTANTIATE_TEST_SUITE_P(
 class EndOnEachTransport : public OnEachTransport
 {
   protected:
-    void Silent()
-    {
-        morvex_device::DeviceFaults f;
-        f.SilentAfter = rig->Device.LinkFrames();
-        rig->Device.SetFaults(f);
-    }
-    void QueueGains(int edits)
-    {
-        for (int ch = 0; ch < edits; ++ch)
-            Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
-    }
     size_t Disconnects()
     {
         return std::ranges::count(rig->Device.ReceivedCodes(), uint8_t(proto::kDisconnect));
@@ -1702,6 +1705,288 @@ INSTANTIATE_TEST_SUITE_P(
     , EndOnEachTransport, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
         return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
     });
+
+// ---- the input around the end's wait: a person's clicks and keys through the window system ----
+
+// The modal loops run as they do for a person, and input comes through the window system's queue.
+class EndInput : public OnDevice
+{
+  protected:
+    void SetUp() override
+    {
+        OnDevice::SetUp();
+        TDialogForm::ModalRunner = nullptr;
+        ShowWindow();
+    }
+    // The main window, shown as the program shows it.
+    void ShowWindow()
+    {
+        Main().show();
+        ASSERT_TRUE(Until([&] { return Main().windowHandle() && Main().windowHandle()->isExposed(); }));
+    }
+    // A window of its own on a device of its own, for a case that ends the last one's.
+    void NewWindow()
+    {
+        rig = std::make_unique<testapp::WindowOnDevice>();
+        Main().Link().StartLink(nullptr, false);
+        scan = Main().Link().LinkDialogs().fmNetwork.get();
+        scan->PortLister = [this] { return ports; };
+        ShowWindow();
+    }
+    TfmInformation& Box() { return *Main().Dialogs()->fmInformation; }
+    TfmExit& ExitDialog() { return *Main().Dialogs()->fmExit; }
+    // The disconnect requests handed to the session: one for each end run.
+    int Ends() const { return *ends; }
+    void CountEnds()
+    {
+        *ends = 0;
+        S().OnSend = [n = ends](const LCmd& cmd, bool) { *n += cmd.GetCode() == proto::kDisconnect; };
+    }
+    // The close box of the main window, as File > Exit: the exit dialog shows.
+    void AskToQuit()
+    {
+        testapp::PostClose(Main().windowHandle());
+        ASSERT_TRUE(Until([&] { return ExitDialog().isVisible(); })) << "the close box asked nothing";
+    }
+
+    // Answers a window each time it shows, from a timer that also runs inside the program's own loops:
+    // answer() once shown() holds. A window still up kStuckMs after its answer did not take it: it is
+    // closed so that the test ends, and Ignored says so.
+    class Answerer
+    {
+      public:
+        Answerer(std::function<bool()> shown, std::function<void()> answer, std::function<void()> unstick)
+        {
+            QObject::connect(&FTimer, &QTimer::timeout, [=, this] {
+                if (!FPending) {
+                    if (shown()) {
+                        answer();
+                        ++Answers;
+                        FPending = true;
+                        FSince.start();
+                    }
+                } else if (!shown()) {
+                    FPending = false;
+                } else if (FSince.elapsed() > kStuckMs) {
+                    Ignored = true;
+                    FPending = false;
+                    unstick();
+                }
+            });
+            FTimer.start(5);
+        }
+        int Answers = 0;
+        bool Ignored = false;
+
+      private:
+        static constexpr int kStuckMs = 5000;
+        QTimer FTimer;
+        QElapsedTimer FSince;
+        bool FPending = false;
+    };
+    // The information box answered by a click on its OK, by its close box or by Escape; told gets each
+    // message it answers.
+    enum class Answer { Ok, CloseBox, Escape };
+    std::unique_ptr<Answerer> AnswerTheBox(Answer how)
+    {
+        TfmInformation& box = Box();
+        told.clear();
+        return std::make_unique<Answerer>([&box] { return box.isVisible(); },
+                                          [&box, how, this] {
+                                              told.push_back(box.lbMessage->Caption().toStdString());
+                                              if (how == Answer::Ok)
+                                                  testapp::PostClick(box.btnOK);
+                                              else if (how == Answer::CloseBox)
+                                                  testapp::PostClose(box.windowHandle());
+                                              else
+                                                  testapp::PostKey(box.windowHandle(), Qt::Key_Escape);
+                                          },
+                                          [&box] { box.Close(); });
+    }
+
+    std::vector<std::string> told;
+
+  private:
+    std::shared_ptr<int> ends = std::make_shared<int>(0);
+};
+
+class ExitMessage : public EndInput, public ::testing::WithParamInterface<std::tuple<Via, bool>>
+{
+};
+
+// Exit with an edit written to a device that has stopped answering: the message that says what the device
+// did not take shows once the wait is over and takes the user's input, a click on its OK or its close box;
+// then the window goes.
+TEST_P(ExitMessage, TakesAClickOnItsOkAndItsCloseBox)
+{
+    const auto [via, closeBox] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(UseVia(via));
+    ASSERT_NO_FATAL_FAILURE(Online());
+    Silent();
+    QueueGains(1);
+    ASSERT_TRUE(Until([&] { return !rig->Device.ReceivedFrames().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(AskToQuit());
+    const auto answerer = AnswerTheBox(closeBox ? Answer::CloseBox : Answer::Ok);
+    testapp::PostClick(ExitDialog().btnOK);
+    ASSERT_TRUE(Until([&] { return !Main().isVisible(); })) << "the window stays";
+    EXPECT_EQ(told, std::vector<std::string>{"The link was lost. One change was sent but not answered: it "
+                                             "may not have arrived."});
+    EXPECT_FALSE(answerer->Ignored) << "the message did not take the " << (closeBox ? "close box" : "click");
+    EXPECT_FALSE(Box().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExitMessage,
+                         ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty, Via::Hid),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             const Via via = std::get<0>(info.param);
+                             return std::string(via == Via::Tcp   ? "Tcp"
+                                                : via == Via::Pty ? "Pty"
+                                                                  : "Hid") +
+                                    (std::get<1>(info.param) ? "CloseBox" : "Ok");
+                         });
+
+// Exit, then a second key 60 ms after the Return that pressed OK, while an edit waits for a device that
+// has stopped answering (the wait's box not yet shown): a second Return runs no second end, an Escape
+// cancels nothing; one message says the link was lost.
+TEST_F(EndInput, ASecondKeyOnTheExitDialogActsOnNothing)
+{
+    const struct Case {
+        const char* name;
+        Qt::Key second;
+    } cases[] = {{"Return twice", Qt::Key_Return}, {"Return then Escape", Qt::Key_Escape}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(NewWindow());
+        ASSERT_NO_FATAL_FAILURE(UseTcp());
+        ASSERT_NO_FATAL_FAILURE(Online());
+        CountEnds();
+        Silent();
+        QueueGains(1);
+        ASSERT_TRUE(Until([&] { return !rig->Device.ReceivedFrames().empty(); }));
+        ASSERT_NO_FATAL_FAILURE(AskToQuit());
+        QWindow* exit = ExitDialog().windowHandle();
+        const auto answerer = AnswerTheBox(Answer::Ok);
+        QTimer::singleShot(60, [&] { testapp::PostKey(exit, c.second); });
+        testapp::PostKey(exit, Qt::Key_Return);
+        ASSERT_TRUE(Until([&] { return !Main().isVisible(); })) << "the window stays";
+        EXPECT_EQ(Ends(), 1);
+        EXPECT_FALSE(answerer->Ignored);
+        EXPECT_EQ(told, std::vector<std::string>{"The link was lost. One change was sent but not answered: "
+                                                 "it may not have arrived."});
+    }
+}
+
+class WindowOverTheWait : public EndInput, public ::testing::WithParamInterface<Via>
+{
+};
+
+// Disconnect while edits go out to a device that answers late: a message opened by a timer inside the
+// wait takes the user's input (a click on its OK, Escape), and the wait then ends as it would have: every
+// edit and the disconnect reach the device, and no message follows.
+TEST_P(WindowOverTheWait, TakesTheInputAndTheWaitEndsAsItWould)
+{
+    const struct Case {
+        const char* name;
+        Answer how;
+    } cases[] = {{"a click on its OK", Answer::Ok}, {"Escape", Answer::Escape}};
+    ASSERT_NO_FATAL_FAILURE(UseVia(GetParam()));
+    TfmSending& sending = *Main().Dialogs()->fmSending;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Online());
+        morvex_device::DeviceFaults slow;
+        slow.ReplyDelayMs = 150;
+        rig->Device.SetFaults(slow);
+        QueueGains(4);
+        const ParamImage want = Main().Unit()->GetImage();
+        const QString text = QStringLiteral("A window over the wait");
+        bool overTheWait = false;
+        QTimer::singleShot(50, [&] {
+            overTheWait = sending.isVisible() && S().LinkOpen();
+            Box().Tell(text);
+        });
+        const auto answerer = AnswerTheBox(c.how);
+        testapp::PostClick(Main().Get<QWidget>(QStringLiteral("rzbMenuLink")));
+        ASSERT_TRUE(Until([&] { return answerer->Answers > 0 && !S().LinkOpen() && !sending.isVisible(); }))
+            << "answered " << answerer->Answers << ", link open " << S().LinkOpen();
+        EXPECT_TRUE(overTheWait) << "the window did not open inside the wait";
+        EXPECT_FALSE(answerer->Ignored) << "the window did not take the input";
+        EXPECT_TRUE(DisconnectHeardLast(false));
+        const ParamImage got = rig->Device.Image();
+        EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&want) + 2,
+                                 reinterpret_cast<const uint8_t*>(&got) + 2, sizeof want - 2))
+            << "an edit did not reach the device";
+        Until([] { return false; }, 100);
+        EXPECT_EQ(told, std::vector<std::string>{text.toStdString()});
+        EXPECT_FALSE(Box().isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WindowOverTheWait, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
+        return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
+    });
+
+// An upload ends and the link is ended at once, before its save step was due: the save is offered once
+// the link has ended, never inside its wait (which a late device makes longer than the step's delay),
+// and on Exit before the window goes; the unit is saved.
+TEST_F(EndInput, TheUploadsSaveIsOfferedOnceTheLinkHasEnded)
+{
+    const struct Case {
+        const char* name;
+        bool exit;
+        int replyDelayMs; // from the end's start
+    } cases[] = {{"Disconnect, a late device", false, 500},
+                 {"Exit, a late device", true, 500},
+                 {"Disconnect, a prompt device", false, 0},
+                 {"Exit, a prompt device", true, 0}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!std::exchange(first, false)) {
+            ASSERT_NO_FATAL_FAILURE(NewWindow());
+        }
+        ASSERT_NO_FATAL_FAILURE(UseTcp());
+        rig->Device.WithState([](morvex_device::DeviceState& s) { s.StorePreset(2, s.Image()); });
+        ASSERT_NO_FATAL_FAILURE(Online());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        int offered = 0;
+        bool linkOpenAtTheOffer = true, windowShownAtTheOffer = false;
+        Main().Files.Choose = [&](bool, const QString&, const QString&) {
+            ++offered;
+            linkOpenAtTheOffer = S().LinkOpen() || Main().Dialogs()->fmSending->isVisible();
+            windowShownAtTheOffer = Main().isVisible();
+            return (dir / "unit").string();
+        };
+        // The user ends the link right after the upload's last request.
+        bool uploading = false;
+        S().OnSend = [&](const LCmd& cmd, bool) {
+            if (!uploading || cmd.GetCode() != proto::kIdle)
+                return;
+            uploading = false;
+            morvex_device::DeviceFaults f;
+            f.ReplyDelayMs = c.replyDelayMs;
+            rig->Device.SetFaults(f);
+            QTimer::singleShot(0, [&] {
+                if (c.exit)
+                    Main().Dialogs()->fmExit->btnOKClick();
+                else
+                    Main().Link().rzbMenuLinkClick();
+            });
+        };
+        uploading = true;
+        Main().UploadClick();
+        ASSERT_TRUE(Until([&] { return offered > 0 && !S().LinkOpen(); }));
+        Until([] { return false; }, 400); // past the step's own delay
+        EXPECT_EQ(offered, 1);
+        EXPECT_FALSE(linkOpenAtTheOffer) << "offered inside the wait";
+        EXPECT_TRUE(windowShownAtTheOffer) << "offered after the window went";
+        EXPECT_TRUE(std::filesystem::exists(dir / "unit.unt"));
+        S().OnSend = nullptr;
+    }
+}
 
 // ---- Disconnect and Exit while a read runs ----
 

@@ -513,6 +513,44 @@ TEST_F(Disconnecting, InputMadeBeforeTheWaitShowsNeverActsOnItsBox)
         << "the link ended " << took.count() << " ms after Cancel";
 }
 
+// File > Exit > OK with an edit written to a device that has stopped: once the wait gives the link up, the
+// message says what the device did not take, and a click on its OK closes it like any window's; the
+// program's window then goes.
+TEST_F(Disconnecting, TheExitsMessageTakesAClick)
+{
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    ASSERT_TRUE(WaitWindowsSettled());
+    SignalDevice(SIGSTOP); // it answers nothing from here on; the editor keeps its own time-outs
+    ASSERT_NO_FATAL_FAILURE(LowerGain(1, "isGainBackupInB"));
+    QMenu* file = OpenMenu(Text("SID_FILE").remove(u'&'));
+    ASSERT_NE(file, nullptr);
+    ClickMenuItem(file, Text("SID_EXIT").remove(u'&'));
+    QWidget* exit = Main->Dialogs()->fmExit.get();
+    ASSERT_TRUE(Until([&] { return QApplication::activeModalWidget() == exit; })) << "no exit dialog";
+    Click(ControlCaptioned(Text("SID_EXIT_OK"), exit));
+    QWidget* box = Main->Dialogs()->fmInformation.get();
+    ASSERT_TRUE(Until([&] { return box->isVisible(); })) << "no message after the wait";
+    const QString message = Gui([&] { return Main->Dialogs()->fmInformation->lbMessage->Caption(); });
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("The link was lost")) &&
+        message.endsWith(QStringLiteral("One change was sent but not answered: it may not have arrived.")))
+        << message.toStdString();
+    ASSERT_TRUE(WaitActive(WaitWindow(Text("SID_INFO_TITLE")).id));
+    ASSERT_TRUE(WaitPainted());
+    Click(ControlCaptioned(Text("SID_EXIT_OK"), box));
+    const unsigned long mainWindow = Gui([&] { return Main->winId(); });
+    EXPECT_TRUE(Until([&] {
+        for (const XClient& c : Me->Stacking())
+            if (c.id == mainWindow)
+                return false;
+        return true;
+    })) << "the message or the window stays: message shown "
+        << Gui([&] { return box->isVisible(); });
+    ResumeDevice();
+}
+
 // Out2 joins Out1's group in the link grid: the button "Out1" on the row "Out2", Set. The device gets
 // the copy of Out1 onto Out2 and both link words, the page button reads "2=1", and the grid shows the
 // link when it opens again.

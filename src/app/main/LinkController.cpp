@@ -373,6 +373,7 @@ void TLinkController::rzbMenuLinkClick()
             dialog->Close();
         held.Release();
         ReportUnsent(end);
+        FHost.Session().RunDueSteps();
         return;
     }
     TfmNetwork& scan = *LinkDialogs().fmNetwork;
@@ -438,12 +439,14 @@ void TLinkController::DisconnectForExit(const std::function<void()>& sending,
                                         const std::function<void()>& ended)
 {
     FExiting = true;
-    // The window goes: what the user did meanwhile is dropped.
     fw::TInputHold held;
     const LLinkEnd end = SendLastChanges(held, sending, cancelled);
+    // The window goes: what the user did meanwhile is dropped, and what shows from now takes input.
+    held.Drop();
     if (ended)
         ended();
     ReportUnsent(end);
+    FHost.Session().RunDueSteps();
 }
 
 LLinkEnd TLinkController::SendLastChanges(fw::TInputHold& held, const std::function<void()>& sending,
@@ -453,8 +456,8 @@ LLinkEnd TLinkController::SendLastChanges(fw::TInputHold& held, const std::funct
     LLinkSession& session = FHost.Session();
     session.SendDisconnect();
     // The wait shows itself, with its Cancel, when changes wait before the disconnect or once it
-    // lasts; its box takes the user's input from then, and input aimed elsewhere is held. A Cancel
-    // counts once the box is shown: an answer the box kept from an earlier wait is not this one's.
+    // lasts; its box takes the user's input from then (a box shown before the wait, Exit's, is
+    // admitted), and input aimed elsewhere is held.
     bool shown = false;
     const auto show = [&] {
         if (!shown && sending) {
@@ -464,7 +467,7 @@ LLinkEnd TLinkController::SendLastChanges(fw::TInputHold& held, const std::funct
                 held.Admit(box->windowHandle());
         }
     };
-    const auto cancel = [&] { return shown && cancelled && cancelled(); };
+    const auto cancel = [&] { return cancelled && cancelled(); };
     const bool atOnce = session.QueuedFrames() > 1;
     QElapsedTimer waited;
     waited.start();

@@ -150,15 +150,17 @@ class TLinkController : public TLinkContext
     // The session closed the link: offline when the latest attempt reached the device.
     void ShowOffline();
 
-    // Exit confirmed: the disconnect goes out behind the changes still queued (SendLastChanges), ended()
-    // runs, and the window says what did not reach the device.
+    // Exit confirmed: the disconnect goes out behind the changes still queued (SendLastChanges), the
+    // input held meanwhile is dropped, ended() runs, the window says what did not reach the device, and
+    // the steps the wait held run (LLinkSession::RunDueSteps). Disconnect ends the same way, the input
+    // held going where it was aimed.
     void DisconnectForExit(const std::function<void()>& sending, const std::function<bool()>& cancelled,
                            const std::function<void()>& ended) override;
     // The disconnect queued behind the changes still waiting, which go out first, and the link ended
     // (LLinkSession::EndLink): sending() runs when changes wait before the disconnect or once the wait
     // lasts kShowWaitAfterMs, and from then the modal box it shows takes the user's input so that
-    // cancelled() can end it; held keeps the input aimed at other windows (and at the box before it
-    // showed). Returns what the device did not take: the changes (edits) not sent, the one it did not
+    // cancelled() can end it; held keeps the input aimed at the windows beneath (and at the box before
+    // it showed). Returns what the device did not take: the changes (edits) not sent, the one it did not
     // answer, the lock setting, and whether a Cancel gave them up.
     LLinkEnd SendLastChanges(fw::TInputHold& held, const std::function<void()>& sending,
                              const std::function<bool()>& cancelled);
