@@ -42,8 +42,11 @@ bool IsUserInput(QEvent::Type t)
 // to the focus widget before its key reaches the window).
 QWindow* AimedAt(QObject* o)
 {
-    if (auto* w = qobject_cast<QWindow*>(o))
+    if (auto* w = qobject_cast<QWindow*>(o)) {
+        while (w->parent())
+            w = w->parent();
         return w;
+    }
     auto* widget = qobject_cast<QWidget*>(o);
     return widget ? widget->window()->windowHandle() : nullptr;
 }
@@ -127,8 +130,8 @@ bool TInputHold::eventFilter(QObject* o, QEvent* e)
     // next, and is held with the rest (sent on later, it meets the shortcut check again).
     if (e->type() == QEvent::ShortcutOverride)
         e->accept();
-    else if (qobject_cast<QWindow*>(o))
-        FHeld.push_back({w, std::shared_ptr<QEvent>(e->clone())});
+    else if (auto* target = qobject_cast<QWindow*>(o))
+        FHeld.push_back({target, std::shared_ptr<QEvent>(e->clone())});
     return true;
 }
 

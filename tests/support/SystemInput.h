@@ -23,11 +23,11 @@ inline void PostClick(QWidget* w, QPoint at)
     const QPointF local = w->mapTo(top, at);
     const QPointF global = top->mapToGlobal(local.toPoint());
     QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton, Qt::NoButton,
-                                                    QEvent::MouseMove);
+                                                     QEvent::MouseMove);
     QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                    QEvent::MouseButtonPress);
+                                                     QEvent::MouseButtonPress);
     QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton, Qt::LeftButton,
-                                                    QEvent::MouseButtonRelease);
+                                                     QEvent::MouseButtonRelease);
 }
 
 inline void PostClick(QWidget* w)
