@@ -1708,15 +1708,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the input around the end's wait: a person's clicks and keys through the window system ----
 
-// The modal loops run as they do for a person, and input comes through the window system's queue.
+// Once online, the modal loops run as they do for a person, and input comes through the window system's
+// queue.
 class EndInput : public OnDevice
 {
   protected:
     void SetUp() override
     {
         OnDevice::SetUp();
-        TDialogForm::ModalRunner = nullptr;
         ShowWindow();
+        // A modal loop that nothing the test does ends (a case gone wrong) is closed, so the case ends.
+        QObject::connect(&guard, &QTimer::timeout, [this] {
+            QWidget* up = QApplication::activeModalWidget();
+            if (!up || since.elapsed() < kGuardMs)
+                return;
+            ADD_FAILURE() << "the modal window '" << up->windowTitle().toStdString() << "' stayed up";
+            if (auto* d = dynamic_cast<TDialogForm*>(up))
+                d->Close();
+            else
+                up->close();
+        });
+        since.start();
+        guard.start(1000);
+    }
+    // Online through the scan (its dialog recorded, as in the other tests); from then the modal loops
+    // run as they do for a person.
+    void OnlineAsAPerson()
+    {
+        TDialogForm::ModalRunner = [this](TDialogForm* d) { modal.push_back(d); };
+        ASSERT_NO_FATAL_FAILURE(Online());
+        TDialogForm::ModalRunner = nullptr;
+        since.start();
     }
     // The main window, shown as the program shows it.
     void ShowWindow()
@@ -1808,6 +1830,9 @@ class EndInput : public OnDevice
 
   private:
     std::shared_ptr<int> ends = std::make_shared<int>(0);
+    static constexpr int kGuardMs = 60000;
+    QTimer guard;
+    QElapsedTimer since;
 };
 
 class ExitMessage : public EndInput, public ::testing::WithParamInterface<std::tuple<Via, bool>>
@@ -1821,7 +1846,7 @@ TEST_P(ExitMessage, TakesAClickOnItsOkAndItsCloseBox)
 {
     const auto [via, closeBox] = GetParam();
     ASSERT_NO_FATAL_FAILURE(UseVia(via));
-    ASSERT_NO_FATAL_FAILURE(Online());
+    ASSERT_NO_FATAL_FAILURE(OnlineAsAPerson());
     Silent();
     QueueGains(1);
     ASSERT_TRUE(Until([&] { return !rig->Device.ReceivedFrames().empty(); }));
@@ -1859,7 +1884,7 @@ TEST_F(EndInput, ASecondKeyOnTheExitDialogActsOnNothing)
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(NewWindow());
         ASSERT_NO_FATAL_FAILURE(UseTcp());
-        ASSERT_NO_FATAL_FAILURE(Online());
+        ASSERT_NO_FATAL_FAILURE(OnlineAsAPerson());
         CountEnds();
         Silent();
         QueueGains(1);
@@ -1894,7 +1919,7 @@ TEST_P(WindowOverTheWait, TakesTheInputAndTheWaitEndsAsItWould)
     TfmSending& sending = *Main().Dialogs()->fmSending;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(Online());
+        ASSERT_NO_FATAL_FAILURE(OnlineAsAPerson());
         morvex_device::DeviceFaults slow;
         slow.ReplyDelayMs = 150;
         rig->Device.SetFaults(slow);
@@ -1949,7 +1974,7 @@ TEST_F(EndInput, TheUploadsSaveIsOfferedOnceTheLinkHasEnded)
         }
         ASSERT_NO_FATAL_FAILURE(UseTcp());
         rig->Device.WithState([](morvex_device::DeviceState& s) { s.StorePreset(2, s.Image()); });
-        ASSERT_NO_FATAL_FAILURE(Online());
+        ASSERT_NO_FATAL_FAILURE(OnlineAsAPerson());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         int offered = 0;
