@@ -155,29 +155,27 @@ void LTransport::OnError(int code, int arg)
     owner->PostToUi([owner, code, arg, gen] { owner->OnLinkError(code, arg, gen); });
 }
 
-bool LTransport::WritePending()
+int LTransport::WritePending(bool again)
 {
+    int writes;
     {
         std::lock_guard g(FSendLock);
-        if (FSendBuffer.empty() || FSendBuffer[0] == 0)
-            return false;
+        const bool fresh = FWrittenSeq != FPendingSeq;
+        if ((!fresh && !again) || FSendBuffer.empty() || FSendBuffer[0] == 0)
+            return 0;
         FWriting.assign(FSendBuffer.begin(), FSendBuffer.end()); // keeps its capacity
-        FWrites = FWrittenSeq == FPendingSeq ? FWrites + 1 : 1;
+        FWrites = fresh ? 1 : FWrites + 1;
         FWrittenSeq = FPendingSeq;
+        writes = FWrites;
     }
     WriteOut(FWriting.data(), static_cast<int>(FWriting.size()));
     RestartClock();
-    return true;
+    return writes;
 }
 
 bool LTransport::WriteFresh()
 {
-    {
-        std::lock_guard g(FSendLock);
-        if (FWrittenSeq == FPendingSeq)
-            return false;
-    }
-    return WritePending();
+    return WritePending(false) > 0;
 }
 
 bool LTransport::PendingWritten()
@@ -257,20 +255,30 @@ void LTransport::OnReplyTimeout()
         RestartRetries(); // nothing to write again, nothing to count; a grace waits for a frame
         std::lock_guard g(FLock);
         OnQuietTimeout();
-    } else if (TakeGraceWrite()) {
-        std::lock_guard g(FLock);
-        WritePending();
-    } else if (FRetry < FRetries) {
-        std::lock_guard g(FLock);
-        WritePending();
+    } else if (!WriteOnTimeout()) {
+        if (FExtra < ExtraWaits()) {
+            ++FExtra;
+        } else {
+            RestartRetries();
+            ReportNoReply();
+        }
+    }
+}
+
+bool LTransport::WriteOnTimeout()
+{
+    std::lock_guard g(FLock);
+    const bool again = FRetry < FRetries || GraceWriteLeft();
+    // One snapshot of the send buffer decides: a frame handed over since the last write is no retry.
+    if (WritePending(again) == 1) {
+        RestartRetries();
+    } else if (!again) {
+        return false;
+    } else if (!TakeGraceWrite()) {
         ++FRetry;
         FExtra = 0;
-    } else if (FExtra < ExtraWaits()) {
-        ++FExtra;
-    } else {
-        RestartRetries();
-        ReportNoReply();
     }
+    return true;
 }
 
 int LTransport::ClockLeftMs() const

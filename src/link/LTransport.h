@@ -2,8 +2,9 @@
 // through UsbWrite) and LComm (a serial port it drives itself). Each runs one worker thread
 // that writes the pending frame, waits for the reply with a time-out, writes again up to R
 // times and reports a lost link. The time-out runs from the write it waits on (or from the
-// answer or time-out before): bytes that answer nothing never restart it. A frame marked
-// answered is not written again, and time-outs while nothing awaits an answer count no retry.
+// answer or time-out before): bytes that answer nothing never restart it. A time-out writes again
+// only a frame written before it: one handed over while the worker was late goes out fresh. A frame
+// marked answered is not written again, and time-outs while nothing awaits an answer count no retry.
 // Open, Close, Send and Receive run on the UI thread (Send also on the worker); the worker
 // calls OnByte under its lock. A transport is never freed while its worker runs: the
 // destructor joins it, and Close abandons a pending hand-over.
@@ -75,7 +76,9 @@ class LTransport
     virtual void Run() = 0;
     virtual void WriteOut(const uint8_t* bytes, int length) = 0;
     void SetPending(const uint8_t* bytes, int length);
-    bool WritePending(); // under the worker lock; false when nothing is pending
+    // Under the worker lock: writes the pending frame when it has not been written yet, or again when
+    // `again`; its writes with this one, 0 when nothing was written.
+    int WritePending(bool again = true);
     // Writes the pending frame only when it has not been written yet; true when it did.
     bool WriteFresh(); // under the worker lock
     // The frame handed over last has been written (a reply can answer it).
@@ -96,13 +99,18 @@ class LTransport
     // first, then its retries), then waited for its extra waits, then the link is reported lost; with
     // no frame awaiting an answer, OnQuietTimeout.
     void OnReplyTimeout();
+    // Worker: the write a reply time-out owes the frame awaiting its answer: a grace write or a retry,
+    // or its first write when it was handed over after the time-out ran out. False when none is left.
+    bool WriteOnTimeout();
     // Worker: a frame went out fresh or was answered; its retries and extra waits start again.
     void RestartRetries()
     {
         FRetry = 0;
         FExtra = 0;
     }
-    // Worker: a grace write is due before the retries count (RS-232 after a page change).
+    // Worker: a grace write is left before the retries count (RS-232 after a page change); taking one
+    // spends it.
+    virtual bool GraceWriteLeft() const { return false; }
     virtual bool TakeGraceWrite() { return false; }
     // Reply time-outs waited after the last retry before the link is reported lost.
     virtual int ExtraWaits() const { return 0; }
@@ -237,6 +245,7 @@ class LComm : public LTransport
   protected:
     void Run() override;
     void WriteOut(const uint8_t* bytes, int length) override;
+    bool GraceWriteLeft() const override { return FGrace > 0; }
     bool TakeGraceWrite() override;
 
   private:

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -611,6 +612,72 @@ TEST(LTransport, ErrorPeriodCountsTimeoutsWithoutWriting)
     EXPECT_LT(usb.ErrorsPosted() * int64_t(n.Timeouts()), net.ErrorsPosted() * int64_t(u.Timeouts()))
         << "USB " << usb.ErrorsPosted() << " in " << u.Timeouts() << ", TCP " << net.ErrorsPosted() << " in "
         << n.Timeouts();
+}
+
+// An owner whose first post (a report from the worker) holds the worker until released.
+class StallingOwner : public CountingOwner
+{
+  public:
+    void PostToUi(std::function<void()> fn) override
+    {
+        {
+            std::unique_lock l(FHoldLock);
+            if (!FHeld && !FReleased) {
+                FHeld = true;
+                FHoldCv.notify_all();
+                FHoldCv.wait(l, [this] { return FReleased; });
+            }
+        }
+        CountingOwner::PostToUi(std::move(fn));
+    }
+    bool WaitHeld()
+    {
+        std::unique_lock l(FHoldLock);
+        return FHoldCv.wait_for(l, std::chrono::seconds(30), [this] { return FHeld; });
+    }
+    void Release()
+    {
+        std::lock_guard g(FHoldLock);
+        FReleased = true;
+        FHoldCv.notify_all();
+    }
+
+  private:
+    std::mutex FHoldLock;
+    std::condition_variable FHoldCv;
+    bool FHeld = false;
+    bool FReleased = false;
+};
+
+// A frame handed over while the worker is held past its time-out (in its report of a closed connection)
+// goes out fresh once the worker goes on, then R times again before its error: the time-out that ran out
+// meanwhile writes no retry of it.
+TEST(LTransport, AFrameHandedOverToALateWorkerGetsEveryRetry)
+{
+    constexpr int kTimeoutMs = 20;
+    for (const bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "USB" : "TCP");
+        StallingOwner owner;
+        std::unique_ptr<LStreamTransport> t;
+        if (usb)
+            t = std::make_unique<LUsb>(&owner);
+        else
+            t = std::make_unique<LNet>(&owner);
+        std::unique_ptr<StallingOwner, void (*)(StallingOwner*)> release(
+            &owner, [](StallingOwner* o) { o->Release(); });
+        t->SetTimeout(kTimeoutMs);
+        t->SetRetries(2);
+        ASSERT_TRUE(t->Open());
+        t->PeerClosed();
+        ASSERT_TRUE(owner.WaitHeld());
+        t->Send(BuildFrame(CM_MCS_CMD(1, 16)));
+        // The worker restarted its clock before the report: held this long, its time-out has run out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * kTimeoutMs));
+        owner.Release();
+        ASSERT_TRUE(SleepUntil([&] { return owner.ErrorsPosted() >= 2; }, 30000));
+        t->Close();
+        EXPECT_EQ(owner.Writes, (std::vector<int>{1, 1, 1})); // all after the first report, before the second
+    }
 }
 
 TEST(LTransport, SendAndReceiveOnAClosedTransportDoNothing)
