@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -587,7 +588,8 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
                 behind += onDevice.GetGeq(ch, b) != rig.Unit.GetGeq(ch, b) ? 1 : 0;
         return behind;
     }
-    // The exit's disconnect and its wait for the queued edits; what did not go out.
+    // The exit's disconnect and its wait for the queued edits, with the editor's own turn of the event
+    // loop (a millisecond's rest after it); what did not go out.
     LUnsentEdits SendDisconnectAndWait(const std::function<bool()>& cancelled = {})
     {
         rig.SendCommand(CM_MCS_CMD(static_cast<uint8_t>(rig.GetDeviceId()), proto::kDisconnect), true);
@@ -597,6 +599,7 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
             .SendQueuedFrames(
                 [&] {
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     if (clock.elapsed() > kBoundMs) {
                         ADD_FAILURE() << "the exit's wait did not end";
                         rig.CloseLink();
