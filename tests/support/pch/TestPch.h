@@ -1,7 +1,6 @@
 // Precompiled for every test: the test framework and the standard headers most tests use.
 #pragma once
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
