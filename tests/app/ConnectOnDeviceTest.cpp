@@ -46,6 +46,16 @@ using Captions = std::map<QString, QString>;
 
 enum class Via { Tcp, Pty, Hid };
 
+std::string ViaName(Via via)
+{
+    return via == Via::Tcp ? "Tcp" : via == Via::Pty ? "Pty" : "Hid";
+}
+// A case's name from its link alone.
+std::string ByVia(const ::testing::TestParamInfo<Via>& info)
+{
+    return ViaName(info.param);
+}
+
 // What a wait for the last changes says when it is cut short: how many were not sent (a lost link: did not
 // reach the device), never none, and that one more was sent but not answered where one was. With none
 // unsent, the message says only that the link was lost or the wait cancelled (group 1 empty).
@@ -786,9 +796,7 @@ TEST_P(DeviceGoesAway, LinkLostUnderItsMessageOpensTheConnectDialogOnlyAfterTheO
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, DeviceGoesAway, ::testing::Values(Via::Tcp, Via::Pty), [](const auto& info) {
-    return std::string(info.param == Via::Tcp ? "Tcp" : "Pty");
-});
+INSTANTIATE_TEST_SUITE_P(, DeviceGoesAway, ::testing::Values(Via::Tcp, Via::Pty), ByVia);
 
 // ---- every transport: the connect request once, the exit's disconnect before the close ----
 
@@ -1538,22 +1546,12 @@ INSTANTIATE_TEST_SUITE_P(, LostOnTheWayAtTheEnd,
                          ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty, Via::Hid),
                                             ::testing::ValuesIn(kEndCases)),
                          [](const auto& info) {
-                             const Via via = std::get<0>(info.param);
-                             return std::string(via == Via::Tcp   ? "Tcp_"
-                                                : via == Via::Pty ? "Pty_"
-                                                                  : "Hid_") +
-                                    std::get<1>(info.param).name;
+                             return ViaName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 
-INSTANTIATE_TEST_SUITE_P(
-    , ExitWithEditsQueued, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
-        return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
-    });
+INSTANTIATE_TEST_SUITE_P(, ExitWithEditsQueued, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), ByVia);
 
-INSTANTIATE_TEST_SUITE_P(
-    , OnEachTransport, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
-        return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
-    });
+INSTANTIATE_TEST_SUITE_P(, OnEachTransport, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), ByVia);
 
 // ---- the end of a link on a device that stops answering ----
 
@@ -1701,10 +1699,7 @@ TEST_P(EndOnEachTransport, CancelLeavesTheDisconnectOneWriteAgainWithinItsBound)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , EndOnEachTransport, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
-        return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
-    });
+INSTANTIATE_TEST_SUITE_P(, EndOnEachTransport, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), ByVia);
 
 // ---- the input around the end's wait: a person's clicks and keys through the window system ----
 
@@ -1860,16 +1855,11 @@ TEST_P(ExitMessage, TakesAClickOnItsOkAndItsCloseBox)
     EXPECT_FALSE(Box().isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(, ExitMessage,
-                         ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty, Via::Hid),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                             const Via via = std::get<0>(info.param);
-                             return std::string(via == Via::Tcp   ? "Tcp"
-                                                : via == Via::Pty ? "Pty"
-                                                                  : "Hid") +
-                                    (std::get<1>(info.param) ? "CloseBox" : "Ok");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , ExitMessage, ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty, Via::Hid), ::testing::Bool()),
+    [](const auto& info) {
+        return ViaName(std::get<0>(info.param)) + (std::get<1>(info.param) ? "CloseBox" : "Ok");
+    });
 
 // Exit, then a second key 60 ms after the Return that pressed OK, while an edit waits for a device that
 // has stopped answering (the wait's box not yet shown): a second Return runs no second end, an Escape
@@ -1948,10 +1938,7 @@ TEST_P(WindowOverTheWait, TakesTheInputAndTheWaitEndsAsItWould)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , WindowOverTheWait, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), [](const auto& info) {
-        return std::string(info.param == Via::Tcp ? "Tcp" : info.param == Via::Pty ? "Pty" : "Hid");
-    });
+INSTANTIATE_TEST_SUITE_P(, WindowOverTheWait, ::testing::Values(Via::Tcp, Via::Pty, Via::Hid), ByVia);
 
 // An upload ends and the link is ended at once, before its save step was due: the save is offered once
 // the link has ended, never inside its wait (which a late device makes longer than the step's delay),
@@ -2091,17 +2078,14 @@ TEST_P(StopDuringARead, OnlyTheEditsQueuedGoBeforeTheDisconnectAndNothingAfterIt
     EXPECT_LE(others.size(), 1u) << "the read went on in the wait: " << ::testing::PrintToString(others);
 }
 
-INSTANTIATE_TEST_SUITE_P(, StopDuringARead,
-                         ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty),
-                                            ::testing::Values(StopCase{"DisconnectInAResync", false, false},
-                                                              StopCase{"ExitInAResync", true, false},
-                                                              StopCase{"DisconnectInTheFirstRead", false,
-                                                                       true},
-                                                              StopCase{"ExitInTheFirstRead", true, true})),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Via::Tcp ? "Tcp" : "Pty") +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , StopDuringARead,
+    ::testing::Combine(::testing::Values(Via::Tcp, Via::Pty),
+                       ::testing::Values(StopCase{"DisconnectInAResync", false, false},
+                                         StopCase{"ExitInAResync", true, false},
+                                         StopCase{"DisconnectInTheFirstRead", false, true},
+                                         StopCase{"ExitInTheFirstRead", true, true})),
+    [](const auto& info) { return ViaName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
 
 // ---- the page switch's grace time-out on RS-232 ----
 
