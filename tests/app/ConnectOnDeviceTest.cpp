@@ -87,16 +87,23 @@ class OnDevice : public ::testing::Test
     {
         testapp::EnsureApp();
         TDialogForm::ModalRunner = [this](TDialogForm* d) { modal.push_back(d); };
+        dir = std::filesystem::temp_directory_path() / ("morvex-connect-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        MakeWindow();
+    }
+    // A window on a device of its own (the last one's goes).
+    void MakeWindow()
+    {
         rig = std::make_unique<testapp::WindowOnDevice>();
         rig->Main->Link().StartLink(nullptr, false);
         scan = rig->Main->Link().LinkDialogs().fmNetwork.get();
         scan->PortLister = [this] { return ports; };
-        dir = std::filesystem::temp_directory_path() / ("morvex-connect-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         rig->Main->Files.Choose = [this](bool, const QString&, const QString&) { return chosen; };
         rig->Main->Files.ConfirmOverwrite = [](const std::string&) { return true; };
-        // A loaded machine answers late: no reply time-out here unless a test makes it its own.
+        // A loaded machine answers late: no reply time-out here, and no scan's attempt given up by its
+        // watchdog, unless a test makes them its own.
         S().LinkTimeoutFloorMs = 10000;
+        scan->WatchdogFloorMs = 10000;
     }
     void TearDown() override
     {
@@ -405,7 +412,9 @@ class OnFaultyDevice : public OnDevice, public ::testing::WithParamInterface<Fai
 TEST_P(OnFaultyDevice, ScanEndsWithoutADeviceAndOfflineWorkIsOffered)
 {
     UsePty();
-    S().LinkTimeoutFloorMs = 0; // the time-outs end the scan
+    // The time-outs end the scan.
+    S().LinkTimeoutFloorMs = 0;
+    scan->WatchdogFloorMs = 0;
     morvex_device::DeviceFaults faults;
     faults.SilentAfter = GetParam().silentAfter;
     rig->Device.SetFaults(faults);
@@ -1744,10 +1753,7 @@ class EndInput : public OnDevice
     // A window of its own on a device of its own, for a case that ends the last one's.
     void NewWindow()
     {
-        rig = std::make_unique<testapp::WindowOnDevice>();
-        Main().Link().StartLink(nullptr, false);
-        scan = Main().Link().LinkDialogs().fmNetwork.get();
-        scan->PortLister = [this] { return ports; };
+        MakeWindow();
         ShowWindow();
     }
     TfmInformation& Box() { return *Main().Dialogs()->fmInformation; }
