@@ -155,14 +155,19 @@ void LTransport::OnError(int code, int arg)
     owner->PostToUi([owner, code, arg, gen] { owner->OnLinkError(code, arg, gen); });
 }
 
-int LTransport::WritePending(bool again)
+int LTransport::WritePending(bool again, uint8_t* dropped)
 {
     int writes;
     {
         std::lock_guard g(FSendLock);
         const bool fresh = FWrittenSeq != FPendingSeq;
-        if ((!fresh && !again) || FSendBuffer.empty() || FSendBuffer[0] == 0)
+        if ((!fresh && !again) || FSendBuffer.empty() || FSendBuffer[0] == 0) {
+            if (dropped) {
+                *dropped = DestinationLocked();
+                DropPendingLocked();
+            }
             return 0;
+        }
         FWriting.assign(FSendBuffer.begin(), FSendBuffer.end()); // keeps its capacity
         FWrites = fresh ? 1 : FWrites + 1;
         FWrittenSeq = FPendingSeq;
@@ -193,12 +198,17 @@ bool LTransport::PendingEmpty()
 uint8_t LTransport::PendingDestination()
 {
     std::lock_guard g(FSendLock);
-    return FSendBuffer.size() > 3 ? FSendBuffer[3] : 0;
+    return DestinationLocked();
 }
 
 void LTransport::DropPending()
 {
     std::lock_guard g(FSendLock);
+    DropPendingLocked();
+}
+
+void LTransport::DropPendingLocked()
+{
     if (!FSendBuffer.empty())
         FSendBuffer[0] = 0;
     FWrittenSeq = FPendingSeq; // nothing of it is left to write
@@ -242,9 +252,20 @@ void LTransport::ForgetExchange()
 
 void LTransport::ReportNoReply()
 {
-    const uint8_t dest = PendingDestination();
-    ForgetExchange();
-    OnError(LINK_ERR_NO_REPLY, dest);
+    uint8_t dest;
+    {
+        std::lock_guard g(FSendLock);
+        dest = DestinationLocked();
+        DropPendingLocked();
+    }
+    ReportNoReply(dest);
+}
+
+void LTransport::ReportNoReply(uint8_t destination)
+{
+    OnExchangeReset();
+    RestartClock();
+    OnError(LINK_ERR_NO_REPLY, destination);
 }
 
 void LTransport::OnReplyTimeout()
@@ -255,30 +276,40 @@ void LTransport::OnReplyTimeout()
         RestartRetries(); // nothing to write again, nothing to count; a grace waits for a frame
         std::lock_guard g(FLock);
         OnQuietTimeout();
-    } else if (!WriteOnTimeout()) {
-        if (FExtra < ExtraWaits()) {
-            ++FExtra;
-        } else {
-            RestartRetries();
-            ReportNoReply();
-        }
+    } else {
+        StepOnTimeout();
     }
 }
 
-bool LTransport::WriteOnTimeout()
+void LTransport::StepOnTimeout()
 {
-    std::lock_guard g(FLock);
-    const bool again = FRetry < FRetries || GraceWriteLeft();
-    // One snapshot of the send buffer decides: a frame handed over since the last write is no retry.
-    if (WritePending(again) == 1) {
+    uint8_t lostTo = 0;
+    {
+        std::lock_guard g(FLock);
+        const bool grace = GraceWriteLeft();
+        const int extra = ExtraWaits();
+        const bool again = FRetry < FRetries || grace;
+        const bool last = !again && FExtra >= extra;
+        // One snapshot of the send buffer decides: a frame handed over since the last write is no retry.
+        const int writes = WritePending(again, last ? &lostTo : nullptr);
+        if (writes == 1) {
+            RestartRetries();
+            return;
+        }
+        if (again) {
+            if (!TakeGraceWrite()) {
+                ++FRetry;
+                FExtra = 0;
+            }
+            return;
+        }
+        if (!last) {
+            ++FExtra;
+            return;
+        }
         RestartRetries();
-    } else if (!again) {
-        return false;
-    } else if (!TakeGraceWrite()) {
-        ++FRetry;
-        FExtra = 0;
     }
-    return true;
+    ReportNoReply(lostTo);
 }
 
 int LTransport::ClockLeftMs() const

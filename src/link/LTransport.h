@@ -3,8 +3,10 @@
 // that writes the pending frame, waits for the reply with a time-out, writes again up to R
 // times and reports a lost link. The time-out runs from the write it waits on (or from the
 // answer or time-out before): bytes that answer nothing never restart it. A time-out writes again
-// only a frame written before it: one handed over while the worker was late goes out fresh. A frame
-// marked answered is not written again, and time-outs while nothing awaits an answer count no retry.
+// only a frame written before it: one handed over while the worker was late goes out fresh, with its
+// retries, also when that time-out would have reported the link lost (no frame is dropped unwritten).
+// A frame marked answered is not written again, and time-outs while nothing awaits an answer count no
+// retry.
 // Open, Close, Send and Receive run on the UI thread (Send also on the worker); the worker
 // calls OnByte under its lock. A transport is never freed while its worker runs: the
 // destructor joins it, and Close abandons a pending hand-over.
@@ -77,8 +79,9 @@ class LTransport
     virtual void WriteOut(const uint8_t* bytes, int length) = 0;
     void SetPending(const uint8_t* bytes, int length);
     // Under the worker lock: writes the pending frame when it has not been written yet, or again when
-    // `again`; its writes with this one, 0 when nothing was written.
-    int WritePending(bool again = true);
+    // `again`; its writes with this one, 0 when nothing was written. Given `dropped`, a frame it does
+    // not write is dropped under the same hold of the send lock, its destination kept there.
+    int WritePending(bool again = true, uint8_t* dropped = nullptr);
     // Writes the pending frame only when it has not been written yet; true when it did.
     bool WriteFresh(); // under the worker lock
     // The frame handed over last has been written (a reply can answer it).
@@ -99,9 +102,11 @@ class LTransport
     // first, then its retries), then waited for its extra waits, then the link is reported lost; with
     // no frame awaiting an answer, OnQuietTimeout.
     void OnReplyTimeout();
-    // Worker: the write a reply time-out owes the frame awaiting its answer: a grace write or a retry,
-    // or its first write when it was handed over after the time-out ran out. False when none is left.
-    bool WriteOnTimeout();
+    // Worker: what a reply time-out does for the frame awaiting its answer: a grace write or a retry,
+    // or its first write when it was handed over after the time-out ran out (its retries start then);
+    // else an extra wait; else the link is lost. One hold of the send lock decides and drops the
+    // frame, so one handed over meanwhile is written, never dropped unwritten.
+    void StepOnTimeout();
     // Worker: a frame went out fresh or was answered; its retries and extra waits start again.
     void RestartRetries()
     {
@@ -121,8 +126,10 @@ class LTransport
     void ForgetExchange();
     virtual void OnExchangeReset() {}
     // Worker: the link is lost for want of a reply (error 0 with the pending frame's destination), and
-    // the exchange forgotten.
+    // the exchange forgotten; the frame is dropped and its destination read under one hold.
     void ReportNoReply();
+    // The same once the frame to `destination` has been dropped.
+    void ReportNoReply(uint8_t destination);
     // Worker: the time-out starts now; what is left of it (0 once it passed).
     void RestartClock() { FClock = std::chrono::steady_clock::now(); }
     int ClockLeftMs() const;
@@ -142,6 +149,10 @@ class LTransport
     std::atomic<bool> FAnswerNotices{false};
 
   private:
+    // Under the send lock.
+    uint8_t DestinationLocked() const { return FSendBuffer.size() > 3 ? FSendBuffer[3] : 0; }
+    void DropPendingLocked();
+
     size_t FSendBufferSize;
     std::mutex FSendLock; // the send buffer and its length change together
     BSTM FSendBuffer;

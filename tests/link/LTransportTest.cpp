@@ -731,6 +731,13 @@ template <class Base> class Probe : public Base
         std::lock_guard g(FEventLock);
         FOnQuiet = std::move(f);
     }
+    // Runs on the worker at each time-out that finds a frame awaiting its answer, as it decides what
+    // to do, with the time-outs counted so far.
+    void SetOnDecide(std::function<void(uint32_t timeouts)> f)
+    {
+        std::lock_guard g(FEventLock);
+        FOnDecide = std::move(f);
+    }
 
   protected:
     void WriteOut(const uint8_t* bytes, int length) override
@@ -749,7 +756,13 @@ template <class Base> class Probe : public Base
         if (const auto hook = Hook(FOnQuiet))
             hook();
     }
-    template <class F> F Hook(const F& f)
+    int ExtraWaits() const override
+    {
+        if (const auto hook = Hook(FOnDecide))
+            hook(this->Timeouts());
+        return Base::ExtraWaits();
+    }
+    template <class F> F Hook(const F& f) const
     {
         std::lock_guard g(FEventLock);
         return f;
@@ -769,9 +782,10 @@ template <class Base> class Probe : public Base
         return static_cast<size_t>(
             std::count_if(FEvents.begin(), FEvents.end(), [](const std::string& x) { return x[0] == 'W'; }));
     }
-    std::mutex FEventLock;
+    mutable std::mutex FEventLock;
     std::function<void(size_t writes)> FOnWrite;
     std::function<void()> FOnQuiet;
+    std::function<void(uint32_t timeouts)> FOnDecide;
     std::vector<std::string> FEvents;
     std::vector<uint8_t> FCodes;
     size_t FErrors = 0;
@@ -911,6 +925,72 @@ TEST(LTransport, RetryTableInTimeouts)
         ASSERT_GE(got.size(), c.want.size());
         got.resize(c.want.size());
         EXPECT_EQ(got, c.want);
+    }
+}
+
+// A frame handed over as a reply time-out decides (the wait ran out, the frame not yet looked at) goes
+// out fresh with every retry of its own: after a frame that was retried already, and at the time-out
+// that would report the link lost, where it is written, never dropped unwritten.
+TEST(LTransport, AFrameHandedOverAsATimeOutDecidesGetsEveryRetry)
+{
+    struct Case {
+        const char* name;
+        bool usb;
+        uint32_t at; // the time-out as which the second frame is handed over
+        std::vector<std::string> want;
+        std::vector<uint8_t> codes;
+    } cases[] = {
+        // R = 2: 16 at 0 and again at 1; 19 at 2, again at 3 and 4; the error at 5.
+        {"TCP, after a retry", false, 2, {"W0", "W1", "W2", "W3", "W4", "E0@5"}, {16, 16, 19, 19, 19}},
+        // 16 and both its retries; 3 would report the link lost: 19 goes out, again at 4 and 5.
+        {"TCP, at the last time-out",
+         false,
+         3,
+         {"W0", "W1", "W2", "W3", "W4", "W5", "E0@6"},
+         {16, 16, 16, 19, 19, 19}},
+        // USB waits four time-outs more after the last retry.
+        {"USB, after a retry", true, 2, {"W0", "W1", "W2", "W3", "W4", "E0@9"}, {16, 16, 19, 19, 19}},
+        {"USB, at the last time-out",
+         true,
+         7,
+         {"W0", "W1", "W2", "W7", "W8", "W9", "E0@14"},
+         {16, 16, 16, 19, 19, 19}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingOwner owner;
+        std::unique_ptr<LStreamTransport> t;
+        std::function<std::vector<std::string>()> events;
+        std::function<std::vector<uint8_t>()> codes;
+        std::function<size_t()> errors;
+        const BSTM second = BuildFrame(CM_MCS_CMD(9, 19));
+        const auto setUp = [&](auto probe) {
+            auto* p = probe.get();
+            p->SetOnDecide([p, &c, &second](uint32_t timeouts) {
+                if (timeouts == c.at)
+                    p->Send(second);
+            });
+            events = [p] { return p->Events(); };
+            codes = [p] { return p->Codes(); };
+            errors = [p] { return p->Errors(); };
+            t = std::move(probe);
+        };
+        if (c.usb)
+            setUp(std::make_unique<Probe<LUsb>>(&owner));
+        else
+            setUp(std::make_unique<Probe<LNet>>(&owner));
+        ASSERT_TRUE(t->Open());
+        t->SetRetries(2);
+        t->SetTimeout(5);
+        t->Send(BuildFrame(CM_MCS_CMD(9, 16)));
+        SleepUntil([&] { return errors() >= 1; }, 30000);
+        t->Close();
+        std::vector<std::string> got = events();
+        got.resize(c.want.size());
+        EXPECT_EQ(got, c.want);
+        std::vector<uint8_t> written = codes();
+        written.resize(std::min(written.size(), c.codes.size()));
+        EXPECT_EQ(written, c.codes);
     }
 }
 
