@@ -2,9 +2,10 @@
 // meanwhile (pointer, wheel, keys and the shortcuts they would press, close requests) is kept from the
 // windows that were shown when the hold began, and from every hidden window. A window that shows over
 // the wait (its own box, a message, a file dialog) takes the user's input: input made before it showed
-// was aimed at the windows under it, so it never reaches it. Release() hands what was held to its
-// windows, in its order, once the loop that holds it has returned; Drop() and the destructor drop it.
-// UI thread only.
+// was aimed at the windows under it, so it never reaches it. Once a modal window (the wait's box) shows,
+// Qt drops what is aimed at the windows it blocks before the hold sees it, as under any modal dialog:
+// only what came before the box is held. Release() hands what was held to its windows, in its order,
+// once the loop that holds it has returned; Drop() and the destructor drop it. UI thread only.
 #pragma once
 
 #include <QObject>

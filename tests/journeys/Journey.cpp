@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include <QWindow>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -33,6 +35,7 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace journeys
 {
@@ -42,12 +45,42 @@ XServer* Journey::Server = nullptr;
 namespace
 {
 
-// On the program's thread: where the window system last moved the pointer as the program took it, and
-// how many of the marks posted behind the program's paints were handled.
-class InputWatch : public QObject
+// On the program's thread: where the window system last moved the pointer as the program took it, how
+// many of the marks posted behind the program's paints were handled, and how many button releases its
+// connection took from the server (before Qt drops those aimed at a blocked window).
+class InputWatch : public QObject, public QAbstractNativeEventFilter
 {
   public:
     static constexpr QEvent::Type Mark = QEvent::User;
+    static constexpr uint16_t kInputButtonRelease = 5; // the X input extension's, version 2
+    explicit InputWatch(int inputOpcode) : FInputOpcode(inputOpcode) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = e->response_type & 0x7f;
+        if (kind == XCB_BUTTON_RELEASE)
+            TakeRelease(static_cast<const xcb_button_release_event_t*>(message)->time);
+        if (kind == XCB_GE_GENERIC) {
+            const auto* ge = static_cast<const xcb_ge_generic_event_t*>(message);
+            // The input extension's device event, as xcb lays it out: its device at byte 10, its time
+            // at 12, the device it came from at 56. The master pointer's copy is the one that passes the
+            // window manager's grab, after the window manager has acted on the press; the device's own
+            // copy reaches the program before that.
+            if (FInputOpcode && ge->extension == FInputOpcode && ge->event_type == kInputButtonRelease) {
+                const auto* bytes = static_cast<const uint8_t*>(message);
+                uint16_t device, source;
+                uint32_t time;
+                std::memcpy(&device, bytes + 10, 2);
+                std::memcpy(&time, bytes + 12, 4);
+                std::memcpy(&source, bytes + 56, 2);
+                if (device != source)
+                    TakeRelease(time);
+            }
+        }
+        return false;
+    }
     bool eventFilter(QObject*, QEvent* e) override
     {
         const auto t = e->type();
@@ -67,7 +100,18 @@ class InputWatch : public QObject
         return true;
     }
     QPoint LastMove{-1, -1}, LastAt{-1, -1};
-    int Posted = 0, Handled = 0;
+    int Posted = 0, Handled = 0, Released = 0;
+
+  private:
+    // One release may come as a core event and the input extension's, with one time.
+    void TakeRelease(uint32_t time)
+    {
+        if (time != FLastRelease)
+            ++Released;
+        FLastRelease = time;
+    }
+    int FInputOpcode;
+    uint32_t FLastRelease = 0;
 };
 
 } // namespace
@@ -92,9 +136,14 @@ void Pump(int ms)
 
 bool Until(const std::function<bool()>& pred, int timeoutMs)
 {
+    return Await([&] { return Gui(pred); }, timeoutMs);
+}
+
+bool Await(const std::function<bool()>& pred, int timeoutMs)
+{
     QElapsedTimer t;
     t.start();
-    while (!Gui(pred)) {
+    while (!pred()) {
         if (t.elapsed() > timeoutMs)
             return false;
         QThread::msleep(5);
@@ -119,9 +168,12 @@ void Journey::SetUp()
     ASSERT_TRUE(Me->Ok()) << "cannot reach the X server";
     // No serial port of this machine is ever tried.
     platform::SetSerialPortProvider([] { return std::vector<platform::SerialPortEntry>{}; });
+    const int inputOpcode = Me->InputOpcode();
     Gui([&] {
-        FWatch = std::make_unique<InputWatch>();
-        qApp->installEventFilter(FWatch.get());
+        auto watch = std::make_unique<InputWatch>(inputOpcode);
+        qApp->installEventFilter(watch.get());
+        qApp->installNativeEventFilter(watch.get());
+        FWatch = std::move(watch);
     });
 }
 
@@ -268,6 +320,11 @@ void Journey::SetDeviceAddress()
     const XClient setup = WaitWindow(Text("SID_SET_NETWORK"));
     ASSERT_TRUE(setup.id) << "the ID/IP setup did not open";
     EXPECT_EQ(TopWindow().id, setup.id) << "the ID/IP setup opened behind another window";
+    ASSERT_NO_FATAL_FAILURE(TypeAddressAndSet());
+}
+
+void Journey::TypeAddressAndSet()
+{
     QWidget* dialog = TopLevel(Text("SID_SET_NETWORK"));
     ASSERT_NE(dialog, nullptr);
     QWidget* first = Gui([&] { return dialog->findChild<QWidget*>(QStringLiteral("edIp1")); });
@@ -275,6 +332,7 @@ void Journey::SetDeviceAddress()
     Click(first);
     // Typed only once the box has the keys, and Set only once the boxes hold what was typed: a loaded
     // machine may take longer than a fixed pause for either.
+    ASSERT_TRUE(WaitActive(Gui([&] { return dialog->winId(); }))) << "the ID/IP setup takes no keys";
     ASSERT_TRUE(Until([&] { return Gui([&] { return QApplication::focusWidget() == first; }); }))
         << "the first address box did not take the focus";
     Me->Type(DeviceAddress);
@@ -334,7 +392,51 @@ bool Journey::WaitForCode(uint8_t code, size_t from, int timeoutMs) const
 
 QRect Journey::OnScreen(const QWidget* w) const
 {
+    // On the program's thread (a wait's condition) nothing can change meanwhile: the place as it is.
+    if (QThread::currentThread() != qApp->thread()) {
+        EXPECT_TRUE(WaitPlaced(w));
+    }
     return Gui([&] { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); });
+}
+
+::testing::AssertionResult Journey::WaitPlaced(const QWidget* w) const
+{
+    struct Place {
+        unsigned long id = 0;
+        QRect rect;
+        bool exposed = false, managed = false;
+    };
+    const auto read = [&] {
+        return Gui([&] {
+            Place p;
+            const QWidget* top = w->window();
+            p.id = top->internalWinId();
+            p.rect = QRect(top->mapToGlobal(QPoint(0, 0)), top->size());
+            p.exposed = top->isVisible() && top->windowHandle() && top->windowHandle()->isExposed();
+            p.managed = top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip &&
+                        !top->windowFlags().testFlag(Qt::BypassWindowManagerHint);
+            return p;
+        });
+    };
+    Place p;
+    XRect shown;
+    const auto placed = [&] {
+        p = read();
+        if (!p.id || !p.exposed || !Me->Shown(p.id, shown) ||
+            QRect(shown.x, shown.y, shown.w, shown.h) != p.rect)
+            return false;
+        if (!p.managed)
+            return true;
+        const std::vector<XClient> listed = Me->Stacking();
+        return std::any_of(listed.begin(), listed.end(), [&](const XClient& c) { return c.id == p.id; });
+    };
+    if (Await(placed) && WaitPainted())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "window " << p.id << " is not where the server shows it: the program has it at " << p.rect.x()
+           << "," << p.rect.y() << " " << p.rect.width() << "x" << p.rect.height()
+           << (p.exposed ? "" : " unexposed") << ", the server at " << shown.x << "," << shown.y << " "
+           << shown.w << "x" << shown.h;
 }
 
 QPoint Journey::Centre(const QWidget* w) const
@@ -344,8 +446,17 @@ QPoint Journey::Centre(const QWidget* w) const
 
 void Journey::ClickAt(QPoint p)
 {
+    const int before = ReleasesTaken();
     Me->Click(p.x(), p.y());
+    EXPECT_TRUE(Await([&] { return ReleasesTaken() > before; }))
+        << "the click at " << p.x() << "," << p.y() << " did not reach the program";
     Pump(60);
+}
+
+int Journey::ReleasesTaken() const
+{
+    auto* watch = static_cast<InputWatch*>(FWatch.get());
+    return Gui([&] { return watch->Released; });
 }
 
 void Journey::Click(const QWidget* w)
@@ -411,12 +522,17 @@ QMenu* Journey::OpenMenu(const QString& title)
     }
     ClickAt(*at);
     Until([&] { return QApplication::activePopupWidget() != nullptr; });
-    return OpenPopup();
+    QMenu* menu = OpenPopup();
+    if (menu) {
+        EXPECT_TRUE(WaitPlaced(menu)) << "the menu " << title.toStdString();
+    }
+    return menu;
 }
 
 void Journey::ClickMenuItem(QMenu* menu, const QString& text)
 {
     ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitPlaced(menu));
     const std::optional<QPoint> at = Gui([&]() -> std::optional<QPoint> {
         for (QAction* a : menu->actions())
             if (a->isVisible() && QString(a->text()).remove(u'&') == text)
@@ -443,7 +559,7 @@ void Journey::ChooseInCombo(QWidget* combo, const QString& item)
         list = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
         return list != nullptr && list->isVisible();
     })) << "the combo's list did not open";
-    Pump(50);
+    ASSERT_TRUE(WaitPlaced(list)) << "the combo's list";
     for (int step = 0; step < 60; ++step) {
         // Where the list draws the item, and whether all of it shows.
         struct Place {
@@ -545,7 +661,7 @@ bool Journey::PointTo(QPoint p, int timeoutMs)
     return true;
 }
 
-bool Journey::WaitPainted(int timeoutMs)
+bool Journey::WaitPainted(int timeoutMs) const
 {
     auto* watch = static_cast<InputWatch*>(FWatch.get());
     const int mark = Gui([&] {
@@ -557,15 +673,36 @@ bool Journey::WaitPainted(int timeoutMs)
 
 XClient Journey::WaitWindow(const QString& title, int timeoutMs)
 {
+    // The newest listed with this title that the program shows: the window manager follows the program
+    // a moment late, and may still list a window of that title the program has just closed.
+    const std::string text = title.toStdString();
     XClient found;
-    Until(
-        [&] {
-            found = Me->FindWindow(title.toStdString());
-            return found.id != 0;
-        },
-        timeoutMs);
-    // Mapped and drawn.
-    Pump(80);
+    const QWidget* top = nullptr;
+    const auto shown = [&] {
+        const std::vector<XClient> listed = Me->Stacking();
+        for (auto c = listed.rbegin(); c != listed.rend(); ++c) {
+            if (c->title.find(text) == std::string::npos)
+                continue;
+            top = Gui([&]() -> QWidget* {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->internalWinId() == c->id && w->isVisible())
+                        return w;
+                return nullptr;
+            });
+            if (top) {
+                found = *c;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!Await(shown, timeoutMs))
+        return XClient{};
+    // Placed and drawn: its frame as it stands then.
+    EXPECT_TRUE(WaitPlaced(top)) << text;
+    XRect area;
+    if (Me->Shown(found.id, area))
+        found.frame = area;
     return found;
 }
 
@@ -579,12 +716,15 @@ bool Journey::WaitWindowGone(const QString& title, int timeoutMs)
     if (Until(
             [&] {
                 const QWidget* active = QApplication::activeWindow();
-                return Me->ActiveWindow() == window && active && active->winId() == window;
+                return Me->ActiveWindow() == window && Me->FocusWithin(window) && active &&
+                       active->winId() == window;
             },
             timeoutMs))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "window " << window << " is not active: the window manager has "
-                                         << Me->ActiveWindow() << ", the program " << ProgramFocus();
+    return ::testing::AssertionFailure()
+           << "window " << window << " is not active: the window manager has " << Me->ActiveWindow()
+           << ", the input focus is " << (Me->FocusWithin(window) ? "on it" : "elsewhere")
+           << ", the program has " << ProgramFocus();
 }
 
 ::testing::AssertionResult Journey::WaitMainActive(int timeoutMs)

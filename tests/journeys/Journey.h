@@ -61,6 +61,8 @@ inline constexpr int kWaitMs = 30000;
 void Pump(int ms);
 // Waits until pred (run on the program's thread) holds or the time is up; returns pred().
 bool Until(const std::function<bool()>& pred, int timeoutMs = kWaitMs);
+// The same with pred run on the person's thread (it reads the program through Gui itself).
+bool Await(const std::function<bool()>& pred, int timeoutMs = kWaitMs);
 // The program's focus window, the one its keys go to, as a failure names it: its title and id, and
 // "(hidden)" when it is a hidden window; "none" when another program has the keys.
 std::string ProgramFocus();
@@ -93,6 +95,9 @@ class Journey : public ::testing::Test
     void ConnectByTyping();
     // The same steps up to Set, without waiting for the attempt.
     void SetDeviceAddress();
+    // In the ID/IP setup that shows: the device's address typed into its boxes with its dots, then Set;
+    // returns once the setup has closed.
+    void TypeAddressAndSet();
     // From the start-up scan: work without a device; returns once the main window takes the keys.
     void GoOffline();
 
@@ -103,11 +108,20 @@ class Journey : public ::testing::Test
     // Waits until a frame with this code arrived after the first `from` frames.
     bool WaitForCode(uint8_t code, size_t from = 0, int timeoutMs = kWaitMs) const;
 
-    // Screen positions.
+    // Screen positions, read once the widget's window stands where the server shows it, painted (off
+    // the program's thread): a window just shown may not have been placed by the window manager yet,
+    // and the program may hold a place for it that it does not have.
     QPoint Centre(const QWidget* w) const;
     QRect OnScreen(const QWidget* w) const;
+    // Waits until w's window is shown by the server (and managed by the window manager, unless it is a
+    // popup) where the program has it, and the program has painted what it was asked to.
+    ::testing::AssertionResult WaitPlaced(const QWidget* w) const;
     void Click(const QWidget* w);
+    // A click at p; returns once the program's connection has taken its release.
     void ClickAt(QPoint p);
+    // Button releases the program's connection has taken from the server so far, those aimed at a
+    // window a modal dialog blocks (which Qt drops) among them.
+    int ReleasesTaken() const;
     // The screen as the person sees it.
     QImage Grab(const QRect& r) const;
     // The visible control (of any top-level) whose caption or text is `text`.
@@ -138,13 +152,15 @@ class Journey : public ::testing::Test
     bool PointTo(QPoint p, int timeoutMs = kWaitMs);
     // Waits until the program has painted what it was asked to paint so far: a widget's update is a
     // posted event of low priority, and one posted after it is handled after it.
-    bool WaitPainted(int timeoutMs = kWaitMs);
+    bool WaitPainted(int timeoutMs = kWaitMs) const;
 
-    // The newest top-level window of the editor that the window manager shows with this title.
+    // The newest top-level window of the editor that the window manager shows with this title, once
+    // placed and painted (as WaitPlaced); its frame as it stands then.
     XClient WaitWindow(const QString& title, int timeoutMs = kWaitMs);
     bool WaitWindowGone(const QString& title, int timeoutMs = kWaitMs);
-    // Waits until the window manager has made this window the active one and the program took it: keys
-    // typed before that go to the window that had the input (one closing, or none).
+    // Waits until the window manager has made this window the active one, the server has the input
+    // focus on it and the program took it: keys typed before that go to the window that had the input
+    // (one closing, or none, or one a modal dialog blocks, whose keys Qt drops).
     ::testing::AssertionResult WaitActive(unsigned long window, int timeoutMs = kWaitMs);
     // The same for the main window, once a dialog over it or a menu closed.
     ::testing::AssertionResult WaitMainActive(int timeoutMs = kWaitMs);

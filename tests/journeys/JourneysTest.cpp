@@ -158,14 +158,7 @@ TEST_F(Connecting, SetFromTheMenuWhileOfflineConnects)
     GoOffline();
     ClickMenuTitle(Text("SID_SET_NETWORK").remove(u'&'));
     ASSERT_TRUE(WaitWindow(Text("SID_SET_NETWORK")).id) << "the ID/IP setup did not open";
-    QWidget* dialog = TopLevel(Text("SID_SET_NETWORK"));
-    ASSERT_NE(dialog, nullptr);
-    Click(Gui([&] { return dialog->findChild<QWidget*>(QStringLiteral("edIp1")); }));
-    Pump(50);
-    Me->Type(DeviceAddress);
-    Pump(50);
-    Click(ControlCaptioned(Text("SID_SET"), dialog));
-    ASSERT_TRUE(WaitWindowGone(Text("SID_SET_NETWORK")));
+    ASSERT_NO_FATAL_FAILURE(TypeAddressAndSet());
     EXPECT_TRUE(Until([&] { return Main->Link().Online(); })) << "Set started no attempt";
     EXPECT_TRUE(WaitWindowGone(Text("SID_CONNECT"))) << "the scan stayed after the device was found";
     EXPECT_TRUE(Until([&] { return Main->View().LevelPollOn(); })) << "the full read did not end";
@@ -238,12 +231,12 @@ TEST_F(Exiting, OkClosesTheWindowPromptlyAfterTheDisconnect)
         dialog = QApplication::activeModalWidget();
         return dialog != nullptr;
     }));
-    Pump(100);
     QWidget* ok = ControlCaptioned(Text("SID_EXIT_OK"), dialog);
     ASSERT_NE(ok, nullptr);
     const unsigned long mainWindow = Gui([&] { return Main->winId(); });
+    const QPoint at = Centre(ok);
     QElapsedTimer clock;
-    Me->Click(Centre(ok).x(), Centre(ok).y());
+    Me->Click(at.x(), at.y());
     clock.start();
     const bool gone = Until(
         [&] {

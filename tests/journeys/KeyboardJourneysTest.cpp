@@ -58,7 +58,7 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     StartEditor();
     QWidget* scan = TopLevel(Text("SID_CONNECT"));
     ASSERT_NE(scan, nullptr);
-    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == scan->winId(); })) << "the scan is not active";
+    ASSERT_TRUE(WaitActive(Gui([&] { return scan->winId(); }))) << "the scan is not active";
     EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_START_SCAN"); }))
         << "the scan opened with the focus on '" << FocusCaption().toStdString() << "'";
     const QString demo = Text("SID_DEMO");
@@ -77,7 +77,7 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     ClickMenuItem(OpenMenu(Text("SID_FILE").remove(u'&')), Text("SID_EXIT").remove(u'&'));
     const XClient exit = WaitWindow(question);
     ASSERT_TRUE(exit.id) << "no exit question";
-    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == exit.id; }));
+    ASSERT_TRUE(WaitActive(exit.id));
     EXPECT_TRUE(Until([&] { return FocusCaption() == Text("SID_EXIT_OK"); }))
         << "the exit question opened with the focus on '" << FocusCaption().toStdString() << "'";
     Me->Key("Tab");
@@ -90,7 +90,7 @@ TEST_F(Keyboard, DialogsOpenFocusedAndTheFocusedButtonTakesReturnAndSpace)
     ClickMenuTitle(Text("SID_ABOUT").remove(u'&'));
     const XClient about = WaitWindow(Text("SID_ABOUT"));
     ASSERT_TRUE(about.id) << "About did not open";
-    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == about.id; }));
+    ASSERT_TRUE(WaitActive(about.id));
     EXPECT_TRUE(Until([&] { return !FocusCaption().isEmpty(); })) << "About opened with no focus";
     Me->Key("space");
     EXPECT_TRUE(WaitWindowGone(Text("SID_ABOUT"))) << "Space on the focused button left About open";
@@ -118,7 +118,7 @@ TEST_F(Keyboard, ChannelNamesAreReachedByTab)
     ClickMenuTitle(QString(title).remove(u'&'));
     const XClient list = WaitWindow(title);
     ASSERT_TRUE(list.id) << "the channel names did not open";
-    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == list.id; }));
+    ASSERT_TRUE(WaitActive(list.id));
     EXPECT_TRUE(Until([&] { return FocusBox() == u"edMatrixChNameInA"; }))
         << "the names opened with the focus on '" << FocusBox().toStdString() << "'";
     Me->Key("a", {"Control_L"});
@@ -148,7 +148,7 @@ TEST_F(Keyboard, RadioButtonsTakeTheArrows)
     ClickMenuTitle(Text("SID_TEST_TONE").remove(u'&'));
     const XClient tone = WaitWindow(title);
     ASSERT_TRUE(tone.id) << "the test signal did not open";
-    ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == tone.id; }));
+    ASSERT_TRUE(WaitActive(tone.id));
     EXPECT_TRUE(Until([&] { return FocusBox() == u"rbAnalogIn"; }))
         << "the test signal opened with the focus on '" << FocusBox().toStdString() << "'";
     Me->Key("Down");

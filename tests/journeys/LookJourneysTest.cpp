@@ -26,7 +26,6 @@ TEST_F(Look, ClientAreaIsDrawnToItsLastRow)
 {
     StartEditor();
     GoOffline();
-    Pump(200);
     const QRect client = OnScreen(Main.get());
     const QImage bottom = Grab(QRect(client.left(), client.bottom() - 7, client.width(), 8));
     int light = 0, lightRow = -1;
@@ -50,12 +49,12 @@ TEST_F(Look, SerialReferenceTakesTheWheelAndFitsAcross)
     const size_t windows = Me->Stacking().size();
     ClickMenuItem(OpenMenu(Text("SID_HELP").remove(u'&')), Text("SID_RS232_CODE").remove(u'&'));
     ASSERT_TRUE(Until([&] { return Me->Stacking().size() > windows; })) << "the reference did not open";
-    Pump(200);
     QAbstractScrollArea* area = Gui([&]() -> QAbstractScrollArea* {
         QWidget* modal = QApplication::activeModalWidget();
         return modal ? modal->findChild<QAbstractScrollArea*>() : nullptr;
     });
     ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(WaitPlaced(area));
     EXPECT_FALSE(Gui([&] { return area->horizontalScrollBar()->isVisible(); })) << "a horizontal scroll bar";
     const int before = Gui([&] { return area->verticalScrollBar()->value(); });
     const QPoint middle = Centre(Gui([&] { return area->viewport(); }));

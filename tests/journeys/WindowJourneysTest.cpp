@@ -262,16 +262,21 @@ class Presets : public Journey
         const std::string listName = Text(listTitle).toStdString(),
                           nameTitle = Text("SID_PST_NAME").toStdString();
         XClient list;
-        if (!Until([&] { return (list = NewWindow(before, listName)).id != 0; })) {
+        if (!Await([&] { return (list = NewWindow(before, listName)).id != 0; })) {
             ADD_FAILURE() << "the preset list did not open";
             return {};
         }
-        EXPECT_TRUE(Until([&] { return Me->ActiveWindow() == list.id; })) << "the preset list is not active";
-        const QRect r(list.frame.x, list.frame.y, list.frame.w, list.frame.h);
-        // The list is drawn a moment after its window maps: the same rows in two grabs in a row.
+        EXPECT_TRUE(WaitActive(list.id)) << "the preset list is not active";
+        // The list is drawn a moment after its window maps, and placed by the window manager: the same
+        // rows in two grabs in a row, each where the window stands at its grab.
         std::vector<std::pair<int, int>> rows, last;
-        Until([&] {
+        QRect r;
+        Await([&] {
             last = rows;
+            XRect f;
+            if (!Me->Shown(list.id, f))
+                return false;
+            r = QRect(f.x, f.y, f.w, f.h);
             rows = DrawnRows(Grab(r), r.topLeft());
             return int(rows.size()) >= k && rows == last;
         });
@@ -281,17 +286,26 @@ class Presets : public Journey
         std::vector<XClient> withList = before;
         withList.push_back(list);
         const QPoint row(r.center().x(), (rows[size_t(k - 1)].first + rows[size_t(k - 1)].second) / 2);
-        ClickAt(row);
+        const int released = ReleasesTaken();
         if (how == Pick::DoubleClick) {
-            // The second click of a person's double click, whatever the program does meanwhile.
-            QThread::msleep(50);
+            // A person's double click, whatever the program does between its clicks: the second may land
+            // on the list under the name dialog the first opened, which gives the list the input for a
+            // moment, and the name dialog takes it back.
             Me->Click(row.x(), row.y());
+            QThread::msleep(100);
+            Me->Click(row.x(), row.y());
+        } else {
+            ClickAt(row);
         }
         XClient name;
-        if (!Until([&] { return (name = NewWindow(withList, nameTitle)).id != 0; })) {
+        if (!Await([&] { return (name = NewWindow(withList, nameTitle)).id != 0; })) {
             ADD_FAILURE() << "the name dialog did not open";
             return {};
         }
+        // Both clicks have reached the program, so the window manager has handled them: a focus that
+        // went to the list has gone to it by now, and the wait below sees the input back on the dialog.
+        EXPECT_TRUE(Await([&] { return ReleasesTaken() >= released + (how == Pick::DoubleClick ? 2 : 1); }))
+            << "the clicks did not reach the program";
         EXPECT_EQ(TopWindow().id, name.id) << "the name dialog is not in front of the list";
         EXPECT_TRUE(WaitActive(name.id)) << "the name dialog does not take the input";
         if (how == Pick::ClickThenUnder) {
@@ -416,8 +430,7 @@ TEST_F(Language, ChineseAndBackFromTheMenu)
         EXPECT_TRUE(ControlCaptioned(Text("SID_EXIT_QUIT"), nullptr) != nullptr) << "the exit dialog's text";
         // Escape goes to the window that has the input: wait until the dialog has it.
         const XClient exitDialog = TopWindow();
-        ASSERT_TRUE(Until([&] { return Me->ActiveWindow() == exitDialog.id; }))
-            << "the exit dialog takes no input";
+        ASSERT_TRUE(WaitActive(exitDialog.id)) << "the exit dialog takes no input";
         Me->Key("Escape");
         ASSERT_TRUE(Until([&] { return Me->Stacking().size() == windows; }));
     }

@@ -30,8 +30,9 @@ Display* D(void* p)
     return static_cast<Display*>(p);
 }
 
-// Starts a program that dies with this process; -1 when it cannot.
-pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1)
+// Starts a program that dies with this process; -1 when it cannot. Its output goes to logFd when
+// given (both streams), else its errors to ours with MORVEX_JOURNEY_VERBOSE set.
+pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1, int logFd = -1)
 {
     const pid_t pid = ::fork();
     if (pid != 0)
@@ -39,8 +40,10 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1)
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
-    ::dup2(null, 1);
-    if (!std::getenv("MORVEX_JOURNEY_VERBOSE"))
+    ::dup2(logFd >= 0 ? logFd : null, 1);
+    if (logFd >= 0)
+        ::dup2(logFd, 2);
+    else if (!std::getenv("MORVEX_JOURNEY_VERBOSE"))
         ::dup2(null, 2);
     for (int fd = 3; fd < 1024; ++fd)
         if (fd != keepFd)
@@ -189,7 +192,16 @@ bool XServer::Start(int width, int height, std::string& error)
     }
     FDisplay = ":" + number;
     ::setenv("DISPLAY", FDisplay.c_str(), 1);
-    FWm = Spawn({"openbox", "--sm-disable"});
+    // MORVEX_JOURNEY_WM_LOG=FILE: the window manager writes to FILE.<our pid> why it moves the focus.
+    if (const char* log = std::getenv("MORVEX_JOURNEY_WM_LOG")) {
+        const std::string path = std::string(log) + "." + std::to_string(::getpid());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        FWm = Spawn({"openbox", "--sm-disable", "--debug-focus"}, -1, fd);
+        if (fd >= 0)
+            ::close(fd);
+    } else {
+        FWm = Spawn({"openbox", "--sm-disable"});
+    }
     // The window manager is up once it has claimed the root window.
     ::Display* d = XOpenDisplay(FDisplay.c_str());
     if (!d) {
@@ -344,6 +356,45 @@ unsigned long Person::ActiveWindow()
     Display* d = D(FDpy);
     const auto list = WindowList(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW);
     return list.empty() ? 0 : list.front();
+}
+
+int Person::InputOpcode()
+{
+    int opcode = 0, event = 0, error = 0;
+    return XQueryExtension(D(FDpy), "XInputExtension", &opcode, &event, &error) ? opcode : 0;
+}
+
+bool Person::FocusWithin(unsigned long window)
+{
+    Display* d = D(FDpy);
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(d, &w, &revert);
+    // Up from the focus to the root: the window itself or a native child of it.
+    while (w != None && w != PointerRoot) {
+        if (w == Window(window))
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (w == root)
+            return false;
+        w = parent;
+    }
+    return false;
+}
+
+bool Person::Shown(unsigned long window, XRect& area)
+{
+    Display* d = D(FDpy);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, Window(window), &a) || a.map_state != IsViewable)
+        return false;
+    area = ClientRect(d, Window(window));
+    return true;
 }
 
 void Person::WatchFocus(unsigned long window)

@@ -68,6 +68,13 @@ class Person
     // The window manager's clients, bottom to top.
     std::vector<XClient> Stacking();
     unsigned long ActiveWindow();
+    // The major opcode of the server's X input extension (0 when it has none).
+    int InputOpcode();
+    // Whether the X input focus is on this window (or a native child of it): keys typed now go to it.
+    bool FocusWithin(unsigned long window);
+    // Whether the server shows this window (mapped and its ancestors too), and where its client area
+    // stands on the screen now.
+    bool Shown(unsigned long window, XRect& area);
     // Notes from now on the keyboard focus coming to this client window, whoever moves it there (the
     // window manager on a click, the program).
     void WatchFocus(unsigned long window);
