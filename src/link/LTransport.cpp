@@ -162,10 +162,8 @@ int LTransport::WritePending(bool again, uint8_t* dropped)
         std::lock_guard g(FSendLock);
         const bool fresh = FWrittenSeq != FPendingSeq;
         if ((!fresh && !again) || FSendBuffer.empty() || FSendBuffer[0] == 0) {
-            if (dropped) {
-                *dropped = DestinationLocked();
-                DropPendingLocked();
-            }
+            if (dropped)
+                *dropped = DropPendingLocked();
             return 0;
         }
         FWriting.assign(FSendBuffer.begin(), FSendBuffer.end()); // keeps its capacity
@@ -201,18 +199,20 @@ uint8_t LTransport::PendingDestination()
     return DestinationLocked();
 }
 
-void LTransport::DropPending()
+uint8_t LTransport::DropPending()
 {
     std::lock_guard g(FSendLock);
-    DropPendingLocked();
+    return DropPendingLocked();
 }
 
-void LTransport::DropPendingLocked()
+uint8_t LTransport::DropPendingLocked()
 {
+    const uint8_t destination = DestinationLocked();
     if (!FSendBuffer.empty())
         FSendBuffer[0] = 0;
     FWrittenSeq = FPendingSeq; // nothing of it is left to write
     FWrites = 0;
+    return destination;
 }
 
 void LTransport::MarkAnswered()
@@ -252,13 +252,7 @@ void LTransport::ForgetExchange()
 
 void LTransport::ReportNoReply()
 {
-    uint8_t dest;
-    {
-        std::lock_guard g(FSendLock);
-        dest = DestinationLocked();
-        DropPendingLocked();
-    }
-    ReportNoReply(dest);
+    ReportNoReply(DropPending());
 }
 
 void LTransport::ReportNoReply(uint8_t destination)

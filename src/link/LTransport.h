@@ -88,7 +88,8 @@ class LTransport
     bool PendingWritten();
     bool PendingEmpty();
     uint8_t PendingDestination();
-    void DropPending();
+    // Drops the frame handed over last; its destination.
+    uint8_t DropPending();
     // The frame written last has its answer: time-outs neither write it again nor count for it
     // (worker side, before the next frame is handed over).
     void MarkAnswered();
@@ -151,7 +152,7 @@ class LTransport
   private:
     // Under the send lock.
     uint8_t DestinationLocked() const { return FSendBuffer.size() > 3 ? FSendBuffer[3] : 0; }
-    void DropPendingLocked();
+    uint8_t DropPendingLocked();
 
     size_t FSendBufferSize;
     std::mutex FSendLock; // the send buffer and its length change together

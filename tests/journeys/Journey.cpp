@@ -61,22 +61,20 @@ class InputWatch : public QObject, public QAbstractNativeEventFilter
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         const int kind = e->response_type & 0x7f;
         if (kind == XCB_BUTTON_RELEASE)
-            TakeRelease(static_cast<const xcb_button_release_event_t*>(message)->time);
+            ++Released;
         if (kind == XCB_GE_GENERIC) {
             const auto* ge = static_cast<const xcb_ge_generic_event_t*>(message);
-            // The input extension's device event, as xcb lays it out: its device at byte 10, its time
-            // at 12, the device it came from at 56. The master pointer's copy is the one that passes the
-            // window manager's grab, after the window manager has acted on the press; the device's own
-            // copy reaches the program before that.
+            // The input extension's device event (which then comes in place of the core one), as xcb
+            // lays it out: its device at byte 10, the device it came from at 56. The master pointer's copy is
+            // the one that passes the window manager's grab, after the window manager has acted on the press;
+            // the device's own copy reaches the program before that.
             if (FInputOpcode && ge->extension == FInputOpcode && ge->event_type == kInputButtonRelease) {
                 const auto* bytes = static_cast<const uint8_t*>(message);
                 uint16_t device, source;
-                uint32_t time;
                 std::memcpy(&device, bytes + 10, 2);
-                std::memcpy(&time, bytes + 12, 4);
                 std::memcpy(&source, bytes + 56, 2);
                 if (device != source)
-                    TakeRelease(time);
+                    ++Released;
             }
         }
         return false;
@@ -103,15 +101,7 @@ class InputWatch : public QObject, public QAbstractNativeEventFilter
     int Posted = 0, Handled = 0, Released = 0;
 
   private:
-    // One release may come as a core event and the input extension's, with one time.
-    void TakeRelease(uint32_t time)
-    {
-        if (time != FLastRelease)
-            ++Released;
-        FLastRelease = time;
-    }
     int FInputOpcode;
-    uint32_t FLastRelease = 0;
 };
 
 } // namespace
