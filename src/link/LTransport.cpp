@@ -286,6 +286,7 @@ void LTransport::StepOnTimeout()
         const bool last = !again && FExtra >= extra;
         // One snapshot of the send buffer decides: a frame handed over since the last write is no retry.
         const int writes = WritePending(again, last ? &lostTo : nullptr);
+        OnTimeoutDecided();
         if (writes == 1) {
             RestartRetries();
             return;

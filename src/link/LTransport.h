@@ -120,9 +120,13 @@ class LTransport
     virtual bool TakeGraceWrite() { return false; }
     // Reply time-outs waited after the last retry before the link is reported lost.
     virtual int ExtraWaits() const { return 0; }
+    // Worker, under the worker lock: a reply time-out has decided and done what it does to the send
+    // buffer (written the frame, or dropped it when the link is lost); a frame handed over from here on
+    // is written fresh. Nothing in the program: tests hand a frame over here.
+    virtual void OnTimeoutDecided() {}
     // Worker: a reply answered the frame written (restarts the time-out).
     void NoteAnswer();
-    // The exchange with the device starts afresh (a new run, a lost link): nothing left to write,
+    // The exchange with the device starts afresh (the worker's start): nothing left to write,
     // OnExchangeReset for what the derived class keeps of it, the time-out from now.
     void ForgetExchange();
     virtual void OnExchangeReset() {}

@@ -731,12 +731,25 @@ template <class Base> class Probe : public Base
         std::lock_guard g(FEventLock);
         FOnQuiet = std::move(f);
     }
-    // Runs on the worker at each time-out that finds a frame awaiting its answer, as it decides what
-    // to do, with the time-outs counted so far.
+    // Runs on the worker at each time-out that finds a frame awaiting its answer, before the time-out
+    // looks at the send buffer, with the time-outs counted so far.
     void SetOnDecide(std::function<void(uint32_t timeouts)> f)
     {
         std::lock_guard g(FEventLock);
         FOnDecide = std::move(f);
+    }
+    // Runs on the worker at each such time-out once it has written or dropped the frame, before it
+    // reports anything, with the time-outs counted so far.
+    void SetOnDecided(std::function<void(uint32_t timeouts)> f)
+    {
+        std::lock_guard g(FEventLock);
+        FOnDecided = std::move(f);
+    }
+    // The destination each lost-link notice named, in order.
+    std::vector<int> ErrorDestinations()
+    {
+        std::lock_guard g(FEventLock);
+        return FErrorDestinations;
     }
 
   protected:
@@ -762,15 +775,22 @@ template <class Base> class Probe : public Base
             hook(this->Timeouts());
         return Base::ExtraWaits();
     }
+    void OnTimeoutDecided() override
+    {
+        Base::OnTimeoutDecided();
+        if (const auto hook = Hook(FOnDecided))
+            hook(this->Timeouts());
+    }
     template <class F> F Hook(const F& f) const
     {
         std::lock_guard g(FEventLock);
         return f;
     }
-    void OnError(int code, int) override
+    void OnError(int code, int arg) override
     {
         std::lock_guard g(FEventLock);
         ++FErrors;
+        FErrorDestinations.push_back(arg);
         FEvents.push_back("E" + std::to_string(code) + "@" + std::to_string(this->Timeouts()));
     }
 
@@ -786,10 +806,25 @@ template <class Base> class Probe : public Base
     std::function<void(size_t writes)> FOnWrite;
     std::function<void()> FOnQuiet;
     std::function<void(uint32_t timeouts)> FOnDecide;
+    std::function<void(uint32_t timeouts)> FOnDecided;
     std::vector<std::string> FEvents;
+    std::vector<int> FErrorDestinations;
     std::vector<uint8_t> FCodes;
     size_t FErrors = 0;
 };
+
+// Hands the first frame over while the time-out is long (the transport was opened with it), waits for
+// its write, then shortens the time-out: no quiet time-out comes before the frame, whatever the
+// machine's pace, so every time-out counted is the frame's own.
+bool FirstFrameThenTimeout(LTransport& t, const BSTM& frame, int timeoutMs,
+                           const std::function<size_t()>& writes)
+{
+    t.Send(frame);
+    if (!SleepUntil([&] { return writes() >= 1; }, 30000))
+        return false;
+    t.SetTimeout(timeoutMs);
+    return true;
+}
 
 // A pseudo-terminal made by the test; the serial transport opens its slave side.
 struct TestPty {
@@ -892,6 +927,7 @@ TEST(LTransport, RetryTableInTimeouts)
         if (c.kind == Case::Com) {
             ASSERT_FALSE(pty.Slave.empty());
             auto p = std::make_unique<Probe<LComm>>(&owner);
+            p->SetTimeout(60000);
             ASSERT_TRUE(p->Open(pty.Slave, 115200, 8, platform::Parity::None, 1)) << p->Error();
             p->SetGraceResends(c.grace);
             events = [q = p.get()] { return q->Events(); };
@@ -914,11 +950,12 @@ TEST(LTransport, RetryTableInTimeouts)
                 st = pu.get();
                 t = std::move(pu);
             }
+            st->SetTimeout(60000);
             ASSERT_TRUE(st->Open());
         }
         t->SetRetries(3);
-        t->Send(BuildFrame(CM_MCS_CMD(9, 16)));
-        t->SetTimeout(3);
+        ASSERT_TRUE(
+            FirstFrameThenTimeout(*t, BuildFrame(CM_MCS_CMD(9, 16)), 3, [&] { return events().size(); }));
         SleepUntil([&] { return errors() >= 2; }, 30000);
         t->Close();
         std::vector<std::string> got = events();
@@ -928,10 +965,52 @@ TEST(LTransport, RetryTableInTimeouts)
     }
 }
 
-// A frame handed over as a reply time-out decides (the wait ran out, the frame not yet looked at) goes
+// Runs one row of the hand-over tables below: frame 16 to destination 9 with R = 2 and a 5-ms
+// time-out, and `second` handed over at time-out `at`, as that time-out runs out (before it looks at
+// the send buffer) or once it has decided; until two lost links were reported.
+struct HandOverRun {
+    std::vector<std::string> events;
+    std::vector<uint8_t> codes;
+    std::vector<int> destinations;
+};
+enum class HandOverAt { RunningOut, Decided };
+template <class P> HandOverRun RunHandOver(uint32_t at, HandOverAt when, const BSTM& second)
+{
+    CountingOwner owner;
+    P t(&owner);
+    const auto handOver = [&t, at, &second](uint32_t timeouts) {
+        if (timeouts == at)
+            t.Send(second);
+    };
+    if (when == HandOverAt::RunningOut)
+        t.SetOnDecide(handOver);
+    else
+        t.SetOnDecided(handOver);
+    t.SetRetries(2);
+    t.SetTimeout(60000);
+    if (!t.Open() ||
+        !FirstFrameThenTimeout(t, BuildFrame(CM_MCS_CMD(9, 16)), 5, [&] { return t.Codes().size(); }))
+        return {{"no first write"}, {}, {}};
+    SleepUntil([&] { return t.Errors() >= 2; }, 30000);
+    t.Close();
+    return {t.Events(), t.Codes(), t.ErrorDestinations()};
+}
+HandOverRun RunHandOver(bool usb, uint32_t at, HandOverAt when, const BSTM& second)
+{
+    return usb ? RunHandOver<Probe<LUsb>>(at, when, second) : RunHandOver<Probe<LNet>>(at, when, second);
+}
+
+// The first n of v (all of v when shorter).
+template <class T> std::vector<T> Prefix(std::vector<T> v, size_t n)
+{
+    v.resize(std::min(v.size(), n));
+    return v;
+}
+
+// A frame handed over as a reply time-out runs out (before the time-out looks at the send buffer) goes
 // out fresh with every retry of its own: after a frame that was retried already, and at the time-out
-// that would report the link lost, where it is written, never dropped unwritten.
-TEST(LTransport, AFrameHandedOverAsATimeOutDecidesGetsEveryRetry)
+// that would report the link lost.
+TEST(LTransport, AFrameHandedOverAsATimeOutRunsOutGetsEveryRetry)
 {
     struct Case {
         const char* name;
@@ -958,39 +1037,36 @@ TEST(LTransport, AFrameHandedOverAsATimeOutDecidesGetsEveryRetry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CountingOwner owner;
-        std::unique_ptr<LStreamTransport> t;
-        std::function<std::vector<std::string>()> events;
-        std::function<std::vector<uint8_t>()> codes;
-        std::function<size_t()> errors;
-        const BSTM second = BuildFrame(CM_MCS_CMD(9, 19));
-        const auto setUp = [&](auto probe) {
-            auto* p = probe.get();
-            p->SetOnDecide([p, &c, &second](uint32_t timeouts) {
-                if (timeouts == c.at)
-                    p->Send(second);
-            });
-            events = [p] { return p->Events(); };
-            codes = [p] { return p->Codes(); };
-            errors = [p] { return p->Errors(); };
-            t = std::move(probe);
-        };
-        if (c.usb)
-            setUp(std::make_unique<Probe<LUsb>>(&owner));
-        else
-            setUp(std::make_unique<Probe<LNet>>(&owner));
-        ASSERT_TRUE(t->Open());
-        t->SetRetries(2);
-        t->SetTimeout(5);
-        t->Send(BuildFrame(CM_MCS_CMD(9, 16)));
-        SleepUntil([&] { return errors() >= 1; }, 30000);
-        t->Close();
-        std::vector<std::string> got = events();
-        got.resize(c.want.size());
-        EXPECT_EQ(got, c.want);
-        std::vector<uint8_t> written = codes();
-        written.resize(std::min(written.size(), c.codes.size()));
-        EXPECT_EQ(written, c.codes);
+        const HandOverRun run =
+            RunHandOver(c.usb, c.at, HandOverAt::RunningOut, BuildFrame(CM_MCS_CMD(9, 19)));
+        EXPECT_EQ(Prefix(run.events, c.want.size()), c.want);
+        EXPECT_EQ(Prefix(run.codes, c.codes.size()), c.codes);
+    }
+}
+
+// A frame handed over just after the time-out that reports the link lost has dropped the frame it gave
+// up on is written, with every retry of its own; the lost link names the frame given up on.
+TEST(LTransport, AFrameHandedOverAsALostFrameIsDroppedIsWrittenNotDropped)
+{
+    struct Case {
+        const char* name;
+        bool usb;
+        uint32_t at; // the time-out that gives frame 16 up
+        std::vector<std::string> want;
+    } cases[] = {
+        // R = 2: 16 at 0, again at 1 and 2, given up at 3; 19 then, again at 4 and 5, given up at 6.
+        {"TCP", false, 3, {"W0", "W1", "W2", "E0@3", "W3", "W4", "W5", "E0@6"}},
+        // USB waits four time-outs more after the last retry.
+        {"USB", true, 7, {"W0", "W1", "W2", "E0@7", "W7", "W8", "W9", "E0@14"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HandOverRun run = RunHandOver(c.usb, c.at, HandOverAt::Decided, BuildFrame(CM_MCS_CMD(5, 19)));
+        EXPECT_EQ(Prefix(run.events, c.want.size()), c.want);
+        EXPECT_EQ(Prefix(run.codes, 6), (std::vector<uint8_t>{16, 16, 16, 19, 19, 19}))
+            << "19 was dropped unwritten";
+        EXPECT_EQ(Prefix(run.destinations, 2), (std::vector<int>{9, 5}))
+            << "the lost link named another frame";
     }
 }
 
@@ -1308,6 +1384,68 @@ TEST(LProc, EachOwedReplyRestartsTheOwedWaitAndReachesTheLog)
                     [](InlineOwner& owner) {
                         EXPECT_EQ(owner.Logged, 3) << "a dropped reply is missing from the traffic log";
                     });
+}
+
+// Over USB a frame written 1 + R times (R = 2) waits four time-outs more for its answer. An
+// acknowledgement that comes after time-out `at`, one of those waits, answers it, and the replies its
+// other writes still owe hold the next edit back: the link levels itself with a level request before the
+// next edit goes out, so that no owed acknowledgement can pass for that edit's answer.
+void AnswerInTheExtraWaits(uint32_t at)
+{
+    InlineOwner owner;
+    Probe<LUsbProc> t(&owner, 1);
+    const auto report = [&t](const BSTM& frame) {
+        ASSERT_TRUE(t.ReceiveReport(frame.data(), static_cast<int>(frame.size())));
+    };
+    t.SetPollSuppressed(true);
+    t.SetRetries(2);
+    t.SetTimeout(60000);
+    ASSERT_TRUE(t.Open());
+    // The time-outs stop (a long one) after time-out `at`, and at the level request's write, until the
+    // test has answered: the answers come where the row says whatever the load.
+    t.SetOnDecided([&t, at](uint32_t timeouts) {
+        if (timeouts == at)
+            t.SetTimeout(60000);
+    });
+    t.SetOnWrite([&t](size_t n) {
+        if (n == 4)
+            t.SetTimeout(60000);
+    });
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 3, 300)), false);
+    ASSERT_TRUE(SleepUntil([&] { return !t.Codes().empty(); }, 30000));
+    t.SetTimeout(3);
+    ASSERT_TRUE(SleepUntil([&] { return t.Timeouts() >= at && t.Timeout() == 60000; }, 30000));
+    ASSERT_EQ(t.Codes().size(), 3u);
+    report(BuildFrame(CM_MCS_CMD(1, proto::kReplyAck)));
+    ASSERT_TRUE(SleepUntil([&] { return owner.Frames == 1; }, 30000));
+    t.SetTimeout(3);
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() >= 4; }, 30000));
+    ASSERT_EQ(int{t.Codes()[3]}, int{proto::kLevels})
+        << "the next edit went out while replies to the earlier writes were owed";
+    report(BuildFrame(CM_MCS_CMD(1, proto::kLevels)));
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() >= 5; }, 30000));
+    t.Close();
+    EXPECT_EQ(int{t.Codes()[4]}, int{CM_MCS_GAIN::Code})
+        << "the next edit did not follow the level request's answer";
+    EXPECT_EQ(owner.Answered(), std::vector<uint8_t>{CM_MCS_GAIN::Code});
+}
+
+TEST(LUsbProc, AnAnswerInTheExtraWaitsHoldsTheNextEditForTheRepliesOwed)
+{
+    EnsureCoreApp();
+    struct Case {
+        const char* name;
+        uint32_t at;
+    } cases[] = {
+        // Written at time-outs 0, 1 and 2; the extra waits are time-outs 3 to 6.
+        {"in the first extra wait", 3},
+        {"in the last extra wait", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerInTheExtraWaits(c.at);
+    }
 }
 
 // A frame written after an idle spell has its whole time-out from its write, whatever the quiet
