@@ -67,11 +67,20 @@ class LLinkSession : public CommandSink, public LSyncLink
     // kStallPastRecoveryTimeouts time-outs past its own recovery, LTransport::RecoveryTimeouts), or
     // Cancel's bound passed. A link with no disconnect queued closes at once. A road other than
     // SendQueuedFrames's hears what the device did not take through the view (ReportLinkEnd).
+    // The disconnect is written once every frame ahead of it is answered, or at a Cancel; it never
+    // reaches the device when the link is lost before then: a frame ahead of it (an edit, the
+    // meters' level request in flight, the transport's own level request after replies owed to a frame
+    // written twice) has no answer within its writes' reply time-outs (LTransport::FrameTimeouts of
+    // the end's 1 s: 2 s on TCP and RS-232, one more after a page change's grace write, 6 s on USB),
+    // from a silent device or one that answers that late. That link ends as a closed one does, with
+    // a message only for the edits or the lock setting the device did not take.
     void EndLink() override;
     // Cancel: the frames queued before the disconnect are given up (counted as not sent), the link
     // gets the end's reply time-out and the disconnect is written at once in place of the frame
-    // awaiting its answer. Cancel's bound, CancelBoundMs from now, leaves the disconnect one write
-    // again after its time-out, and that write's time-out for its answer.
+    // awaiting its answer (an edit or a level request, the meters' or the transport's own), unless it
+    // was written already. Cancel's bound, CancelBoundMs from now, leaves the disconnect one write
+    // again after its time-out, and that write's time-out for its answer. A device slower than that
+    // has it in its input behind the frames written before it when the link closes.
     void GiveUpToDisconnect() override;
     static constexpr int kSendWaitTimeoutMs = 1000;
     // The one time-out a stalled end waits past the link's own recovery.

@@ -40,7 +40,7 @@ const char* DeviceUsage()
     return "usage: morvex-test-device (--tcp PORT | --pty) [options]\n"
            "  --tcp PORT        listen on 127.0.0.1:PORT (0 picks a port); prints \"PORT <n>\"\n"
            "  --host ADDR       listen on this loopback address (127.x.y.z) in place of 127.0.0.1\n"
-           "  --log FILE        append every frame received to FILE, one line of hex bytes each\n"
+           "  --log FILE        append each frame to FILE as the device takes it up, one line of hex each\n"
            "  --pty             open a pseudo-terminal in raw mode; prints \"PTY <path>\"\n"
            "  --id N            device id, 0..255 (default 1)\n"
            "  --identity TEXT   identity text answered to request 19\n"
