@@ -371,11 +371,13 @@ TEST_F(Disconnecting, CancelSaysHowManyChangesWereNotSent)
 
 // Disconnect by the link button, with one edit in flight to a device held still, and input made before
 // the wait shows its box: the wait holds its box back until the program has taken that input, so each
-// race is hit every time. The input never acts on the box (no Cancel, no message); once the wait is over
-// it goes where it was aimed: a Return to the link button, which has the keys after its click, and the
-// second click of a double click on it start a new scan (the device is found again); a click on a page
-// button shows its page; the close box asks whether to quit. Last, against a device that answers late,
-// Cancel clicked in the box ends the link within a reply time-out.
+// race is hit every time (or until it has handled a mark the person sent behind the input: a wait that
+// leaves the input unread until its box shows fails here by what that does to it: read once the box is
+// up, it goes to the window the box blocks, and is lost). The input never acts on the box (no Cancel, no
+// message); once the wait is over it goes where it was aimed: a Return to the link button, which has the
+// keys after its click, and the second click of a double click on it start a new scan (the device is
+// found again); a click on a page button shows its page; the close box asks whether to quit. Last,
+// against a device that answers late, Cancel clicked in the box ends the link within a reply time-out.
 TEST_F(Disconnecting, InputMadeBeforeTheWaitShowsNeverActsOnItsBox)
 {
     StartDevice({"--delay-on-signal", "300"});
@@ -430,13 +432,19 @@ TEST_F(Disconnecting, InputMadeBeforeTheWaitShowsNeverActsOnItsBox)
         ASSERT_NO_FATAL_FAILURE(LowerGain(int(r) + 1, faders[r]));
         ASSERT_NO_FATAL_FAILURE(row.setup());
         const size_t before = DeviceFrames().size();
-        // The box waits for the row's input, made once the wait runs, to be taken.
+        // The box waits for the row's input, made once the wait runs, to be taken, or for a mark sent
+        // behind it to be handled: a wait that left the input unread shows its box then.
         bool waiting = false, armed = false;
+        std::atomic<int> mark{0};
         Gui([&] {
             Main->Link().WaitBoxHeld = [&] {
                 waiting = true;
-                return !armed || taken.Count < 1;
+                return !armed || (taken.Count < 1 && !(mark > 0 && MarksHandled() >= mark));
             };
+        });
+        const Unhook unhook([&] {
+            qApp->removeEventFilter(&taken);
+            Main->Link().WaitBoxHeld = nullptr;
         });
         clickOn(link);
         ASSERT_TRUE(Until([&] { return waiting; })) << "the link button started no wait";
@@ -447,8 +455,11 @@ TEST_F(Disconnecting, InputMadeBeforeTheWaitShowsNeverActsOnItsBox)
             armed = true;
         });
         row.input();
+        mark = SendMark();
         const XClient box = WaitWindow(Text("SID_INFO_TITLE"));
         ASSERT_TRUE(box.id) << "the wait shows no box";
+        EXPECT_GE(Gui([&] { return taken.Count; }), 1)
+            << "the box showed before the program had read the input made before it";
         EXPECT_TRUE(WaitActive(box.id)) << "the box does not take the keys";
         EXPECT_TRUE(WaitPainted());
         EXPECT_TRUE(Gui([&] {
@@ -462,8 +473,11 @@ TEST_F(Disconnecting, InputMadeBeforeTheWaitShowsNeverActsOnItsBox)
             << Gui([&] { return row.acted && row.acted(); });
         ResumeDevice();
         ASSERT_TRUE(Until([&] { return !Main->Session().LinkOpen(); }));
-        EXPECT_TRUE(!row.acted || Until(row.acted))
-            << "the input did not act once the wait was over; the focus on " << Gui([] {
+        // Input lost waits out the bound: the rows after it would each wait as long, past ctest's.
+        ASSERT_TRUE(!row.acted || Until(row.acted))
+            << "the input did not act once the wait was over; the program took "
+            << Gui([&] { return taken.Count; })
+            << " of it (key and button releases, close requests); the focus on " << Gui([] {
                    QWidget* f = QApplication::focusWidget();
                    return f ? f->objectName().toStdString() : std::string("none");
                })
@@ -972,9 +986,17 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
         << "the device did not get the file's gain:" << Hex(Payloads(proto::kGain, before));
 }
 
-// A preset file opened online from the File menu through its file dialog: the transfer's progress window
-// shows over the main window and closes, and the keys come back to the page: a delay typed there and
-// Return reach the device.
+// A preset file opened online from the File menu through its file dialog: its settings go out behind the
+// modal progress window, which closes once the load is over, and the keys come back to the page: a delay
+// typed there and Return reach the device. What it guards is that road (the load ends, its window goes
+// and unblocks the main window, the page takes typing again), not DESIGN 8.29's hidden window: the
+// progress window stays up through the file's 292 commands (50-160 ms), so the program sees the window
+// manager map and activate it while it shows, and the window manager hands the keys back when it hides
+// (green with no activation rule at all). A progress window hidden before the program saw it mapped,
+// whose late activation left the keys with it under the rule before 8.29's, is the short transfers' of
+// Presets.KeysComeBackToThePageAfterAStoreAnUploadAndARecall (10-30 ms); here it comes only on a loaded
+// machine (red in 1 run of 8 under that rule), and holding the window manager through the load does not
+// bring it (the window manager never maps a window withdrawn before it got to it).
 TEST_F(PresetFiles, KeysComeBackToThePageAfterAFileOpenedOnline)
 {
     QTemporaryDir folder;

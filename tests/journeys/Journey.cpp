@@ -26,7 +26,10 @@
 #include <QThread>
 #include <QWindow>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -53,7 +56,7 @@ class InputWatch : public QObject, public QAbstractNativeEventFilter
   public:
     static constexpr QEvent::Type Mark = QEvent::User;
     static constexpr uint16_t kInputButtonRelease = 5; // the X input extension's, version 2
-    explicit InputWatch(int inputOpcode) : FInputOpcode(inputOpcode) {}
+    InputWatch(int inputOpcode, unsigned long markType) : FInputOpcode(inputOpcode), FMarkType(markType) {}
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
@@ -62,6 +65,14 @@ class InputWatch : public QObject, public QAbstractNativeEventFilter
         const int kind = e->response_type & 0x7f;
         if (kind == XCB_BUTTON_RELEASE)
             ++Released;
+        // The person's mark: taken here, the program never sees it.
+        if (kind == XCB_CLIENT_MESSAGE) {
+            const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+            if (m->type == FMarkType) {
+                Marks = std::max(Marks, int(m->data.data32[0]));
+                return true;
+            }
+        }
         if (kind == XCB_GE_GENERIC) {
             const auto* ge = static_cast<const xcb_ge_generic_event_t*>(message);
             // The input extension's device event (which then comes in place of the core one), as xcb
@@ -98,11 +109,34 @@ class InputWatch : public QObject, public QAbstractNativeEventFilter
         return true;
     }
     QPoint LastMove{-1, -1}, LastAt{-1, -1};
-    int Posted = 0, Handled = 0, Released = 0;
+    int Posted = 0, Handled = 0, Released = 0, Marks = 0;
 
   private:
     int FInputOpcode;
+    unsigned long FMarkType;
 };
+
+// How deep the program's thread is in the delivery of events: 1 while it delivers one from its outer
+// event loop; more under a handler that runs an event loop of its own (a modal dialog's, a menu's, or a
+// wait of the program's that runs the events itself). Each thread counts its own.
+thread_local int Depth = 0;
+
+class JourneyApplication : public QApplication
+{
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override
+    {
+        ++Depth;
+        const bool done = QApplication::notify(o, e);
+        --Depth;
+        return done;
+    }
+};
+
+// A journey's teardown could not bring the program's thread back to its outer event loop: its window
+// stays, and the process ends after the tests without unwinding what that thread runs.
+std::atomic<bool> Stranded{false};
 
 } // namespace
 
@@ -154,13 +188,15 @@ std::string ProgramFocus()
 void Journey::SetUp()
 {
     ASSERT_NE(Server, nullptr) << "no X server";
+    ASSERT_FALSE(Stranded) << "an earlier journey left the program's thread in a loop of its own";
     Me = std::make_unique<Person>();
     ASSERT_TRUE(Me->Ok()) << "cannot reach the X server";
     // No serial port of this machine is ever tried.
     platform::SetSerialPortProvider([] { return std::vector<platform::SerialPortEntry>{}; });
     const int inputOpcode = Me->InputOpcode();
+    const unsigned long markType = Me->MarkType();
     Gui([&] {
-        auto watch = std::make_unique<InputWatch>(inputOpcode);
+        auto watch = std::make_unique<InputWatch>(inputOpcode, markType);
         qApp->installEventFilter(watch.get());
         qApp->installNativeEventFilter(watch.get());
         FWatch = std::move(watch);
@@ -169,37 +205,58 @@ void Journey::SetUp()
 
 void Journey::TearDown()
 {
-    // Modal loops still open (a failed step) end first, then the window goes, from the outer event
-    // loop only: a dialog a timer opened meanwhile would have its loop, and the handler under it, on
-    // the stack of a window being deleted.
+    // A failed step may leave the program's thread inside a loop of its own: a modal dialog's, a
+    // menu's, or a wait of the program's that runs the events itself (the end's wait for the device).
+    // Each ends first, and the window goes from the outer event loop only: a window deleted under one
+    // would have that loop, and the handler under it, on a stack being deleted. What the tests hooked
+    // into the program goes first (a hook may refer to what the test's body had).
     const auto closeWindow = [&] {
         if (Main)
             Main->SetExitConfirmed(true);
         Main.reset();
     };
-    bool gone = false;
-    for (int round = 0; round < 20 && !gone; ++round) {
-        gone = Gui([&] {
-            // A dialog goes at once: its close request would run its Cancel, which may wait for the device.
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* dialog = dynamic_cast<app::TDialogForm*>(modal))
-                dialog->Close();
-            else if (modal)
-                modal->close();
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-            if (modal || QThread::currentThread()->loopLevel() > 1)
-                return false;
-            closeWindow();
-            return true;
-        });
-        if (!gone)
-            Pump(30);
+    const auto outerOrClosing = [&] {
+        if (Main)
+            Main->Link().WaitBoxHeld = nullptr;
+        // A dialog goes at once: its close request would run its Cancel, which may wait for the device.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = dynamic_cast<app::TDialogForm*>(modal))
+            dialog->Close();
+        else if (modal)
+            modal->close();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (modal || Depth > 1 || QThread::currentThread()->loopLevel() > 1)
+            return false;
+        closeWindow();
+        return true;
+    };
+    // A wait for the device ends once the device goes on, or at the latest once it has gone.
+    QElapsedTimer waited;
+    waited.start();
+    bool gone = false, resumed = false, ended = false;
+    while (!(gone = Gui(outerOrClosing)) && waited.elapsed() < kWaitMs) {
+        if (!resumed && waited.elapsed() >= 500 && FDevice && FDevice->Pid() > 0) {
+            ::kill(FDevice->Pid(), SIGCONT);
+            resumed = true;
+        }
+        if (!ended && waited.elapsed() >= 5000 && FDevice && FDevice->Pid() > 0) {
+            FDevice->Terminate();
+            ended = true;
+        }
+        Pump(30);
     }
-    if (!gone)
-        Gui(closeWindow);
-    Pump(50);
-    Gui([&] { FWatch.reset(); });
+    if (!gone) {
+        ADD_FAILURE() << "the program's thread did not come back to its event loop within " << kWaitMs
+                      << " ms of the teardown (delivering at depth " << Gui([] { return Depth; })
+                      << "): its window is left standing, and the process ends after the tests";
+        Stranded = true;
+        (void)Main.release();
+        (void)FWatch.release();
+    } else {
+        Pump(50);
+        Gui([&] { FWatch.reset(); });
+    }
     if (FDevice && FDevice->Pid() > 0)
         ::kill(FDevice->Pid(), SIGCONT); // a device held still takes its end at once
     if (FDevice)
@@ -661,6 +718,23 @@ bool Journey::WaitPainted(int timeoutMs) const
     return Until([&] { return watch->Handled >= mark; }, timeoutMs);
 }
 
+int Journey::SendMark()
+{
+    static int sent = 0;
+    if (!Me->WmRoundTrip(kWaitMs)) {
+        ADD_FAILURE() << "the window manager did not answer";
+        return 0;
+    }
+    Me->SendMark(Gui([&] { return Main->winId(); }), ++sent);
+    return sent;
+}
+
+int Journey::MarksHandled() const
+{
+    auto* watch = static_cast<InputWatch*>(FWatch.get());
+    return Gui([&] { return watch->Marks; });
+}
+
 XClient Journey::WaitWindow(const QString& title, int timeoutMs)
 {
     // The newest listed with this title that the program shows: the window manager follows the program
@@ -768,7 +842,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     journeys::XServer server;
     std::string error;
-    if (!server.Start(1600, 1000, error)) {
+    if (!server.Start(1600, 1000, journeys::kWaitMs, error)) {
         std::fprintf(stderr, "journeys: %s\n", error.c_str());
         return 1;
     }
@@ -778,11 +852,16 @@ int main(int argc, char** argv)
     // block the window's thread for minutes. The journeys never use the bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS",
             QByteArray::fromStdString("unix:path=" + ::testing::TempDir() + "journeys-no-session-bus"));
-    QApplication app(argc, argv);
+    journeys::JourneyApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 1;
     std::thread person([&] {
         result = RUN_ALL_TESTS();
+        // The program's thread is stuck under a window left standing: the process ends here.
+        if (journeys::Stranded) {
+            std::fflush(nullptr);
+            std::_Exit(result ? result : 1);
+        }
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });

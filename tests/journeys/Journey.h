@@ -67,6 +67,22 @@ bool Await(const std::function<bool()>& pred, int timeoutMs = kWaitMs);
 // "(hidden)" when it is a hidden window; "none" when another program has the keys.
 std::string ProgramFocus();
 
+// Runs f on the program's thread when it goes out of scope, also when a failed assertion returns from
+// the test's body: what a test hooked into the program (a hook of the program, an event filter) and
+// refers to the body's own variables is undone before they go, while the program may still run a wait
+// of its own that calls it.
+class Unhook
+{
+  public:
+    explicit Unhook(std::function<void()> f) : F(std::move(f)) {}
+    ~Unhook() { RunOnGui(F); }
+    Unhook(const Unhook&) = delete;
+    Unhook& operator=(const Unhook&) = delete;
+
+  private:
+    std::function<void()> F;
+};
+
 class Journey : public ::testing::Test
 {
   public:
@@ -153,6 +169,14 @@ class Journey : public ::testing::Test
     // Waits until the program has painted what it was asked to paint so far: a widget's update is a
     // posted event of low priority, and one posted after it is handled after it.
     bool WaitPainted(int timeoutMs = kWaitMs) const;
+    // Sends the program a mark through the X server, behind all the person did so far and what the
+    // window manager did on the person's requests (a close request); returns its number (0: not sent).
+    // Each connection gets its events in order: once the program has handled the mark, it has read
+    // that input too, and handled it, unless it left its user input unread for later (a wait that
+    // reads none).
+    int SendMark();
+    // The marks the program has handled (on its thread: a hook of the program may ask).
+    int MarksHandled() const;
 
     // The newest top-level window of the editor that the window manager shows with this title, once
     // placed and painted (as WaitPlaced); its frame as it stands then.

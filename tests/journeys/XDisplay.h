@@ -27,14 +27,20 @@ class XServer
 {
   public:
     // Starts Xvfb on a free display (width x height x 24) and openbox on it, and sets DISPLAY for this
-    // process. False with a reason when either cannot start.
-    bool Start(int width, int height, std::string& error);
+    // process. A start has boundMs for all of it (a loaded machine starts a server slowly); one that
+    // fails is stopped and tried once more. False with what happened on each try (the step that ran out
+    // of time, or the program's exit status), the programs' own error output included.
+    bool Start(int width, int height, int boundMs, std::string& error);
     void Stop();
-    ~XServer() { Stop(); }
+    ~XServer();
     const std::string& Display() const { return FDisplay; }
 
   private:
+    bool StartOnce(int width, int height, int boundMs, std::string& error);
     int FXvfb = -1, FWm = -1;
+    // Where each program's output goes (a file, which never holds a program up as a full pipe would).
+    int FXvfbLog = -1, FWmLog = -1;
+    long FWmLogFrom = 0; // what of the window manager's log is this start's
     std::string FDisplay;
 };
 
@@ -82,6 +88,14 @@ class Person
     bool FocusCame(int timeoutMs);
     // Asks the window manager to close a client window, as its close box does.
     void CloseWindow(unsigned long window);
+    // A round trip through the window manager: true once it has handled every request the person made
+    // of it before (a close request: its message to the program is sent by then); false when it did
+    // not answer within timeoutMs.
+    bool WmRoundTrip(int timeoutMs);
+    // The type of the journeys' marks: a client message the person sends a window of the program.
+    unsigned long MarkType();
+    // Sends the mark numbered n to the window's owner, behind every event the server sent it before.
+    void SendMark(unsigned long window, long n);
     // The first client whose title contains text (empty id when none).
     XClient FindWindow(const std::string& text);
     // The top-level's frame (title bar and borders included) on the screen.
@@ -93,6 +107,7 @@ class Person
   private:
     void* FDpy = nullptr;
     unsigned long FWatched = 0;
+    unsigned long FProbe = 0; // an unmapped window of the person's that the window manager answers about
 };
 
 } // namespace journeys
