@@ -988,15 +988,12 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
 
 // A preset file opened online from the File menu through its file dialog: its settings go out behind the
 // modal progress window, which closes once the load is over, and the keys come back to the page: a delay
-// typed there and Return reach the device. What it guards is that road (the load ends, its window goes
-// and unblocks the main window, the page takes typing again), not DESIGN 8.29's hidden window: the
-// progress window stays up through the file's 292 commands (50-160 ms), so the program sees the window
-// manager map and activate it while it shows, and the window manager hands the keys back when it hides
-// (green with no activation rule at all). A progress window hidden before the program saw it mapped,
-// whose late activation left the keys with it under the rule before 8.29's, is the short transfers' of
-// Presets.KeysComeBackToThePageAfterAStoreAnUploadAndARecall (10-30 ms); here it comes only on a loaded
-// machine (red in 1 run of 8 under that rule), and holding the window manager through the load does not
-// bring it (the window manager never maps a window withdrawn before it got to it).
+// typed there and Return reach the device. It guards that road: the load ends, its window goes and
+// unblocks the main window, and the page takes typing again. It does not guard the keys left with a
+// hidden window: the progress window stays up through the file's 292 commands, long enough for the program
+// to see it mapped and activated while it shows, so the window manager hands the keys back when it hides.
+// A progress window hidden before the program saw it mapped is the short transfers' case, which
+// Presets.KeysComeBackToThePageAfterAStoreAnUploadAndARecall guards.
 TEST_F(PresetFiles, KeysComeBackToThePageAfterAFileOpenedOnline)
 {
     QTemporaryDir folder;

@@ -268,9 +268,12 @@ bool XServer::Start(int width, int height, int boundMs, std::string& error)
 bool XServer::StartOnce(int width, int height, int boundMs, std::string& error)
 {
     const auto end = Clock::now() + std::chrono::milliseconds(boundMs);
-    const std::string within = Seconds(boundMs);
-    // Xvfb's output: for its own failure, and what it said beside another's.
-    const auto xvfbSaid = [&](bool itFailed = false) { return OutputOf("Xvfb", FXvfbLog, 0, itFailed); };
+    return StartXvfb(width, height, end, Seconds(boundMs), error) && StartWm(end, Seconds(boundMs), error);
+}
+
+bool XServer::StartXvfb(int width, int height, Clock::time_point end, const std::string& within,
+                        std::string& error)
+{
     int fds[2];
     if (::pipe(fds) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
@@ -321,11 +324,18 @@ bool XServer::StartOnce(int width, int height, int boundMs, std::string& error)
         error = !how.empty() ? how
                 : closed     ? "Xvfb closed its display pipe without a display number"
                              : "Xvfb gave no display number within " + within;
-        error += xvfbSaid(true);
+        error += OutputOf("Xvfb", FXvfbLog, 0, true);
         return false;
     }
     FDisplay = ":" + number;
     ::setenv("DISPLAY", FDisplay.c_str(), 1);
+    return true;
+}
+
+bool XServer::StartWm(Clock::time_point end, const std::string& within, std::string& error)
+{
+    // Xvfb's output: for its own failure, and what it said beside another's.
+    const auto xvfbSaid = [&](bool itFailed = false) { return OutputOf("Xvfb", FXvfbLog, 0, itFailed); };
     // MORVEX_JOURNEY_WM_LOG=FILE: the window manager writes to FILE.<our pid> why it moves the focus.
     std::vector<std::string> wm{"openbox", "--sm-disable"};
     if (const char* log = std::getenv("MORVEX_JOURNEY_WM_LOG")) {

@@ -3,6 +3,7 @@
 // Xlib stays inside XDisplay.cpp (its macros clash with Qt's names).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ class XServer
 
   private:
     bool StartOnce(int width, int height, int boundMs, std::string& error);
+    // The two steps of a start, each by `end`: Xvfb and its display number, then the window manager
+    // until it manages a window; `within` names the bound in a failure.
+    bool StartXvfb(int width, int height, std::chrono::steady_clock::time_point end,
+                   const std::string& within, std::string& error);
+    bool StartWm(std::chrono::steady_clock::time_point end, const std::string& within, std::string& error);
     int FXvfb = -1, FWm = -1;
     // Where each program's output goes (a file, which never holds a program up as a full pipe would).
     int FXvfbLog = -1, FWmLog = -1;
