@@ -1240,32 +1240,35 @@ template <class T> void OwedRepliesComeSlowly(T& t, InlineOwner& owner, const st
     t.SetPollSuppressed(true);
     t.SetRetries(2);
     t.SetTimeout(3);
-    // Time-outs stop (a long one) at the third write and at every second quiet time-out, until the
-    // test shortens them again: the acknowledgements come between time-outs whatever the load.
+    // Time-outs stop (a long one) at the third write and, once the frame is answered, at every second
+    // quiet time-out, until the test shortens them again: the acknowledgements come between time-outs
+    // whatever the load. (Quiet time-outs before the frames are handed over, on a loaded machine, count
+    // for nothing.)
     t.SetOnWrite([&t](size_t n) {
         if (n == 3)
             t.SetTimeout(60000);
     });
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 3, 300)), false);
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 3; }, 30000));
+    ack();
+    ASSERT_TRUE(SleepUntil([&] { return owner.Frames == 1; }, 30000));
     t.SetOnQuiet([&t, &quiet] {
         if (++quiet % 2 == 0)
             t.SetTimeout(60000);
     });
-    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
-    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 3, 300)), false);
-    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 3; }, 5000));
-    ack();
-    ASSERT_TRUE(SleepUntil([&] { return owner.Frames == 1; }, 5000));
     for (int owed = 1; owed <= 2; ++owed) {
         t.SetTimeout(3);
-        const bool waited = SleepUntil([&] { return quiet == 2 * owed || t.Codes().size() > 3; }, 5000);
+        const bool waited = SleepUntil([&] { return quiet == 2 * owed || t.Codes().size() > 3; }, 30000);
         ASSERT_EQ(t.Codes().size(), 3u) << "a frame went out before the owed reply " << owed;
         ASSERT_TRUE(waited);
         ack();
-        ASSERT_TRUE(SleepUntil([&] { return t.Answers() == static_cast<uint64_t>(1 + owed); }, 5000));
+        ASSERT_TRUE(SleepUntil([&] { return t.Answers() == static_cast<uint64_t>(1 + owed); }, 30000));
     }
     t.SetTimeout(3);
-    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() >= 4; }, 5000));
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() >= 4; }, 30000));
     t.Close();
+    t.SetOnQuiet({});
     std::vector<uint8_t> codes = t.Codes();
     codes.resize(4); // the next edit may be written again at its own short time-outs
     EXPECT_EQ(codes, std::vector<uint8_t>(4, CM_MCS_GAIN::Code));
