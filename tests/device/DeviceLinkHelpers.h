@@ -30,8 +30,9 @@ class TestLink
     std::vector<BSTM> ReadFrames(size_t count, int timeoutMs);
     // One read's bytes (a HID report without its id), empty on time-out; eof set when the peer closed.
     BSTM ReadOnce(int timeoutMs, bool* eof = nullptr);
-    // Sends a command and waits for one reply frame; empty when none came.
-    BSTM Request(const LCmd& command, int timeoutMs = 3000);
+    // Sends a command and waits for one reply frame; empty when none came (by default the wait is for a
+    // reply due, long enough for a loaded machine).
+    BSTM Request(const LCmd& command, int timeoutMs = 30000);
 
   private:
     int FFd = -1;

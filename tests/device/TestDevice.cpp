@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 #include "FrameReader.h"
 
@@ -303,6 +304,7 @@ void TestDevice::Serve(int fd)
     SetLinkOpen(true);
     FrameReader reader;
     int count = 0;
+    BSTM previous; // the link's frame before (a frame the same is one written again)
     const bool packets = FReportLength > 0;
     std::vector<uint8_t> buffer(4096);
     size_t floodLeft = 0;
@@ -322,6 +324,14 @@ void TestDevice::Serve(int fd)
         const bool flood = floodStarted && floodLeft > 0;
         const Wait wait = WaitFor(fd, POLLIN, flood ? 0 : -1);
         if (wait == Wait::Timeout && flood) {
+            // As fast as the line takes it: while the editor has not read what went out before, the
+            // device goes on hearing its frames instead of waiting in a write.
+            if (WaitFor(fd, POLLOUT, 0) != Wait::Ready) {
+                if (WaitFor(fd, POLLIN, 1) == Wait::Stopped) {
+                    break;
+                }
+                continue;
+            }
             const bool paced = faults.FloodPauseMs > 0;
             const bool sent = faults.Noise ? NoiseOnce(fd, floodLeft, paced ? 16 : 64)
                                            : FloodOnce(fd, floodLeft, paced ? 1 : 8);
@@ -353,7 +363,9 @@ void TestDevice::Serve(int fd)
         }
         bool keep = true;
         for (size_t i = 0; i < frames.size(); ++i) {
-            if (!HandleFrame(fd, frames[i], ++count, i + 1 < frames.size())) {
+            const bool again = frames[i] == previous;
+            previous = frames[i];
+            if (!HandleFrame(fd, frames[i], ++count, i + 1 < frames.size(), again)) {
                 keep = false;
                 break;
             }
@@ -365,11 +377,13 @@ void TestDevice::Serve(int fd)
     SetLinkOpen(false);
 }
 
-bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count, bool nextIn)
+bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count, bool nextIn, bool again)
 {
     {
-        std::lock_guard lock(FMutex);
+        std::unique_lock lock(FMutex);
         if (count == FFaults.LoseFrame || (FFaults.Lose && FFaults.Lose(frame))) {
+            lock.unlock();
+            Tell(Answering::Never, 0, again);
             return true;
         }
     }
@@ -395,14 +409,6 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count, bool nextIn)
     }
     const bool silent = halfClosed || (faults.SilentAfter >= 0 && count > faults.SilentAfter);
     if (reply && !silent) {
-        if (!Pause(faults.ReplyDelayMs + (count == faults.LateFrame ? faults.LateMs : 0))) {
-            return false;
-        }
-        const bool hold =
-            std::find(faults.HoldFrames.begin(), faults.HoldFrames.end(), count) != faults.HoldFrames.end();
-        if (hold && !nextIn && WaitFor(fd, POLLIN, faults.HoldMs) == Wait::Stopped) {
-            return false;
-        }
         if (reply->Code == faults.ShortReplyCode &&
             (faults.ShortReplyLinks < 0 || link <= faults.ShortReplyLinks) &&
             reply->Payload.size() > static_cast<size_t>(faults.ShortReplyBytes)) {
@@ -414,23 +420,46 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count, bool nextIn)
             bytes[bytes.size() - 3] = 0x00;
             bytes[bytes.size() - 2] = 0x00;
         }
+        bool rewritten = false;
         if (faults.Rewrite) {
-            bytes = faults.Rewrite(request, bytes);
+            BSTM made = faults.Rewrite(request, bytes);
+            rewritten = made != bytes;
+            bytes = std::move(made);
+        }
+        const bool hold = !nextIn && std::find(faults.HoldFrames.begin(), faults.HoldFrames.end(), count) !=
+                                         faults.HoldFrames.end();
+        const int delay = faults.ReplyDelayMs + (count == faults.LateFrame ? faults.LateMs : 0);
+        const int late = delay + PiecesPause(bytes.size(), faults);
+        const bool answers = !bytes.empty() && source == id && !faults.BrokenFrames &&
+                             faults.Garbage.empty() && (!rewritten || faults.RewriteAnswers);
+        Tell(!answers ? Answering::Never
+             : hold   ? Answering::Held
+             : late   ? Answering::Later
+                      : Answering::Now,
+             late, again);
+        if (!Pause(delay)) {
+            return false;
+        }
+        if (hold && WaitFor(fd, POLLIN, faults.HoldMs) == Wait::Stopped) {
+            return false;
         }
         if (!faults.Garbage.empty()) {
-            SendReply(fd, faults.Garbage, faults);
+            SendReply(fd, faults.Garbage, faults, false);
         }
+        bool tellSent = answers && (hold || late > 0);
         if (!bytes.empty() && std::find(faults.DoubleFrames.begin(), faults.DoubleFrames.end(), count) !=
                                   faults.DoubleFrames.end()) {
             if (FReportLength > 0) {
-                SendReply(fd, bytes, faults);
+                SendReply(fd, bytes, faults, std::exchange(tellSent, false));
             } else {
                 bytes.insert(bytes.end(), bytes.begin(), bytes.end());
             }
         }
         if (!bytes.empty()) {
-            SendReply(fd, bytes, faults);
+            SendReply(fd, bytes, faults, tellSent);
         }
+    } else {
+        Tell(Answering::Never, 0, again);
     }
     if (count == faults.HalfCloseAfter) {
         // The device stops sending (a TCP FIN; a socket pair's reads end) and keeps listening.
@@ -509,13 +538,16 @@ bool TestDevice::NoiseOnce(int fd, size_t& bytesLeft, size_t most)
     return count == 0 || WriteAll(fd, bytes.data(), bytes.size());
 }
 
-void TestDevice::SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults)
+void TestDevice::SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults, bool tellSent)
 {
     if (FReportLength > 0) {
         BSTM report{0};
         report.insert(report.end(), bytes.begin(), bytes.end());
         if (report.size() < static_cast<size_t>(FReportLength)) {
             report.resize(static_cast<size_t>(FReportLength), 0);
+        }
+        if (tellSent) {
+            Tell(Answering::Sent);
         }
         WriteAll(fd, report.data(), report.size());
         return;
@@ -525,9 +557,29 @@ void TestDevice::SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults
         if (at > 0 && !Pause(faults.ChunkPauseMs)) {
             return;
         }
+        if (tellSent && at + piece >= bytes.size()) {
+            Tell(Answering::Sent); // with its last piece the reply is whole
+        }
         if (!WriteAll(fd, bytes.data() + at, std::min(piece, bytes.size() - at))) {
             return;
         }
+    }
+}
+
+int TestDevice::PiecesPause(size_t size, const DeviceFaults& faults) const
+{
+    if (FReportLength > 0 || faults.ChunkSize <= 0 || size == 0) {
+        return 0;
+    }
+    const size_t pieces =
+        (size + static_cast<size_t>(faults.ChunkSize) - 1) / static_cast<size_t>(faults.ChunkSize);
+    return static_cast<int>(pieces - 1) * faults.ChunkPauseMs;
+}
+
+void TestDevice::Tell(Answering how, int lateMs, bool again) const
+{
+    if (OnAnswering) {
+        OnAnswering(how, lateMs, again);
     }
 }
 

@@ -51,6 +51,18 @@ struct DeviceFaults {
     // In-process only: the bytes that go out for a request in place of its reply frame
     // (oversized payloads, lying length bytes); nothing is written for an empty result.
     std::function<BSTM(const LCmd& request, const BSTM& reply)> Rewrite;
+    bool RewriteAnswers = false; // what Rewrite makes still answers the request (for OnAnswering)
+};
+
+// How the device answers a frame as it comes in, for tests that time the editor by it (OnAnswering).
+enum class Answering {
+    Now,   // the reply that answers the frame goes out at once
+    Later, // it goes out lateMs later (a delay, pauses between its pieces)
+    Held,  // it goes out once the link's next frame comes in (or HoldMs passed)
+    Never, // nothing that answers the frame comes: lost on the way, silent, no reply to the code, or a
+           // reply rewritten (unless RewriteAnswers), with damaged end markers, behind garbage or from
+           // another id (a reply cut short of its payload still answers)
+    Sent   // a reply that was Later or Held goes out now (its last piece)
 };
 
 class TestDevice
@@ -102,6 +114,11 @@ class TestDevice
     void ClearReceived();
     // Called on the device's thread with every frame received, before it is answered; set before start.
     std::function<void(const BSTM& frame)> OnFrame;
+    // Called on the device's thread as each frame of a link comes in (lost ones too), with how the
+    // device answers it and whether it is the link's frame before written again, before anything goes
+    // out; and with Answering::Sent just before a reply that was Later or Held goes out. Set before
+    // start.
+    std::function<void(Answering how, int lateMs, bool again)> OnAnswering;
     // False when the count was not reached in time (or the device stopped).
     bool WaitForFrames(size_t count, int timeoutMs) const;
     int Connections() const;
@@ -126,8 +143,12 @@ class TestDevice
     void RunSingle(int fd);
     // Serves one link until it closes, is dropped or the device stops.
     void Serve(int fd);
-    bool HandleFrame(int fd, const BSTM& frame, int count, bool nextIn);
-    void SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults);
+    bool HandleFrame(int fd, const BSTM& frame, int count, bool nextIn, bool again);
+    // tellSent: Answering::Sent is told before the reply's last piece.
+    void SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults, bool tellSent);
+    // The pauses between the pieces of a reply of this size.
+    int PiecesPause(size_t size, const DeviceFaults& faults) const;
+    void Tell(Answering how, int lateMs = 0, bool again = false) const;
     // Writes a batch of unsolicited level replies; false when the link failed.
     // At most most replies, or most bytes of noise (one report over HID); false when the link failed.
     bool FloodOnce(int fd, size_t& bytesLeft, size_t most);

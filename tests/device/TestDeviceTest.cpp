@@ -263,7 +263,7 @@ TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
         faults.LateMs = 300;
         FaultyTcp t(faults);
         ASSERT_TRUE(t.Ok);
-        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16), 200), connected);
+        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16), kWaitMs), connected);
         ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 17))));
         EXPECT_TRUE(t.Link.ReadFrames(1, 50).empty()); // only this one is late
         EXPECT_EQ(t.Link.ReadFrames(1, kWaitMs), std::vector<BSTM>{ack});
@@ -274,7 +274,7 @@ TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
         faults.HoldFrames = {2};
         FaultyTcp t(faults);
         ASSERT_TRUE(t.Ok);
-        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16), 200), connected);
+        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16), kWaitMs), connected);
         ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 17))));
         EXPECT_TRUE(t.Link.ReadFrames(1, 300).empty()); // however long it takes
         ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 17))));

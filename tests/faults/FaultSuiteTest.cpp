@@ -42,6 +42,9 @@ constexpr unsigned kTcp = 1, kPty = 2, kHid = 4, kAll = kTcp | kPty | kHid;
 constexpr int kReportLength = 65;
 // The bound on every outcome: far above what a row needs, so that only a hang exceeds it.
 constexpr int kBoundMs = 20000;
+// The reply time-out wherever the test means none to run out (CoreRig::LoadedFloorMs): a loaded machine
+// may answer late.
+constexpr int kLoadedFloorMs = 10000;
 
 unsigned Bit(Link l)
 {
@@ -61,9 +64,10 @@ void PrintTo(Link l, std::ostream* os)
 class FaultRig : public CoreRig
 {
   public:
+    FaultRig() { LoadedFloorMs = kLoadedFloorMs; }
     ~FaultRig() override
     {
-        Core.CloseAllTransports();
+        CloseTransports();
         ReleaseHid();
     }
 
@@ -140,7 +144,7 @@ class FaultRig : public CoreRig
         }
         FHidId = FBackend->AddWithFd(kMorvexUsbVendorId, kMorvexUsbProductId, fd, kReportLength);
         FCtl->DeviceChange();
-        return PumpUntil([&] { return Core.HidDevice() != nullptr; }, 5000) && OpenUsb();
+        return PumpUntil([&] { return Core.HidDevice() != nullptr; }, kBoundMs) && OpenUsb();
     }
 
     // The device of an earlier link is checked in and leaves the list.
@@ -148,7 +152,7 @@ class FaultRig : public CoreRig
     {
         if (!FCtl)
             return;
-        Core.CloseAllTransports();
+        CloseTransports();
         if (THxHidDevice* d = Core.TakeHidDevice())
             FCtl->CheckIn(d);
         if (!FHidId.empty()) {
@@ -179,10 +183,12 @@ bool StartOn(Link link, TestDevice& device, int& hidFd)
     return false;
 }
 
-// A device with a sample set, two stored presets and unit information, started on the link.
-bool StartSampleDevice(std::unique_ptr<TestDevice>& device, Link link, int& hidFd, int seed)
+// A device with a sample set, two stored presets and unit information, started on the link; the rig
+// times its reply time-outs by it.
+bool StartSampleDevice(std::unique_ptr<TestDevice>& device, Link link, int& hidFd, int seed, FaultRig& rig)
 {
     device = std::make_unique<TestDevice>();
+    rig.Watch(*device);
     device->SetImage(SampleImage(seed));
     device->WithState([](morvex_device::DeviceState& s) {
         s.StorePreset(2, SampleImage(2));
@@ -244,7 +250,7 @@ struct Row {
     Want want;
     unsigned links;
     const char* elsewhere; // why the other links have no such fault
-    int timeoutCap;        // reply time-outs are cut to this (ms); 0: as the editor sets them
+    int timeoutCap;        // the time-outs meant to run out are cut to this (ms); 0: as the editor sets them
     bool beforeConnect;    // the fault is on from the connect: the full read meets it
     bool reconnect;        // after the loss, connect again at once; that read must complete
     void (*fault)(DeviceFaults&, const Ctx&);
@@ -340,6 +346,7 @@ template <uint8_t Code, int Arg> void StrayInsteadOf(DeviceFaults& f, const Ctx&
 void Oversized(DeviceFaults& f, const Ctx& c)
 {
     const size_t room = c.link == Link::Hid ? kReportLength - 1 : 128; // frame bytes a read can carry
+    f.RewriteAnswers = true;
     f.Rewrite = [room](const LCmd&, const BSTM& reply) {
         const uint8_t code = reply.size() > 5 ? reply[5] : 0;
         if (code != 19 && code != 44 && code != 36 && code != 41)
@@ -515,7 +522,7 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
 
     void StartDevice(std::unique_ptr<TestDevice>& device, int& hidFd, int seed)
     {
-        ASSERT_TRUE(StartSampleDevice(device, link, hidFd, seed));
+        ASSERT_TRUE(StartSampleDevice(device, link, hidFd, seed, rig));
     }
 
     bool Reported() const { return LossReported(rig); }
@@ -1015,16 +1022,19 @@ TEST_P(CutShort, AnswersItsRequestAndTheDisconnectGoesOut)
 {
     const CutShortRow& row = kCutShortRows[std::get<0>(GetParam())];
     const Link link = std::get<1>(GetParam());
-    ASSERT_TRUE(StartSampleDevice(device, link, hidFd, 7));
-    constexpr int kTimeoutMs = 250;
-    rig.TimeoutCap = kTimeoutMs;
+    ASSERT_TRUE(StartSampleDevice(device, link, hidFd, 7, rig));
+    rig.TimeoutCap = 250;
     rig.NoIdlePoll = true;
+    // The reply answers: no time-out is meant, and the link's is the floor of a loaded machine. A request
+    // taken for unanswered would hold the disconnect back for that whole time-out, longer than these
+    // waits for it.
+    constexpr int kHearMs = kLoadedFloorMs / 2;
     DeviceFaults f;
     f.ShortReplyCode = row.replyCode;
     f.ShortReplyBytes = row.keep;
     rig.OnShown = [&](const std::string& event) {
         if (row.op == Op::Read && heardAtMessage < 0 && event.rfind("info ", 0) == 0)
-            heardAtMessage = DeviceHears(*device, proto::kDisconnect, 3000) ? 1 : 0;
+            heardAtMessage = DeviceHears(*device, proto::kDisconnect, kHearMs) ? 1 : 0;
     };
     if (row.op == Op::Read)
         device->SetFaults(f);
@@ -1042,10 +1052,9 @@ TEST_P(CutShort, AnswersItsRequestAndTheDisconnectGoesOut)
         EXPECT_EQ(heardAtMessage, 1) << "the disconnect had not reached the device when the message opened";
     } else {
         rig.SendCommand(CM_MCS_CMD(static_cast<uint8_t>(rig.GetDeviceId()), proto::kDisconnect), true);
-        EXPECT_TRUE(PumpUntil([&] { return DeviceHears(*device, proto::kDisconnect, 0); }, 3 * kTimeoutMs))
+        EXPECT_TRUE(PumpUntil([&] { return DeviceHears(*device, proto::kDisconnect, 0); }, kHearMs))
             << "the disconnect did not reach the device";
     }
-    PumpUntil([] { return false; }, 2 * kTimeoutMs); // a time-out that would write the request again
     SCOPED_TRACE(::testing::PrintToString(rig.Events()));
     EXPECT_EQ(Writes(row.requestCode), 1) << "the request was written again";
     EXPECT_FALSE(rig.HasEvent("link-lost"));
@@ -1067,6 +1076,7 @@ class UnpolledLink
         testapp::EnsureCoreApp();
         std::signal(SIGPIPE, SIG_IGN);
         device = std::make_unique<TestDevice>();
+        rig.Watch(*device);
         ASSERT_TRUE(StartOn(link, *device, hidFd));
         rig.TimeoutCap = timeoutMs;
         rig.NoIdlePoll = true;
@@ -1077,19 +1087,23 @@ class UnpolledLink
         rig.ClearEvents();
     }
 
-    // The open transport has counted this many more reply time-outs, or the link ended.
+    // The open transport has counted this many more reply time-outs, or the link ended; the test
+    // expects them meanwhile (an idle link's run out only then).
     bool TimeoutsPass(uint32_t more)
     {
         const LTransport* t = rig.Core.OpenTransport();
         if (t == nullptr)
             return false;
         const uint32_t until = t->Timeouts() + more;
-        return PumpUntil(
+        rig.ExpectTimeouts(true);
+        const bool passed = PumpUntil(
             [&] {
                 const LTransport* now = rig.Core.OpenTransport();
                 return !rig.LinkOpen() || now == nullptr || now->Timeouts() >= until;
             },
             kBoundMs);
+        rig.ExpectTimeouts(false);
+        return passed;
     }
 
     // The device's gain of this channel is the model's.

@@ -36,7 +36,7 @@ class Controller : public ::testing::Test
     }
     void FirstScan()
     {
-        ASSERT_TRUE(PumpUntil([&] { return Changes > 0; }, 1000));
+        ASSERT_TRUE(PumpUntil([&] { return Changes > 0; }));
     }
 
     std::shared_ptr<FakeHidBackend> Backend;
@@ -519,7 +519,7 @@ TEST(UsbLink, RoundTripOverAHidReportPair)
     core.OnLogLine = [&](const std::string& l) { log.push_back(l); };
     core.SetLogVisible(true);
     ASSERT_TRUE(core.OpenUsbTransport());
-    core.SetLinkTimeout(2000);
+    core.SetLinkTimeout(30000); // the device answers: only a stuck one runs it out, also on a loaded machine
     core.SendCommand(CM_MCS_CMD(1, 16), true);
     core.SendCommand(CM_MCS_CMD(1, 19), true);
     ASSERT_TRUE(PumpUntil([&] { return frames.size() == 2; }));

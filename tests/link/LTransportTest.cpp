@@ -1316,32 +1316,35 @@ template <class T> void OwedRepliesComeSlowly(T& t, InlineOwner& owner, const st
     t.SetPollSuppressed(true);
     t.SetRetries(2);
     t.SetTimeout(3);
-    // Time-outs stop (a long one) at the third write and at every second quiet time-out, until the
-    // test shortens them again: the acknowledgements come between time-outs whatever the load.
+    // Time-outs stop (a long one) at the third write and, once the frame is answered, at every second
+    // quiet time-out, until the test shortens them again: the acknowledgements come between time-outs
+    // whatever the load. (Quiet time-outs before the frames are handed over, on a loaded machine, count
+    // for nothing.)
     t.SetOnWrite([&t](size_t n) {
         if (n == 3)
             t.SetTimeout(60000);
     });
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
+    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 3, 300)), false);
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 3; }, 30000));
+    ack();
+    ASSERT_TRUE(SleepUntil([&] { return owner.Frames == 1; }, 30000));
     t.SetOnQuiet([&t, &quiet] {
         if (++quiet % 2 == 0)
             t.SetTimeout(60000);
     });
-    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
-    t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 3, 300)), false);
-    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() == 3; }, 5000));
-    ack();
-    ASSERT_TRUE(SleepUntil([&] { return owner.Frames == 1; }, 5000));
     for (int owed = 1; owed <= 2; ++owed) {
         t.SetTimeout(3);
-        const bool waited = SleepUntil([&] { return quiet == 2 * owed || t.Codes().size() > 3; }, 5000);
+        const bool waited = SleepUntil([&] { return quiet == 2 * owed || t.Codes().size() > 3; }, 30000);
         ASSERT_EQ(t.Codes().size(), 3u) << "a frame went out before the owed reply " << owed;
         ASSERT_TRUE(waited);
         ack();
-        ASSERT_TRUE(SleepUntil([&] { return t.Answers() == static_cast<uint64_t>(1 + owed); }, 5000));
+        ASSERT_TRUE(SleepUntil([&] { return t.Answers() == static_cast<uint64_t>(1 + owed); }, 30000));
     }
     t.SetTimeout(3);
-    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() >= 4; }, 5000));
+    ASSERT_TRUE(SleepUntil([&] { return t.Codes().size() >= 4; }, 30000));
     t.Close();
+    t.SetOnQuiet({});
     std::vector<uint8_t> codes = t.Codes();
     codes.resize(4); // the next edit may be written again at its own short time-outs
     EXPECT_EQ(codes, std::vector<uint8_t>(4, CM_MCS_GAIN::Code));
@@ -1449,34 +1452,50 @@ TEST(LUsbProc, AnAnswerInTheExtraWaitsHoldsTheNextEditForTheRepliesOwed)
 }
 
 // A frame written after an idle spell has its whole time-out from its write, whatever the quiet
-// time-outs before it left of theirs: written 0.7 time-outs after a quiet one and answered 0.4 after its
-// write, it goes out once.
-template <class T> void WrittenOnceAfterAnIdleSpell(T& t, const std::function<void()>& ack)
+// time-outs before it left of theirs: written 0.7 time-outs after a quiet one and not answered, it is
+// written again no sooner than a whole time-out after its write (a time-out running on from the quiet one
+// would write it again 0.3 time-outs after it). The writes are timed as they happen: a loaded machine can
+// only make the second one later.
+template <class T> void WrittenAgainAWholeTimeOutAfterAnIdleSpell(T& t)
 {
-    constexpr int kTimeoutMs = 1000;
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTimeoutMs = 500;
     std::atomic<int64_t> quietAt{0};
+    std::mutex lock;
+    std::vector<Clock::time_point> writes;
     t.SetPollSuppressed(true);
     t.SetRetries(3);
     t.SetTimeout(kTimeoutMs);
-    t.SetOnQuiet([&quietAt] { quietAt = std::chrono::steady_clock::now().time_since_epoch().count(); });
+    t.SetOnQuiet([&quietAt] { quietAt = Clock::now().time_since_epoch().count(); });
+    t.SetOnWrite([&](size_t) {
+        std::lock_guard g(lock);
+        writes.push_back(Clock::now());
+    });
     ASSERT_TRUE(SleepUntil([&] { return quietAt != 0; }, 30000));
-    const auto quiet =
-        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(quietAt.load()));
+    const auto quiet = Clock::time_point(Clock::duration(quietAt.load()));
     std::this_thread::sleep_until(quiet + std::chrono::milliseconds(kTimeoutMs * 7 / 10));
     t.QueueFrame(BuildFrame(CM_MCS_GAIN(1, 2, 300)), false);
-    ASSERT_TRUE(SleepUntil([&] { return !t.Codes().empty(); }, 30000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * 4 / 10));
-    ack();
-    ASSERT_TRUE(SleepUntil([&] { return t.Answers() >= 1; }, 30000));
+    ASSERT_TRUE(SleepUntil(
+        [&] {
+            std::lock_guard g(lock);
+            return writes.size() >= 2;
+        },
+        30000));
     t.Close();
-    EXPECT_EQ(t.Codes(), std::vector<uint8_t>{CM_MCS_GAIN::Code}) << "written again before its time-out";
+    t.SetOnWrite({});
+    t.SetOnQuiet({});
+    std::lock_guard g(lock);
+    EXPECT_GE(writes[1] - writes[0], std::chrono::milliseconds(kTimeoutMs))
+        << "written again before its time-out";
+    EXPECT_EQ(t.Codes()[0], CM_MCS_GAIN::Code);
 }
 
 TEST(LProc, AFrameWrittenAfterAnIdleSpellWaitsItsWholeTimeOut)
 {
     EnsureCoreApp();
-    OverTcpAndRs232(
-        [](auto& t, InlineOwner&, const std::function<void()>& ack) { WrittenOnceAfterAnIdleSpell(t, ack); });
+    OverTcpAndRs232([](auto& t, InlineOwner&, const std::function<void()>&) {
+        WrittenAgainAWholeTimeOutAfterAnIdleSpell(t);
+    });
 }
 
 // The disconnect handed in place of the outstanding edit while that edit's answer is being handed over

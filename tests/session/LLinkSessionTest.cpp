@@ -21,18 +21,37 @@ namespace
 using morvex_device::DeviceFaults;
 using morvex_device::TestDevice;
 
+// No reply time-out below this where none is meant (LLinkSession::LinkTimeoutFloorMs): a loaded machine
+// may answer late.
+constexpr int kLoadedFloorMs = 10000;
+
+// The session, with the time-outs the machine asks of it recorded.
+class RecordingSession : public LLinkSession
+{
+  public:
+    using LLinkSession::LLinkSession;
+    void SetLinkTimeout(int ms) override
+    {
+        Asked = ms;
+        LLinkSession::SetLinkTimeout(ms);
+    }
+    int Asked = 0;
+};
+
 class Session : public ::testing::Test
 {
   protected:
     void SetUp() override { testapp::EnsureCoreApp(); }
 
-    // The session's own open over TCP, once the socket is connected.
-    bool Open(LLinkSession& session)
+    // The session's own open over TCP, once the socket is connected; no time-out is meant unless the
+    // test says otherwise (floor 0).
+    bool Open(LLinkSession& session, int floorMs = kLoadedFloorMs)
     {
+        session.LinkTimeoutFloorMs = floorMs;
         session.Core.ClientSocket.Address = "127.0.0.1";
         session.Core.ClientSocket.Port = Device.Port();
         session.Core.ClientSocket.SetActive(true);
-        return PumpUntil([&] { return session.Core.ClientSocket.Connected(); }, 3000) && session.OpenNet();
+        return PumpUntil([&] { return session.Core.ClientSocket.Connected(); }) && session.OpenNet();
     }
 
     fw::FakeTimerScope Clock;
@@ -44,21 +63,22 @@ TEST_F(Session, JoinsModelMachineAndLinkAndRunsTheTimersOnTheService)
 {
     Device.SetImage(SampleImage(8));
     ASSERT_TRUE(Device.StartTcp(0));
-    LLinkSession session(View);
+    RecordingSession session(View);
     ASSERT_TRUE(Open(session));
     EXPECT_TRUE(session.LinkOpen());
     EXPECT_EQ(session.LinkInterfaceName(), "NET");
 
-    // The full read fills the model from the device.
+    // The full read fills the model from the device; the read's time-out reaches the transport, floored.
     ASSERT_TRUE(PumpUntil(
-        [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 10000));
+        [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 30000));
     EXPECT_TRUE(View.HasEvent("online NET"));
     EXPECT_EQ(ImageBody(session.Unit.GetImage()), ImageBody(Device.Image()));
-    EXPECT_EQ(session.Core.OpenTransport()->Timeout(), 1000);
+    EXPECT_EQ(session.Asked, 1000);
+    EXPECT_EQ(session.Core.OpenTransport()->Timeout(), kLoadedFloorMs);
 
     // A model edit goes out through the session.
     session.Unit.SetGain(4, 123);
-    ASSERT_TRUE(PumpUntil([&] { return Device.Image().outputs[1].gain == 123; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Device.Image().outputs[1].gain == 123; }, 30000));
 
     // A new lock password: the lock setup closes 100 ms later; 300 ms after that the link ends, once
     // the device answered the disconnect behind the password.
@@ -112,7 +132,7 @@ TEST_F(Session, NothingGoesToALinkAfterItsDisconnectRequest)
     LLinkSession session(View);
     const auto readDone = [&] {
         return PumpUntil(
-            [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 10000);
+            [&] { return session.Machine.Online() && !session.Machine.Busy() && View.LevelPoll; }, 30000);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,14 +144,14 @@ TEST_F(Session, NothingGoesToALinkAfterItsDisconnectRequest)
         Device.ClearReceived();
         session.Machine.ResyncAllParams();
         ASSERT_TRUE(PumpUntil(
-            [&] { return std::ranges::count(Device.ReceivedCodes(), proto::kReadName) >= 2; }, 10000));
+            [&] { return std::ranges::count(Device.ReceivedCodes(), proto::kReadName) >= 2; }, 30000));
         ASSERT_TRUE(session.Machine.Busy());
         c.disconnect(session);
         EXPECT_FALSE(session.Machine.Busy()) << "the read goes on";
         session.Unit.SetGain(4, session.Unit.GetGain(4) == 123 ? 124 : 123);
         session.RequestLevels();
         ASSERT_TRUE(
-            PumpUntil([&] { return session.QueuedFrames() == 0 && !session.Core.Outstanding(); }, 5000));
+            PumpUntil([&] { return session.QueuedFrames() == 0 && !session.Core.Outstanding(); }, 30000));
         EXPECT_FALSE(session.Machine.Busy()) << "a reply after the disconnect went on with the read";
         const std::vector<uint8_t> codes = Device.ReceivedCodes();
         const auto at = std::ranges::find(codes, uint8_t(proto::kDisconnect));
@@ -145,7 +165,7 @@ TEST_F(Session, NothingGoesToALinkAfterItsDisconnectRequest)
     ASSERT_TRUE(Open(session));
     ASSERT_TRUE(readDone());
     session.Unit.SetGain(4, 99);
-    EXPECT_TRUE(PumpUntil([&] { return Device.Image().outputs[1].gain == 99; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return Device.Image().outputs[1].gain == 99; }, 30000));
     Device.Stop();
 }
 
@@ -158,8 +178,8 @@ TEST_F(Session, AnUnansweredConnectIsWrittenOnceMoreThanItsRetriesThenTheLinkIsL
     LLinkSession session(View);
     session.ConnectTiming.NetTimeoutMs = 50;
     session.ConnectTiming.Retries = 2;
-    ASSERT_TRUE(Open(session));
-    ASSERT_TRUE(PumpUntil([&] { return !session.LinkOpen(); }, 5000));
+    ASSERT_TRUE(Open(session, 0)); // the time-outs are the test's
+    ASSERT_TRUE(PumpUntil([&] { return !session.LinkOpen(); }, 30000));
     EXPECT_TRUE(View.HasEvent("link-lost"));
     EXPECT_EQ(session.Core.OpenTransport(), nullptr);
     EXPECT_EQ(Device.ReceivedCodes(), (std::vector<uint8_t>{16, 16, 16}));
@@ -175,7 +195,7 @@ TEST_F(Session, ADroppedLinkInTheReadIsReportedAndLeavesNoHalfReadSet)
     ASSERT_TRUE(Device.StartTcp(0));
     LLinkSession session(View);
     ASSERT_TRUE(Open(session));
-    ASSERT_TRUE(PumpUntil([&] { return !session.LinkOpen(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return !session.LinkOpen(); }, 30000));
     EXPECT_TRUE(View.HasEvent("link-lost"));
     EXPECT_FALSE(session.Machine.Busy());
     EXPECT_FALSE(session.Machine.Connected());

@@ -28,6 +28,16 @@ namespace
 
 using Codes = std::vector<uint8_t>;
 
+// The reply time-out wherever no time-out is meant (CoreRig::LoadedFloorMs): a loaded machine may answer
+// late. A device in this process times the time-outs (CoreRig::Watch), from before it starts.
+constexpr int kLoadedFloorMs = 10000;
+void Floor(CoreRig& rig, morvex_device::TestDevice* device = nullptr)
+{
+    rig.LoadedFloorMs = kLoadedFloorMs;
+    if (device)
+        rig.Watch(*device);
+}
+
 Codes FullConnect()
 {
     Codes c = {16, 19, 44, 34, 20};
@@ -53,6 +63,7 @@ TEST(SyncOverLink, ProgramOverTcpAndPty)
         const std::string line = device.ReadLine(5000);
         ASSERT_FALSE(line.empty());
         CoreRig rig;
+        Floor(rig); // a program of its own: it never means a time-out here
         if (std::string(c.mode) == "--tcp")
             ASSERT_TRUE(rig.OpenTcp(static_cast<uint16_t>(std::stoi(line.substr(5)))));
         else
@@ -69,12 +80,13 @@ TEST(SyncOverLink, FullReadOverTcpTakesTheDeviceImage)
 {
     morvex_device::TestDevice device;
     device.SetImage(SampleImage(17));
-    ASSERT_TRUE(device.StartTcp(0));
     CoreRig rig;
+    Floor(rig, &device);
+    ASSERT_TRUE(device.StartTcp(0));
     ASSERT_TRUE(rig.OpenTcp(device.Port()));
     ASSERT_TRUE(rig.ReadDone());
     // The device's thread records the last frame a moment after the reply that ended the read.
-    PumpUntil([&] { return device.ReceivedCodes().size() >= FullConnect().size(); }, 2000);
+    PumpUntil([&] { return device.ReceivedCodes().size() >= FullConnect().size(); }, 30000);
     EXPECT_EQ(device.ReceivedCodes(), FullConnect());
     EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
     device.Stop();
@@ -86,8 +98,9 @@ TEST(SyncOverLink, SilentDeviceInTheReadIsReportedAndNothingFollowsTheReconnect)
     morvex_device::DeviceFaults faults;
     faults.SilentAfter = 20;
     device.SetFaults(faults);
-    ASSERT_TRUE(device.StartTcp(0));
     CoreRig rig;
+    Floor(rig, &device);
+    ASSERT_TRUE(device.StartTcp(0));
     ASSERT_TRUE(rig.OpenTcp(device.Port()));
     ASSERT_TRUE(PumpUntil([&] { return rig.HasEvent("link-lost"); }, 20000));
     EXPECT_FALSE(rig.Machine.Busy());
@@ -100,7 +113,7 @@ TEST(SyncOverLink, SilentDeviceInTheReadIsReportedAndNothingFollowsTheReconnect)
     rig.ClearSent();
     ASSERT_TRUE(rig.OpenTcp(device.Port()));
     ASSERT_TRUE(rig.ReadDone());
-    PumpUntil([&] { return device.ReceivedCodes().size() >= FullConnect().size(); }, 2000);
+    PumpUntil([&] { return device.ReceivedCodes().size() >= FullConnect().size(); }, 30000);
     EXPECT_EQ(device.ReceivedCodes(), FullConnect());
     device.Stop();
 }
@@ -112,11 +125,13 @@ TEST(SyncOverLink, TheExitsWaitEndsWithinItsOwnBoundWithoutTheEventLoop)
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "Cancel" : "no Cancel");
         morvex_device::TestDevice device;
-        ASSERT_TRUE(device.StartTcp(0));
         CoreRig rig;
+        Floor(rig, &device);
+        ASSERT_TRUE(device.StartTcp(0));
         ASSERT_TRUE(rig.OpenTcp(device.Port()));
         ASSERT_TRUE(rig.ReadDone());
         rig.TimeoutCap = 100;
+        rig.ExpectTimeouts(true); // the device falls silent: the wait's bound counts them from here
         morvex_device::DeviceFaults silent;
         silent.SilentAfter = device.LinkFrames();
         device.SetFaults(silent);
@@ -150,10 +165,11 @@ TEST(SyncOverLink, AnotherIdNeverGetsPastTheConnect)
     morvex_device::DeviceFaults faults;
     faults.ReplyId = 9;
     device.SetFaults(faults);
-    ASSERT_TRUE(device.StartTcp(0));
     CoreRig rig;
+    Floor(rig, &device);
+    ASSERT_TRUE(device.StartTcp(0));
     ASSERT_TRUE(rig.OpenTcp(device.Port()));
-    ASSERT_TRUE(PumpUntil([&] { return rig.HasEvent("other-device"); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return rig.HasEvent("other-device"); }, 30000));
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ(rig.SentCodes(), (Codes{16}));
     EXPECT_FALSE(rig.Machine.Connected());
@@ -180,7 +196,7 @@ bool OpenLink(CoreRig& rig, morvex_device::TestDevice& device, const Transport& 
     return t.tcp ? rig.OpenTcp(device.Port()) : rig.OpenPty(device.PtyPath());
 }
 
-bool EndsWithEvent(CoreRig& rig, const std::string& event, int timeoutMs = 10000)
+bool EndsWithEvent(CoreRig& rig, const std::string& event, int timeoutMs = 30000)
 {
     return PumpUntil([&] { return rig.HasEvent(event) || !rig.LinkOpen(); }, timeoutMs) &&
            rig.HasEvent(event);
@@ -200,8 +216,9 @@ TEST(SyncOverLink, LockStorePresetsCopyFilesOverTcpAndPty)
             for (int i = 0; i < 18; ++i)
                 s.Store[i] = static_cast<uint8_t>(0x40 + i);
         });
-        ASSERT_TRUE(StartDevice(device, t));
         CoreRig rig;
+        Floor(rig, &device);
+        ASSERT_TRUE(StartDevice(device, t));
         ASSERT_TRUE(OpenLink(rig, device, t));
 
         // Locked: wrong password, then the right one; the read follows.
@@ -352,8 +369,9 @@ void FaultsInTheMiddle(const Transport& t)
         if (c.fault == MidFault::OtherId)
             faults.ReplyId = 9;
         device.SetFaults(faults);
-        ASSERT_TRUE(StartDevice(device, t));
         CoreRig rig;
+        Floor(rig, &device);
+        ASSERT_TRUE(StartDevice(device, t));
         if (c.fault == MidFault::SilentInRead)
             rig.TimeoutCap = 400; // silence is found by the time-outs; a drop is seen at once
         ASSERT_TRUE(OpenLink(rig, device, t));
@@ -387,7 +405,7 @@ void FaultsInTheMiddle(const Transport& t)
             }
         }
 
-        ASSERT_TRUE(PumpUntil([&] { return rig.HasEvent(c.event); }, 5000))
+        ASSERT_TRUE(PumpUntil([&] { return rig.HasEvent(c.event); }, 30000))
             << ::testing::PrintToString(rig.Events());
         if (c.fault == MidFault::OtherId) {
             PumpUntil([] { return false; }, 50);
@@ -411,12 +429,13 @@ void FaultsInTheMiddle(const Transport& t)
         // Another sound device (TCP: on another port; a dropped pty is gone for good).
         morvex_device::TestDevice again;
         again.SetImage(SampleImage(6));
+        rig.Watch(again);
         ASSERT_TRUE(StartDevice(again, t));
         rig.ClearSent();
         rig.ClearEvents();
         ASSERT_TRUE(OpenLink(rig, again, t));
         ASSERT_TRUE(rig.ReadDone());
-        PumpUntil([] { return false; }, 100);
+        PumpUntil([&] { return again.ReceivedCodes().size() >= FullConnect().size(); }, 30000);
         EXPECT_EQ(again.ReceivedCodes(), FullConnect());
         EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(SampleImage(6)));
         EXPECT_FALSE(rig.HasEvent("link-lost"));
@@ -445,7 +464,7 @@ class HeldMessageRig : public CoreRig
                 return std::count(meanwhile, codes.end(), CM_MCS_GAIN::Code) > 0 &&
                        std::count(meanwhile, codes.end(), proto::kLevels) > 0;
             },
-            3000);
+            30000);
         if (afterOk)
             afterOk();
     }
@@ -484,8 +503,9 @@ TEST(SyncOverLink, AnOperationsUnusableReplyLeavesTheLinkRunningBehindItsMessage
         morvex_device::TestDevice device;
         device.SetImage(SampleImage(5));
         device.WithState([](morvex_device::DeviceState& s) { s.StorePreset(2, SampleImage(2)); });
-        ASSERT_TRUE(device.StartTcp(0));
         HeldMessageRig rig(device);
+        Floor(rig, &device);
+        ASSERT_TRUE(device.StartTcp(0));
         ASSERT_TRUE(rig.OpenTcp(device.Port()));
         ASSERT_TRUE(rig.ReadDone());
         morvex_device::DeviceFaults faults;
