@@ -42,9 +42,6 @@ constexpr unsigned kTcp = 1, kPty = 2, kHid = 4, kAll = kTcp | kPty | kHid;
 constexpr int kReportLength = 65;
 // The bound on every outcome: far above what a row needs, so that only a hang exceeds it.
 constexpr int kBoundMs = 20000;
-// The reply time-out wherever the test means none to run out (CoreRig::LoadedFloorMs): a loaded machine
-// may answer late.
-constexpr int kLoadedFloorMs = 10000;
 
 unsigned Bit(Link l)
 {
@@ -64,6 +61,7 @@ void PrintTo(Link l, std::ostream* os)
 class FaultRig : public CoreRig
 {
   public:
+    // The reply time-out wherever the test means none to run out.
     FaultRig() { LoadedFloorMs = kLoadedFloorMs; }
     ~FaultRig() override
     {
@@ -1028,7 +1026,7 @@ TEST_P(CutShort, AnswersItsRequestAndTheDisconnectGoesOut)
     // The reply answers: no time-out is meant, and the link's is the floor of a loaded machine. A request
     // taken for unanswered would hold the disconnect back for that whole time-out, longer than these
     // waits for it.
-    constexpr int kHearMs = kLoadedFloorMs / 2;
+    constexpr int kHearMs = CoreRig::kLoadedFloorMs / 2;
     DeviceFaults f;
     f.ShortReplyCode = row.replyCode;
     f.ShortReplyBytes = row.keep;

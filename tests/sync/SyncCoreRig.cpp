@@ -125,12 +125,8 @@ void CoreRig::WatchTransport(bool open)
 {
     LTransport* t = open ? Core.OpenTransport() : nullptr;
     std::function<bool()> busy;
-    if (LCommProc* c = open ? Core.Comm() : nullptr)
-        busy = [c] { return c->Busy(); };
-    else if (LUsbProc* u = open ? Core.Usb() : nullptr)
-        busy = [u] { return u->Busy(); };
-    else if (LNetProc* n = open ? Core.Net() : nullptr)
-        busy = [n] { return n->Busy(); };
+    if (t)
+        busy = [core = &Core] { return core->Outstanding(); };
     FKeeper->Watch(t, std::move(busy));
 }
 

@@ -57,8 +57,11 @@ class CoreRig : private SyncAppFirst, public RecordingView, public LLinkSession
     // Time-outs are meant from now on (an idle link's), whatever the device does, until turned off.
     void ExpectTimeouts(bool on);
 
-    int TimeoutCap = 1 << 30;   // short reply time-outs for the fault tests (only those meant, see above)
-    int LoadedFloorMs = 0;      // the time-out while none is meant (0: none, every time-out as capped)
+    int TimeoutCap = 1 << 30; // short reply time-outs for the fault tests (only those meant, see above)
+    // The time-out while none is meant (0: none, every time-out as capped); kLoadedFloorMs where a
+    // loaded machine may answer late.
+    static constexpr int kLoadedFloorMs = 10000;
+    int LoadedFloorMs = 0;
     bool NoIdlePoll = false;    // no idle polls, so that frames can be counted
     bool EventLoopWait = false; // waits sleep in the event loop, as the program does (measurements)
 

@@ -28,12 +28,11 @@ namespace
 
 using Codes = std::vector<uint8_t>;
 
-// The reply time-out wherever no time-out is meant (CoreRig::LoadedFloorMs): a loaded machine may answer
-// late. A device in this process times the time-outs (CoreRig::Watch), from before it starts.
-constexpr int kLoadedFloorMs = 10000;
+// The reply time-out wherever no time-out is meant (CoreRig::LoadedFloorMs). A device in this process
+// times the time-outs (CoreRig::Watch), from before it starts.
 void Floor(CoreRig& rig, morvex_device::TestDevice* device = nullptr)
 {
-    rig.LoadedFloorMs = kLoadedFloorMs;
+    rig.LoadedFloorMs = CoreRig::kLoadedFloorMs;
     if (device)
         rig.Watch(*device);
 }
