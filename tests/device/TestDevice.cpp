@@ -409,54 +409,8 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count, bool nextIn, 
     }
     const bool silent = halfClosed || (faults.SilentAfter >= 0 && count > faults.SilentAfter);
     if (reply && !silent) {
-        if (reply->Code == faults.ShortReplyCode &&
-            (faults.ShortReplyLinks < 0 || link <= faults.ShortReplyLinks) &&
-            reply->Payload.size() > static_cast<size_t>(faults.ShortReplyBytes)) {
-            reply->Payload.resize(static_cast<size_t>(faults.ShortReplyBytes));
-        }
-        const uint8_t source = faults.ReplyId >= 0 ? static_cast<uint8_t>(faults.ReplyId) : id;
-        BSTM bytes = BuildReplyFrame(source, reply->Code, reply->Payload);
-        if (faults.BrokenFrames) {
-            bytes[bytes.size() - 3] = 0x00;
-            bytes[bytes.size() - 2] = 0x00;
-        }
-        bool rewritten = false;
-        if (faults.Rewrite) {
-            BSTM made = faults.Rewrite(request, bytes);
-            rewritten = made != bytes;
-            bytes = std::move(made);
-        }
-        const bool hold = !nextIn && std::find(faults.HoldFrames.begin(), faults.HoldFrames.end(), count) !=
-                                         faults.HoldFrames.end();
-        const int delay = faults.ReplyDelayMs + (count == faults.LateFrame ? faults.LateMs : 0);
-        const int late = delay + PiecesPause(bytes.size(), faults);
-        const bool answers = !bytes.empty() && source == id && !faults.BrokenFrames &&
-                             faults.Garbage.empty() && (!rewritten || faults.RewriteAnswers);
-        Tell(!answers ? Answering::Never
-             : hold   ? Answering::Held
-             : late   ? Answering::Later
-                      : Answering::Now,
-             late, again);
-        if (!Pause(delay)) {
+        if (!Answer(fd, request, std::move(*reply), faults, {id, link, count, nextIn, again})) {
             return false;
-        }
-        if (hold && WaitFor(fd, POLLIN, faults.HoldMs) == Wait::Stopped) {
-            return false;
-        }
-        if (!faults.Garbage.empty()) {
-            SendReply(fd, faults.Garbage, faults, false);
-        }
-        bool tellSent = answers && (hold || late > 0);
-        if (!bytes.empty() && std::find(faults.DoubleFrames.begin(), faults.DoubleFrames.end(), count) !=
-                                  faults.DoubleFrames.end()) {
-            if (FReportLength > 0) {
-                SendReply(fd, bytes, faults, std::exchange(tellSent, false));
-            } else {
-                bytes.insert(bytes.end(), bytes.begin(), bytes.end());
-            }
-        }
-        if (!bytes.empty()) {
-            SendReply(fd, bytes, faults, tellSent);
         }
     } else {
         Tell(Answering::Never, 0, again);
@@ -468,6 +422,62 @@ bool TestDevice::HandleFrame(int fd, const BSTM& frame, int count, bool nextIn, 
         FHalfClosed = true;
     }
     return !FStopping && (faults.DropAfter < 0 || count < faults.DropAfter);
+}
+
+bool TestDevice::Answer(int fd, const LCmd& request, Reply reply, const DeviceFaults& faults,
+                        const Incoming& in)
+{
+    const int count = in.count;
+    if (reply.Code == faults.ShortReplyCode &&
+        (faults.ShortReplyLinks < 0 || in.link <= faults.ShortReplyLinks) &&
+        reply.Payload.size() > static_cast<size_t>(faults.ShortReplyBytes)) {
+        reply.Payload.resize(static_cast<size_t>(faults.ShortReplyBytes));
+    }
+    const uint8_t source = faults.ReplyId >= 0 ? static_cast<uint8_t>(faults.ReplyId) : in.id;
+    BSTM bytes = BuildReplyFrame(source, reply.Code, reply.Payload);
+    if (faults.BrokenFrames) {
+        bytes[bytes.size() - 3] = 0x00;
+        bytes[bytes.size() - 2] = 0x00;
+    }
+    bool rewritten = false;
+    if (faults.Rewrite) {
+        BSTM made = faults.Rewrite(request, bytes);
+        rewritten = made != bytes;
+        bytes = std::move(made);
+    }
+    const bool hold = !in.nextIn && std::find(faults.HoldFrames.begin(), faults.HoldFrames.end(), count) !=
+                                        faults.HoldFrames.end();
+    const int delay = faults.ReplyDelayMs + (count == faults.LateFrame ? faults.LateMs : 0);
+    const int late = delay + PiecesPause(bytes.size(), faults);
+    const bool answers = !bytes.empty() && source == in.id && !faults.BrokenFrames &&
+                         faults.Garbage.empty() && (!rewritten || faults.RewriteAnswers);
+    Tell(!answers ? Answering::Never
+         : hold   ? Answering::Held
+         : late   ? Answering::Later
+                  : Answering::Now,
+         late, in.again);
+    if (!Pause(delay)) {
+        return false;
+    }
+    if (hold && WaitFor(fd, POLLIN, faults.HoldMs) == Wait::Stopped) {
+        return false;
+    }
+    if (!faults.Garbage.empty()) {
+        SendReply(fd, faults.Garbage, faults, false);
+    }
+    bool tellSent = answers && (hold || late > 0);
+    if (!bytes.empty() && std::find(faults.DoubleFrames.begin(), faults.DoubleFrames.end(), count) !=
+                              faults.DoubleFrames.end()) {
+        if (FReportLength > 0) {
+            SendReply(fd, bytes, faults, std::exchange(tellSent, false));
+        } else {
+            bytes.insert(bytes.end(), bytes.begin(), bytes.end());
+        }
+    }
+    if (!bytes.empty()) {
+        SendReply(fd, bytes, faults, tellSent);
+    }
+    return true;
 }
 
 BSTM TestDevice::FloodFrame() const

@@ -144,6 +144,17 @@ class TestDevice
     // Serves one link until it closes, is dropped or the device stops.
     void Serve(int fd);
     bool HandleFrame(int fd, const BSTM& frame, int count, bool nextIn, bool again);
+    // A frame as it came in: the device's id and link then, its number on the link, whether the link's
+    // next frame is in already, and whether it is the frame before written again.
+    struct Incoming {
+        uint8_t id;
+        int link;
+        int count;
+        bool nextIn;
+        bool again;
+    };
+    // Answers a frame with its reply as the faults make it; false when the device stopped meanwhile.
+    bool Answer(int fd, const LCmd& request, Reply reply, const DeviceFaults& faults, const Incoming& in);
     // tellSent: Answering::Sent is told before the reply's last piece.
     void SendReply(int fd, const BSTM& bytes, const DeviceFaults& faults, bool tellSent);
     // The pauses between the pieces of a reply of this size.

@@ -177,6 +177,8 @@ class Linking : public DialogJourney
     }
 };
 
+class InputTaken;
+
 // Edits queued against a device held still, then the link button's Disconnect.
 class Disconnecting : public DialogJourney
 {
@@ -193,6 +195,13 @@ class Disconnecting : public DialogJourney
         SignalDevice(SIGSTOP);
     }
     void ResumeDevice() { SignalDevice(SIGCONT); }
+    // A click at w's centre that returns without waiting for the program to take it (a wait of the program
+    // may hold it back).
+    void ClickCentre(const QWidget* w)
+    {
+        const QPoint p = Centre(w);
+        Me->Click(p.x(), p.y());
+    }
     // On the gain page, a click on every fader's track below its thumb; returns the gains the model then
     // holds, each a step lower.
     std::vector<int> QueueGainClicks()
@@ -259,6 +268,25 @@ class Disconnecting : public DialogJourney
         return last == frames.rend() ? 0 : last->GetCode();
     }
     std::vector<int> Start; // the gains before the clicks
+
+    // Input made before the wait shows its box (InputMadeBeforeTheWaitShowsNeverActsOnItsBox).
+    struct InputRow {
+        const char* name;
+        std::function<void()> input; // made once the link button's click started the wait
+        std::function<bool()> acted; // what the input does where it was aimed (null: nothing seen)
+    };
+    // What every row uses: the input counter, the link button, and what the rows look for.
+    struct InputRowContext {
+        InputTaken& taken;
+        QWidget* link;
+        std::function<bool()> online, storeList, asksToQuit;
+    };
+    // One row: an edit in flight (the fader lowered a step) to a device held still, the link button's
+    // click, the row's input while the wait holds its box back, then the device goes on.
+    void InputBeforeTheBox(const InputRow& row, int channel, const char* fader, const InputRowContext& c);
+    // Against a device that answers each frame late, Cancel clicked in the wait's box ends the link
+    // within a reply time-out.
+    void CancelOnALateDevice(QWidget* link, const std::function<bool()>& online);
 };
 
 std::string Hex(const std::vector<BSTM>& frames)
@@ -289,6 +317,20 @@ class InputTaken : public QObject
     }
     int Count = 0;
 };
+
+// Where input went, for a message: the program's focus widget and its windows shown.
+std::string KeysAndWindows()
+{
+    return Gui([] {
+        QWidget* f = QApplication::focusWidget();
+        std::string out =
+            "the focus on " + (f ? f->objectName().toStdString() : std::string("none")) + ", the windows ";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                out += "'" + w->windowTitle().toStdString() + "' ";
+        return out;
+    });
+}
 
 // The link button while online, with edits queued against a device held still: a dialog says the last
 // changes are being sent, and once the device goes on they all reach it before the disconnect; the
@@ -385,68 +427,69 @@ TEST_F(Disconnecting, InputMadeBeforeTheWaitShowsNeverActsOnItsBox)
     ConnectByTyping();
     // Made on the program's thread, where it filters.
     const std::unique_ptr<InputTaken> counter(Gui([] { return new InputTaken; }));
-    InputTaken& taken = *counter;
-    struct Row {
-        const char* name;
-        std::function<void()> setup; // before the link button's click
-        std::function<void()> input; // made once that click started the wait
-        std::function<bool()> acted; // what the input does where it was aimed (null: nothing seen)
-    };
     QWidget* link = Named("rzbMenuLink");
     ASSERT_NE(link, nullptr);
-    const auto online = [&] { return Main->Link().Online() && Main->View().LevelPollOn(); };
+    const InputRowContext c{
+        *counter,
+        link,
+        [&] { return Main->Link().Online() && Main->View().LevelPollOn(); },
+        [&] { return TopLevel(Text("SID_SAVE_PRESET")) != nullptr; },
+        [&] { return Main->Dialogs()->fmExit->isVisible(); },
+    };
     const auto delayPage = [&] {
         QWidget* box = Main->Get<QWidget>(QStringLiteral("cvdDelayInA"));
         return box && box->isVisible();
     };
-    const auto asksToQuit = [&] { return Main->Dialogs()->fmExit->isVisible(); };
-    const auto storeList = [&] { return TopLevel(Text("SID_SAVE_PRESET")) != nullptr; };
-    const auto clickOn = [&](QWidget* w) {
-        const QPoint p = Centre(w);
-        Me->Click(p.x(), p.y());
-    };
-    const Row rows[] = {
-        {"Return", [] {}, [&] { Me->Key("Return"); }, storeList},
-        {"a page button", [] {}, [&] { clickOn(Named("rzbMenuDelay")); }, delayPage},
-        {"the close box", [] {}, [&] { Me->CloseWindow(Gui([&] { return Main->winId(); })); }, asksToQuit},
-        {"a double click on the link button", [] {},
+    const InputRow rows[] = {
+        {"Return", [&] { Me->Key("Return"); }, c.storeList},
+        {"a page button", [&] { ClickCentre(Named("rzbMenuDelay")); }, delayPage},
+        {"the close box", [&] { Me->CloseWindow(Gui([&] { return Main->winId(); })); }, c.asksToQuit},
+        {"a double click on the link button",
          [&] {
              QThread::msleep(50);
-             clickOn(link);
+             ClickCentre(link);
          },
-         online},
+         c.online},
     };
     const char* const faders[] = {"isGainBackupInB", "isGainBackupInC", "isGainBackupOut1",
                                   "isGainBackupOut2"};
     static_assert(std::size(faders) == std::size(rows));
     for (size_t r = 0; r < std::size(rows); ++r) {
-        const Row& row = rows[r];
-        SCOPED_TRACE(row.name);
-        if (!Gui(online)) {
-            Click(link);
-            ASSERT_TRUE(Until(online)) << "the link button did not connect again";
-        }
-        ASSERT_TRUE(WaitWindowsSettled());
-        ASSERT_TRUE(WaitMainActive());
-        HoldDevice();
-        ASSERT_NO_FATAL_FAILURE(LowerGain(int(r) + 1, faders[r]));
-        ASSERT_NO_FATAL_FAILURE(row.setup());
-        const size_t before = DeviceFrames().size();
-        // The box waits for the row's input, made once the wait runs, to be taken, or for a mark sent
-        // behind it to be handled: a wait that left the input unread shows its box then.
-        bool waiting = false, armed = false;
-        std::atomic<int> mark{0};
-        Gui([&] {
-            Main->Link().WaitBoxHeld = [&] {
-                waiting = true;
-                return !armed || (taken.Count < 1 && !(mark > 0 && MarksHandled() >= mark));
-            };
-        });
+        SCOPED_TRACE(rows[r].name);
+        ASSERT_NO_FATAL_FAILURE(InputBeforeTheBox(rows[r], int(r) + 1, faders[r], c));
+    }
+    CancelOnALateDevice(link, c.online);
+}
+
+void Disconnecting::InputBeforeTheBox(const InputRow& row, int channel, const char* fader,
+                                      const InputRowContext& c)
+{
+    InputTaken& taken = c.taken;
+    if (!Gui(c.online)) {
+        Click(c.link);
+        ASSERT_TRUE(Until(c.online)) << "the link button did not connect again";
+    }
+    ASSERT_TRUE(WaitWindowsSettled());
+    ASSERT_TRUE(WaitMainActive());
+    HoldDevice();
+    ASSERT_NO_FATAL_FAILURE(LowerGain(channel, fader));
+    const size_t before = DeviceFrames().size();
+    // The box waits for the row's input, made once the wait runs, to be taken, or for a mark sent
+    // behind it to be handled: a wait that left the input unread shows its box then.
+    bool waiting = false, armed = false;
+    std::atomic<int> mark{0};
+    Gui([&] {
+        Main->Link().WaitBoxHeld = [&] {
+            waiting = true;
+            return !armed || (taken.Count < 1 && !(mark > 0 && MarksHandled() >= mark));
+        };
+    });
+    {
         const Unhook unhook([&] {
             qApp->removeEventFilter(&taken);
             Main->Link().WaitBoxHeld = nullptr;
         });
-        clickOn(link);
+        ClickCentre(c.link);
         ASSERT_TRUE(Until([&] { return waiting; })) << "the link button started no wait";
         // From within the wait: the counter sees the input before the wait's own filter.
         Gui([&] {
@@ -476,35 +519,24 @@ TEST_F(Disconnecting, InputMadeBeforeTheWaitShowsNeverActsOnItsBox)
         // Input lost waits out the bound: the rows after it would each wait as long, past ctest's.
         ASSERT_TRUE(!row.acted || Until(row.acted))
             << "the input did not act once the wait was over; the program took "
-            << Gui([&] { return taken.Count; })
-            << " of it (key and button releases, close requests); the focus on " << Gui([] {
-                   QWidget* f = QApplication::focusWidget();
-                   return f ? f->objectName().toStdString() : std::string("none");
-               })
-            << ", the windows " << Gui([] {
-                   std::string shown;
-                   for (QWidget* w : QApplication::topLevelWidgets())
-                       if (w->isVisible())
-                           shown += "'" + w->windowTitle().toStdString() + "' ";
-                   return shown;
-               });
+            << Gui([&] { return taken.Count; }) << " of it (key and button releases, close requests); "
+            << KeysAndWindows();
         EXPECT_FALSE(Gui([&] { return Main->Dialogs()->fmInformation->isVisible(); }))
             << Gui([&] { return Main->Dialogs()->fmInformation->lbMessage->Caption().toStdString(); });
         EXPECT_EQ(FramesWithCode(proto::kDisconnect, before).size(), 1u);
-        Gui([&] {
-            qApp->removeEventFilter(&taken);
-            Main->Link().WaitBoxHeld = nullptr;
-        });
-        if (Gui(storeList)) {
-            Me->CloseWindow(WaitWindow(Text("SID_SAVE_PRESET")).id);
-            ASSERT_TRUE(WaitWindowGone(Text("SID_SAVE_PRESET"))) << "the Store list stays";
-        }
-        if (Gui(asksToQuit)) {
-            Click(ControlCaptioned(Text("SID_EXIT_CANCEL"), Main->Dialogs()->fmExit.get()));
-            ASSERT_TRUE(Until([&] { return !asksToQuit() && Main->isVisible(); }));
-        }
     }
+    if (Gui(c.storeList)) {
+        Me->CloseWindow(WaitWindow(Text("SID_SAVE_PRESET")).id);
+        ASSERT_TRUE(WaitWindowGone(Text("SID_SAVE_PRESET"))) << "the Store list stays";
+    }
+    if (Gui(c.asksToQuit)) {
+        Click(ControlCaptioned(Text("SID_EXIT_CANCEL"), Main->Dialogs()->fmExit.get()));
+        ASSERT_TRUE(Until([&] { return !c.asksToQuit() && Main->isVisible(); }));
+    }
+}
 
+void Disconnecting::CancelOnALateDevice(QWidget* link, const std::function<bool()>& online)
+{
     // A device that answers each frame 300 ms late; the edits queue up and the box shows at once.
     ASSERT_TRUE(Until(online));
     ASSERT_TRUE(WaitWindowsSettled());
