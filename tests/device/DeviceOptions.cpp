@@ -65,111 +65,178 @@ const char* DeviceUsage()
            "Runs until SIGINT or SIGTERM.\n";
 }
 
+namespace
+{
+
+// The arguments read one option at a time: its values follow it.
+struct ArgReader {
+    const std::vector<std::string>& args;
+    std::string& error;
+    size_t i = 0;
+    std::string arg; // the option being read
+
+    bool Value(std::string& out)
+    {
+        if (i + 1 >= args.size()) {
+            error = "option " + arg + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    }
+    bool Number(int low, int high, int& out)
+    {
+        std::string text;
+        if (!Value(text)) {
+            return false;
+        }
+        if (!ParseInt(text, low, high, out)) {
+            error = "option " + arg + ": '" + text + "' is not a number from " + std::to_string(low) +
+                    " to " + std::to_string(high);
+            return false;
+        }
+        return true;
+    }
+};
+
+// A fault option into faults; known is false when the option is none of them.
+bool ParseFaultOption(ArgReader& r, DeviceFaults& faults, bool& known)
+{
+    const std::string& arg = r.arg;
+    known = true;
+    if (arg == "--silent") {
+        faults.SilentAfter = 0;
+        return true;
+    }
+    if (arg == "--silent-after") {
+        return r.Number(0, 1000000, faults.SilentAfter);
+    }
+    if (arg == "--delay") {
+        return r.Number(0, 600000, faults.ReplyDelayMs);
+    }
+    if (arg == "--chunk") {
+        return r.Number(1, 4096, faults.ChunkSize);
+    }
+    if (arg == "--reply-id") {
+        return r.Number(0, 255, faults.ReplyId);
+    }
+    if (arg == "--garbage") {
+        std::string text;
+        if (!r.Value(text)) {
+            return false;
+        }
+        if (!ParseHex(text, faults.Garbage)) {
+            r.error = "option --garbage: '" + text + "' is not an even number of hex digits";
+            return false;
+        }
+        return true;
+    }
+    if (arg == "--broken") {
+        faults.BrokenFrames = true;
+        return true;
+    }
+    if (arg == "--drop-after") {
+        return r.Number(1, 1000000, faults.DropAfter);
+    }
+    if (arg == "--late") {
+        return r.Number(1, 1000000, faults.LateFrame) && r.Number(0, 600000, faults.LateMs);
+    }
+    if (arg == "--double") {
+        int frame = 0;
+        const bool ok = r.Number(1, 1000000, frame);
+        faults.DoubleFrames.push_back(frame);
+        return ok;
+    }
+    if (arg == "--half-close") {
+        return r.Number(1, 1000000, faults.HalfCloseAfter);
+    }
+    if (arg == "--flood" || arg == "--noise") {
+        (arg == "--flood" ? faults.Flood : faults.Noise) = true;
+        return true;
+    }
+    if (arg == "--short-reply") {
+        int links = 0;
+        const bool ok = r.Number(0, 255, faults.ShortReplyCode) && r.Number(0, 255, faults.ShortReplyBytes) &&
+                        r.Number(0, 1000000, links);
+        faults.ShortReplyLinks = links == 0 ? -1 : links;
+        return ok;
+    }
+    known = false;
+    return false;
+}
+
+// An option of the link and the device into options; known is false when the option is none of them.
+bool ParseLinkOption(ArgReader& r, DeviceOptions& options, bool& known)
+{
+    const std::string& arg = r.arg;
+    known = true;
+    if (arg == "--help" || arg == "-h") {
+        options.Help = true;
+        return true;
+    }
+    if (arg == "--tcp" || arg == "--pty") {
+        if (options.LinkMode != DeviceOptions::Mode::None) {
+            r.error = "give only one of --tcp and --pty";
+            return false;
+        }
+        options.LinkMode = arg == "--tcp" ? DeviceOptions::Mode::Tcp : DeviceOptions::Mode::Pty;
+        return arg != "--tcp" || r.Number(0, 65535, options.TcpPort);
+    }
+    if (arg == "--host") {
+        std::string text;
+        if (!r.Value(text)) {
+            return false;
+        }
+        in_addr addr{};
+        if (::inet_pton(AF_INET, text.c_str(), &addr) != 1 || (ntohl(addr.s_addr) >> 24) != 127) {
+            r.error = "option --host: '" + text + "' is not a loopback address (127.x.y.z)";
+            return false;
+        }
+        options.Host = ntohl(addr.s_addr);
+        return true;
+    }
+    if (arg == "--lock") {
+        if (!r.Value(options.LockPassword)) {
+            return false;
+        }
+        if (options.LockPassword.size() != 4) {
+            r.error = "option --lock: the password has 4 characters";
+            return false;
+        }
+        return true;
+    }
+    if (arg == "--log" || arg == "--identity") {
+        return r.Value(arg == "--log" ? options.LogPath : options.Identity);
+    }
+    if (arg == "--id" || arg == "--delay-on-signal") {
+        return arg == "--id" ? r.Number(0, 255, options.Id) : r.Number(0, 600000, options.DelayOnSignalMs);
+    }
+    known = false;
+    return false;
+}
+
+} // namespace
+
 bool ParseDeviceOptions(const std::vector<std::string>& args, DeviceOptions& options, std::string& error)
 {
     options = DeviceOptions{};
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = "option " + arg + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto number = [&](int low, int high, int& out) {
-            std::string text;
-            if (!value(text)) {
-                return false;
-            }
-            if (!ParseInt(text, low, high, out)) {
-                error = "option " + arg + ": '" + text + "' is not a number from " + std::to_string(low) +
-                        " to " + std::to_string(high);
-                return false;
-            }
-            return true;
-        };
-        bool ok = true;
-        if (arg == "--help" || arg == "-h") {
-            options.Help = true;
-        } else if (arg == "--tcp" || arg == "--pty") {
-            if (options.LinkMode != DeviceOptions::Mode::None) {
-                error = "give only one of --tcp and --pty";
-                return false;
-            }
-            options.LinkMode = arg == "--tcp" ? DeviceOptions::Mode::Tcp : DeviceOptions::Mode::Pty;
-            if (arg == "--tcp") {
-                ok = number(0, 65535, options.TcpPort);
-            }
-        } else if (arg == "--host") {
-            std::string text;
-            ok = value(text);
-            in_addr addr{};
-            if (ok && (::inet_pton(AF_INET, text.c_str(), &addr) != 1 || (ntohl(addr.s_addr) >> 24) != 127)) {
-                error = "option --host: '" + text + "' is not a loopback address (127.x.y.z)";
-                return false;
-            }
-            options.Host = ntohl(addr.s_addr);
-        } else if (arg == "--log") {
-            ok = value(options.LogPath);
-        } else if (arg == "--id") {
-            ok = number(0, 255, options.Id);
-        } else if (arg == "--identity") {
-            ok = value(options.Identity);
-        } else if (arg == "--lock") {
-            ok = value(options.LockPassword);
-            if (ok && options.LockPassword.size() != 4) {
-                error = "option --lock: the password has 4 characters";
-                return false;
-            }
-        } else if (arg == "--silent") {
-            options.Faults.SilentAfter = 0;
-        } else if (arg == "--silent-after") {
-            ok = number(0, 1000000, options.Faults.SilentAfter);
-        } else if (arg == "--delay") {
-            ok = number(0, 600000, options.Faults.ReplyDelayMs);
-        } else if (arg == "--delay-on-signal") {
-            ok = number(0, 600000, options.DelayOnSignalMs);
-        } else if (arg == "--chunk") {
-            ok = number(1, 4096, options.Faults.ChunkSize);
-        } else if (arg == "--reply-id") {
-            ok = number(0, 255, options.Faults.ReplyId);
-        } else if (arg == "--garbage") {
-            std::string text;
-            ok = value(text);
-            if (ok && !ParseHex(text, options.Faults.Garbage)) {
-                error = "option --garbage: '" + text + "' is not an even number of hex digits";
-                return false;
-            }
-        } else if (arg == "--broken") {
-            options.Faults.BrokenFrames = true;
-        } else if (arg == "--drop-after") {
-            ok = number(1, 1000000, options.Faults.DropAfter);
-        } else if (arg == "--late") {
-            ok = number(1, 1000000, options.Faults.LateFrame) && number(0, 600000, options.Faults.LateMs);
-        } else if (arg == "--double") {
-            int frame = 0;
-            ok = number(1, 1000000, frame);
-            options.Faults.DoubleFrames.push_back(frame);
-        } else if (arg == "--half-close") {
-            ok = number(1, 1000000, options.Faults.HalfCloseAfter);
-        } else if (arg == "--flood") {
-            options.Faults.Flood = true;
-        } else if (arg == "--noise") {
-            options.Faults.Noise = true;
-        } else if (arg == "--short-reply") {
-            int links = 0;
-            ok = number(0, 255, options.Faults.ShortReplyCode) &&
-                 number(0, 255, options.Faults.ShortReplyBytes) && number(0, 1000000, links);
-            options.Faults.ShortReplyLinks = links == 0 ? -1 : links;
-        } else {
-            error = "unknown option '" + arg + "'";
+    ArgReader r{args, error, 0, {}};
+    for (; r.i < args.size(); ++r.i) {
+        r.arg = args[r.i];
+        bool known = false;
+        if (ParseLinkOption(r, options, known)) {
+            continue;
+        }
+        if (known) {
             return false;
         }
-        if (!ok) {
-            return false;
+        if (ParseFaultOption(r, options.Faults, known)) {
+            continue;
         }
+        if (!known) {
+            error = "unknown option '" + r.arg + "'";
+        }
+        return false;
     }
     if (!options.Help && options.LinkMode == DeviceOptions::Mode::None) {
         error = "give --tcp PORT or --pty";

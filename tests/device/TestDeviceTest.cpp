@@ -252,6 +252,64 @@ struct FaultyTcp {
 // The faults of the editor's fault suite: one late reply, one held until the next frame, one doubled
 // reply, a half close that keeps the device listening, a rewritten reply, a flood of unsolicited
 // replies and line noise.
+// A flood of level replies nobody asked for; requests are still heard and answered.
+void FloodStillAnswers()
+{
+    SCOPED_TRACE("flood");
+    DeviceFaults faults;
+    faults.Flood = true;
+    FaultyTcp t(faults);
+    ASSERT_TRUE(t.Ok);
+    const std::vector<BSTM> floods = t.Link.ReadFrames(20, kWaitMs);
+    ASSERT_EQ(floods.size(), 20u);
+    for (const BSTM& f : floods) {
+        EXPECT_EQ(LCmd(f).GetCode(), 64);
+    }
+    EXPECT_GE(t.Device.FloodWritten(), 20u);
+    // Requests are still heard and answered, behind what the socket already holds.
+    ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 16))));
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        const std::vector<BSTM> more = t.Link.ReadFrames(1, kWaitMs);
+        answered = !more.empty() && LCmd(more[0]).GetCode() == 16;
+    }
+    EXPECT_TRUE(answered);
+}
+
+// Line noise; requests are still heard and answered amid it.
+void NoiseStillAnswers(const BSTM& connected)
+{
+    SCOPED_TRACE("line noise");
+    DeviceFaults faults;
+    faults.Noise = true;
+    FaultyTcp t(faults);
+    ASSERT_TRUE(t.Ok);
+    const BSTM noise = t.Read(256);
+    ASSERT_GE(noise.size(), 256u);
+    EXPECT_EQ(std::count(noise.begin(), noise.end(), 0x10), 0) << "a byte that can begin a frame";
+    EXPECT_GE(t.Device.NoiseWritten(), noise.size());
+    EXPECT_EQ(t.Device.FloodWritten(), 0u);
+    // Requests are still heard and answered amid the noise.
+    EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16), kWaitMs), connected);
+}
+
+// A reply's bytes rewritten: what Rewrite made goes out in its place.
+void RewrittenInPlaceOfTheReply(const BSTM& connected)
+{
+    SCOPED_TRACE("rewritten");
+    const BSTM header{0x10, 0x02, 0x01, 0x00, 0x00};
+    DeviceFaults faults;
+    faults.Rewrite = [header](const LCmd& request, const BSTM& reply) {
+        return request.GetCode() == 19 ? header : reply;
+    };
+    FaultyTcp t(faults);
+    ASSERT_TRUE(t.Ok);
+    ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 19))));
+    EXPECT_EQ(t.Read(header.size()), header);
+    EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16)), connected);
+}
+
 TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
 {
     const BSTM ack = BuildReplyFrame(1, kAckCode, {});
@@ -319,55 +377,9 @@ TEST(TestDeviceFaults, LateDoubledHalfClosedRewrittenAndFlooding)
         EXPECT_TRUE(t.Device.WaitForFrames(2, kWaitMs)); // still listening
         EXPECT_TRUE(t.Device.LinkOpen());
     }
-    {
-        SCOPED_TRACE("rewritten");
-        const BSTM header{0x10, 0x02, 0x01, 0x00, 0x00};
-        DeviceFaults faults;
-        faults.Rewrite = [header](const LCmd& request, const BSTM& reply) {
-            return request.GetCode() == 19 ? header : reply;
-        };
-        FaultyTcp t(faults);
-        ASSERT_TRUE(t.Ok);
-        ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 19))));
-        EXPECT_EQ(t.Read(header.size()), header);
-        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16)), connected);
-    }
-    {
-        SCOPED_TRACE("flood");
-        DeviceFaults faults;
-        faults.Flood = true;
-        FaultyTcp t(faults);
-        ASSERT_TRUE(t.Ok);
-        const std::vector<BSTM> floods = t.Link.ReadFrames(20, kWaitMs);
-        ASSERT_EQ(floods.size(), 20u);
-        for (const BSTM& f : floods) {
-            EXPECT_EQ(LCmd(f).GetCode(), 64);
-        }
-        EXPECT_GE(t.Device.FloodWritten(), 20u);
-        // Requests are still heard and answered, behind what the socket already holds.
-        ASSERT_TRUE(t.Link.Send(BuildFrame(CM_MCS_CMD(1, 16))));
-        bool answered = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (!answered && std::chrono::steady_clock::now() < deadline) {
-            const std::vector<BSTM> more = t.Link.ReadFrames(1, kWaitMs);
-            answered = !more.empty() && LCmd(more[0]).GetCode() == 16;
-        }
-        EXPECT_TRUE(answered);
-    }
-    {
-        SCOPED_TRACE("line noise");
-        DeviceFaults faults;
-        faults.Noise = true;
-        FaultyTcp t(faults);
-        ASSERT_TRUE(t.Ok);
-        const BSTM noise = t.Read(256);
-        ASSERT_GE(noise.size(), 256u);
-        EXPECT_EQ(std::count(noise.begin(), noise.end(), 0x10), 0) << "a byte that can begin a frame";
-        EXPECT_GE(t.Device.NoiseWritten(), noise.size());
-        EXPECT_EQ(t.Device.FloodWritten(), 0u);
-        // Requests are still heard and answered amid the noise.
-        EXPECT_EQ(t.Link.Request(CM_MCS_CMD(1, 16), kWaitMs), connected);
-    }
+    ASSERT_NO_FATAL_FAILURE(RewrittenInPlaceOfTheReply(connected));
+    ASSERT_NO_FATAL_FAILURE(FloodStillAnswers());
+    ASSERT_NO_FATAL_FAILURE(NoiseStillAnswers(connected));
 }
 
 TEST(TestDeviceFaults, DropsTheLinkAfterNFrames)

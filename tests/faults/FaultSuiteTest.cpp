@@ -713,6 +713,169 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         return true;
     }
 
+    // Level replies that reach the editor, and frames that are not what the device sent.
+    void CountLevelReplies(const BSTM& levelReply, size_t& levelReplies, std::vector<BSTM>& damaged)
+    {
+        auto handle = rig.Core.OnFrame;
+        rig.Core.OnFrame = [&, handle](const BSTM& frame, uint32_t ms, uint8_t answered) {
+            uint8_t check = 0;
+            for (uint8_t b : frame)
+                check ^= b;
+            const bool level = frame.size() > 5 && frame[5] == 64;
+            if (level && frame == levelReply)
+                ++levelReplies;
+            else if (level || check != 0)
+                damaged.push_back(frame);
+            handle(frame, ms, answered);
+        };
+    }
+
+    // The row's operation; false when the row ends with it (its own end, or a step that failed where
+    // nothing after it can be judged).
+    bool RunOp(std::vector<uint8_t>& wantFile, LUnitImage& download)
+    {
+        switch (row->op) {
+        case Op::Read:
+            return true;
+        case Op::Edits:
+            Edits();
+            return true;
+        case Op::LevelsThenEdits:
+            rig.RequestLevels();
+            Edits();
+            return true;
+        case Op::Flood:
+            Flood();
+            return true;
+        case Op::EditsThenExit:
+            EditsThenExit();
+            return !HasFatalFailure();
+        case Op::EditsThenExitCutShort:
+            EditsThenExitCutShort();
+            return false;
+        case Op::Store:
+            Store();
+            return !HasFatalFailure();
+        case Op::Recall:
+            rig.Machine.RecallPreset(5);
+            return Done(Outcome([&] { return rig.HasEvent("show-all"); }), "the recall");
+        case Op::Upload:
+            wantFile = UnitFileWanted();
+            rig.SaveName = (dir.Path / "all").string();
+            rig.Machine.StartUnitUpload();
+            if (!Done(Outcome([&] { return fs::exists(dir.Path / "all.unt"); }), "the upload"))
+                return false;
+            PumpUntil([] { return false; }, 350); // past the save step's timer
+            return true;
+        case Op::Download:
+            download = SaveDownloadFile(dir.Path);
+            rig.OpenName = (dir.Path / "down.unt").string();
+            rig.Machine.StartUnitDownload();
+            // The download ends by closing the link itself.
+            return Done(Outcome([] { return false; }), "the download");
+        }
+        return true;
+    }
+    // An outcome the row cannot go on without: a failure when it did not come.
+    static bool Done(bool outcome, const char* what)
+    {
+        EXPECT_TRUE(outcome) << what << " had no outcome within the bound";
+        return outcome;
+    }
+
+    void Store()
+    {
+        std::array<uint8_t, kPresetNameSize> name{};
+        std::memcpy(name.data(), "Fault suite   ", kPresetNameSize);
+        // The store is done when the device has had it. The hook outlives this call (a reconnect's
+        // read closes its progress too), so what it sets does as well.
+        const auto early = std::make_shared<bool>(false);
+        rig.OnShown = [this, early](const std::string& event) {
+            const std::vector<uint8_t> codes = device->ReceivedCodes();
+            if (event == "progress-closed" &&
+                std::find(codes.begin(), codes.end(), proto::kStore) == codes.end())
+                *early = rig.LinkOpen();
+        };
+        rig.Machine.StorePreset(3, name);
+        ASSERT_TRUE(Outcome([&] { return rig.HasEvent("progress-closed"); }));
+        EXPECT_FALSE(*early) << "the store was held as done before the device had it";
+        rig.OnShown = nullptr;
+    }
+
+    // The unit file an upload of the device's presets makes.
+    std::vector<uint8_t> UnitFileWanted()
+    {
+        const auto presets = device->WithState([](morvex_device::DeviceState& s) { return s.Presets; });
+        std::vector<uint8_t> file(kFileMagic, kFileMagic + kFileMagicSize);
+        for (int i = 0; i < kUnitInfoSize; ++i)
+            file.push_back(static_cast<uint8_t>(0x40 + i));
+        for (int k = 0; k < kUserPresets; ++k) {
+            if (presets[k].Stored) {
+                file.push_back(static_cast<uint8_t>(k + 1));
+                file.insert(file.end(), presets[k].Body.begin(), presets[k].Body.begin() + kUnitPresetBytes);
+            } else {
+                file.insert(file.end(), kUnitBlockSize, kUnitEmptyFill);
+            }
+            file.push_back(0x0D);
+            file.push_back(0x0A);
+        }
+        return file;
+    }
+
+    // The flood ends with the last whole reply that fits; every unsolicited reply and every answer to a
+    // level request arrives whole, none stitched.
+    void FloodArrivedWhole(const DeviceFaults& faults, const BSTM& levelReply, const size_t& levelReplies,
+                           const std::vector<BSTM>& damaged)
+    {
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return !rig.LinkOpen() ||
+                       (device->FloodWritten() + 1) * levelReply.size() > faults.FloodBytes;
+            },
+            kBoundMs))
+            << "the flood did not run to its end";
+        auto sent = [&] { return device->FloodWritten() + static_cast<uint64_t>(device->LevelRequests()); };
+        EXPECT_TRUE(PumpUntil([&] { return !rig.LinkOpen() || levelReplies == sent(); }, kBoundMs))
+            << levelReplies << " level replies of " << sent();
+        EXPECT_TRUE(damaged.empty()) << damaged.size() << " damaged frames, the first "
+                                     << ::testing::PrintToString(damaged.front());
+    }
+
+    // No partial file: the upload's file is whole or absent; the download's own file is untouched.
+    void NoPartialFile(const std::vector<uint8_t>& wantFile)
+    {
+        for (const auto& e : fs::directory_iterator(dir.Path)) {
+            const std::string name = e.path().filename().string();
+            if (name == "all.unt") {
+                EXPECT_EQ(ReadFileBytes(e.path()), wantFile) << "a partial unit file";
+            } else {
+                EXPECT_EQ(name, "down.unt") << "a stray file";
+            }
+        }
+    }
+
+    // At once, to a sound device: TCP to the same one; a dropped pty or HID pair is gone for good.
+    void ReconnectsToASoundDevice()
+    {
+        ASSERT_FALSE(rig.LinkOpen());
+        rig.ClearEvents();
+        device->SetFaults({});
+        std::unique_ptr<TestDevice> again;
+        int againFd = -1;
+        TestDevice* target = device.get();
+        if (link != Link::Tcp) {
+            StartDevice(again, againFd, 9);
+            if (HasFatalFailure())
+                return;
+            target = again.get();
+        }
+        ASSERT_TRUE(rig.Open(link, *target, againFd));
+        ASSERT_TRUE(rig.ReadDone(kBoundMs));
+        EXPECT_FALSE(Reported()) << ::testing::PrintToString(rig.Events());
+        EXPECT_TRUE(rig.Machine.Online());
+        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(target->Image()));
+    }
+
     const Row* row = nullptr;
     Link link = Link::Tcp;
     TempDir dir{"morvex-faults"};
@@ -731,22 +894,10 @@ TEST_P(FaultSuite, EndsInStepOrReported)
     StartDevice(device, hidFd, 7);
     if (HasFatalFailure())
         return;
-    // Level replies that reach the editor, and frames that are not what the device sent.
     const BSTM levelReply = device->FloodFrame();
     size_t levelReplies = 0;
     std::vector<BSTM> damaged;
-    auto handle = rig.Core.OnFrame;
-    rig.Core.OnFrame = [&, handle](const BSTM& frame, uint32_t ms, uint8_t answered) {
-        uint8_t check = 0;
-        for (uint8_t b : frame)
-            check ^= b;
-        const bool level = frame.size() > 5 && frame[5] == 64;
-        if (level && frame == levelReply)
-            ++levelReplies;
-        else if (level || check != 0)
-            damaged.push_back(frame);
-        handle(frame, ms, answered);
-    };
+    CountLevelReplies(levelReply, levelReplies, damaged);
     DeviceFaults faults;
     if (row->beforeConnect) {
         row->fault(faults, {0, link});
@@ -766,99 +917,14 @@ TEST_P(FaultSuite, EndsInStepOrReported)
     // What the device should hold afterwards, unless a loss was reported.
     std::vector<uint8_t> wantFile;
     LUnitImage download;
-    switch (row->op) {
-    case Op::Read:
-        break;
-    case Op::Edits:
-        Edits();
-        break;
-    case Op::LevelsThenEdits:
-        rig.RequestLevels();
-        Edits();
-        break;
-    case Op::Flood:
-        Flood();
-        break;
-    case Op::EditsThenExit:
-        EditsThenExit();
-        if (HasFatalFailure())
-            return;
-        break;
-    case Op::EditsThenExitCutShort:
-        EditsThenExitCutShort();
+    const bool goOn = RunOp(wantFile, download);
+    if (!goOn || HasFatalFailure())
         return;
-    case Op::Store: {
-        std::array<uint8_t, kPresetNameSize> name{};
-        std::memcpy(name.data(), "Fault suite   ", kPresetNameSize);
-        // The store is done when the device has had it. The hook outlives this block (a reconnect's
-        // read closes its progress too), so what it sets does as well.
-        const auto early = std::make_shared<bool>(false);
-        rig.OnShown = [&, early](const std::string& event) {
-            const std::vector<uint8_t> codes = device->ReceivedCodes();
-            if (event == "progress-closed" &&
-                std::find(codes.begin(), codes.end(), proto::kStore) == codes.end())
-                *early = rig.LinkOpen();
-        };
-        rig.Machine.StorePreset(3, name);
-        ASSERT_TRUE(Outcome([&] { return rig.HasEvent("progress-closed"); }));
-        EXPECT_FALSE(*early) << "the store was held as done before the device had it";
-        rig.OnShown = nullptr;
-        break;
-    }
-    case Op::Recall:
-        rig.Machine.RecallPreset(5);
-        ASSERT_TRUE(Outcome([&] { return rig.HasEvent("show-all"); }));
-        break;
-    case Op::Upload: {
-        const auto presets = device->WithState([](morvex_device::DeviceState& s) { return s.Presets; });
-        wantFile.assign(kFileMagic, kFileMagic + kFileMagicSize);
-        for (int i = 0; i < kUnitInfoSize; ++i)
-            wantFile.push_back(static_cast<uint8_t>(0x40 + i));
-        for (int k = 0; k < kUserPresets; ++k) {
-            if (presets[k].Stored) {
-                wantFile.push_back(static_cast<uint8_t>(k + 1));
-                wantFile.insert(wantFile.end(), presets[k].Body.begin(),
-                                presets[k].Body.begin() + kUnitPresetBytes);
-            } else {
-                wantFile.insert(wantFile.end(), kUnitBlockSize, kUnitEmptyFill);
-            }
-            wantFile.push_back(0x0D);
-            wantFile.push_back(0x0A);
-        }
-        rig.SaveName = (dir.Path / "all").string();
-        rig.Machine.StartUnitUpload();
-        ASSERT_TRUE(Outcome([&] { return fs::exists(dir.Path / "all.unt"); }));
-        PumpUntil([] { return false; }, 350); // past the save step's timer
-        break;
-    }
-    case Op::Download: {
-        download = SaveDownloadFile(dir.Path);
-        rig.OpenName = (dir.Path / "down.unt").string();
-        rig.Machine.StartUnitDownload();
-        // The download ends by closing the link itself.
-        ASSERT_TRUE(Outcome([] { return false; }));
-        break;
-    }
-    }
     if (row->op == Op::Read) {
         ASSERT_TRUE(rig.ReadDone(kBoundMs));
     }
-    if (faults.Flood && faults.FloodBytes > 0) {
-        // The flood ends with the last whole reply that fits; every unsolicited reply and every answer
-        // to a level request arrives whole, none stitched.
-        EXPECT_TRUE(PumpUntil(
-            [&] {
-                return !rig.LinkOpen() ||
-                       (device->FloodWritten() + 1) * levelReply.size() > faults.FloodBytes;
-            },
-            kBoundMs))
-            << "the flood did not run to its end";
-        auto sent = [&] { return device->FloodWritten() + static_cast<uint64_t>(device->LevelRequests()); };
-        EXPECT_TRUE(PumpUntil([&] { return !rig.LinkOpen() || levelReplies == sent(); }, kBoundMs))
-            << levelReplies << " level replies of " << sent();
-        EXPECT_TRUE(damaged.empty()) << damaged.size() << " damaged frames, the first "
-                                     << ::testing::PrintToString(damaged.front());
-    }
+    if (faults.Flood && faults.FloodBytes > 0)
+        FloodArrivedWhole(faults, levelReply, levelReplies, damaged);
 
     // Within the bound the device comes into step with the model (it may still be answering what
     // was written last), or a loss is reported.
@@ -883,37 +949,9 @@ TEST_P(FaultSuite, EndsInStepOrReported)
     }
     EXPECT_FALSE(rig.Machine.Busy());
     EXPECT_TRUE(rig.MainEnabled);
-
-    // No partial file: the upload's file is whole or absent; the download's own file is untouched.
-    for (const auto& e : fs::directory_iterator(dir.Path)) {
-        const std::string name = e.path().filename().string();
-        if (name == "all.unt") {
-            EXPECT_EQ(ReadFileBytes(e.path()), wantFile) << "a partial unit file";
-        } else {
-            EXPECT_EQ(name, "down.unt") << "a stray file";
-        }
-    }
-
-    if (row->reconnect) {
-        // At once, to a sound device: TCP to the same one; a dropped pty or HID pair is gone for good.
-        ASSERT_FALSE(rig.LinkOpen());
-        rig.ClearEvents();
-        device->SetFaults({});
-        std::unique_ptr<TestDevice> again;
-        int againFd = -1;
-        TestDevice* target = device.get();
-        if (link != Link::Tcp) {
-            StartDevice(again, againFd, 9);
-            if (HasFatalFailure())
-                return;
-            target = again.get();
-        }
-        ASSERT_TRUE(rig.Open(link, *target, againFd));
-        ASSERT_TRUE(rig.ReadDone(kBoundMs));
-        EXPECT_FALSE(Reported()) << ::testing::PrintToString(rig.Events());
-        EXPECT_TRUE(rig.Machine.Online());
-        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(target->Image()));
-    }
+    NoPartialFile(wantFile);
+    if (row->reconnect)
+        ReconnectsToASoundDevice();
 }
 
 // Every row of a table over every link, named by the row and the link.

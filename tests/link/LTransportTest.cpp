@@ -1541,17 +1541,24 @@ TEST(LProc, TheLastFrameHandedInAnAnswersHandOverWaitsForItsOwnAnswer)
 // A full receive backlog refuses what does not fit instead of dropping it, and tells the owner
 // when the worker has made room: a reader that waits for that loses no byte, and the frames come
 // out whole and in order, over a byte stream and over HID reports.
-TEST(LStreamTransport, AFullBacklogRefusesBytesAndAsksForThemAgainLater)
+// Level replies numbered in their payload, 47 bytes each.
+std::vector<BSTM> NumberedLevelReplies(int count)
 {
-    EnsureCoreApp();
-    // Level replies numbered in their payload: 400 of 47 bytes, more than four full backlogs.
-    std::vector<BSTM> sent;
-    for (int i = 0; i < 400; ++i) {
+    std::vector<BSTM> replies;
+    for (int i = 0; i < count; ++i) {
         BSTM payload;
         for (int k = 0; k < 38; ++k)
             payload.push_back(static_cast<uint8_t>(k < 2 ? (i >> (8 * k)) : i * 7 + k));
-        sent.push_back(morvex_device::BuildReplyFrame(1, 64, payload));
+        replies.push_back(morvex_device::BuildReplyFrame(1, 64, payload));
     }
+    return replies;
+}
+
+TEST(LStreamTransport, AFullBacklogRefusesBytesAndAsksForThemAgainLater)
+{
+    EnsureCoreApp();
+    // More than four full backlogs.
+    const std::vector<BSTM> sent = NumberedLevelReplies(400);
     for (const bool reports : {false, true}) {
         SCOPED_TRACE(reports ? "HID reports" : "byte stream");
         QueuedOwner owner;

@@ -201,6 +201,122 @@ bool EndsWithEvent(CoreRig& rig, const std::string& event, int timeoutMs = 30000
            rig.HasEvent(event);
 }
 
+// Locked: wrong password, then the right one; the read follows.
+void UnlocksAndReads(CoreRig& rig, morvex_device::TestDevice& device)
+{
+    ASSERT_TRUE(EndsWithEvent(rig, "unlock-prompt"));
+    EXPECT_EQ(rig.Machine.ProcessState(), PS_LOCKED);
+    rig.Machine.SubmitPassword("1234");
+    ASSERT_TRUE(EndsWithEvent(rig, "message Password Error!!"));
+    rig.Machine.SubmitPassword("4719");
+    ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
+    ASSERT_TRUE(rig.ReadDone());
+    EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
+    EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(SampleImage(3)));
+}
+
+// Store, recall, channel copy and factory default, each answered by the device.
+void StoreRecallCopyReset(CoreRig& rig, morvex_device::TestDevice& device)
+{
+    // Store as preset 4: the device keeps the live set and the name.
+    rig.ClearEvents();
+    std::array<uint8_t, kPresetNameSize> name{};
+    std::memcpy(name.data(), "Over the link ", kPresetNameSize);
+    rig.Machine.StorePreset(3, name);
+    ASSERT_TRUE(EndsWithEvent(rig, "progress-closed"));
+    device.WithState([&](morvex_device::DeviceState& s) {
+        EXPECT_TRUE(s.Presets[3].Stored);
+        EXPECT_EQ(std::string(s.Presets[3].Body.begin() + 2, s.Presets[3].Body.begin() + 16),
+                  "Over the link ");
+    });
+
+    // Recall preset 2: device and model hold its set.
+    rig.ClearEvents();
+    rig.Machine.RecallPreset(2);
+    ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
+    EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
+    EXPECT_EQ(rig.Unit.GetGain(0), SampleImage(2).inputs[0].gain);
+
+    // Channel copy A onto B: the device copies, the model reads it back.
+    rig.ClearEvents();
+    ASSERT_TRUE(rig.Machine.CopyChannel(0, 1, true));
+    ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
+    EXPECT_EQ(device.Image().inputs[1].gain, device.Image().inputs[0].gain);
+    EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
+
+    // Factory default: everything read again.
+    rig.ClearEvents();
+    rig.Machine.FactoryReset();
+    ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
+    EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
+}
+
+// A preset file goes down field by field and comes back byte for byte.
+void PresetFileRoundTrip(CoreRig& rig, morvex_device::TestDevice& device, const fs::path& dir)
+{
+    ParamImage fileSet = SampleImage(11);
+    {
+        LUnitControl source;
+        source.StoreImage(fileSet);
+        ASSERT_TRUE(SavePresetFile(source, (dir / "live").string()));
+    }
+    const std::vector<uint8_t> presetFile = ReadFileBytes(dir / "live.prs");
+    rig.ClearEvents();
+    ASSERT_TRUE(rig.Machine.OpenPresetFile((dir / "live.prs").string()));
+    ASSERT_TRUE(EndsWithEvent(rig, "progress-closed"));
+    EXPECT_FALSE(rig.Machine.Busy());
+    const ParamImage onDevice = device.Image();
+    const auto* dev = reinterpret_cast<const uint8_t*>(&onDevice);
+    EXPECT_TRUE(std::equal(dev + 2, dev + 2 + kStreamSize, presetFile.begin() + 16))
+        << "the device holds the file";
+    ASSERT_TRUE(SavePresetFile(rig.Unit, (dir / "again").string()));
+    EXPECT_EQ(ReadFileBytes(dir / "again.prs"), presetFile);
+}
+
+// Upload: presets 2, 4 and 5 into a byte-exact unit file; download into an emptied store.
+void UploadThenDownload(CoreRig& rig, morvex_device::TestDevice& device, const fs::path& dir)
+{
+    const auto presets = device.WithState([](morvex_device::DeviceState& s) { return s.Presets; });
+    const auto info = device.WithState([](morvex_device::DeviceState& s) { return s.Store; });
+    std::vector<uint8_t> expected(kFileMagic, kFileMagic + 16);
+    expected.insert(expected.end(), info.begin(), info.begin() + 18);
+    for (int k = 0; k < 20; ++k) {
+        if (presets[k].Stored) {
+            expected.push_back(static_cast<uint8_t>(k + 1));
+            expected.insert(expected.end(), presets[k].Body.begin(), presets[k].Body.begin() + 1079);
+        } else {
+            expected.insert(expected.end(), 1080, 0x64);
+        }
+        expected.push_back(0x0D);
+        expected.push_back(0x0A);
+    }
+    rig.SaveName = (dir / "all").string();
+    rig.Machine.StartUnitUpload();
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(dir / "all.unt") || !rig.LinkOpen(); }, 20000));
+    EXPECT_EQ(ReadFileBytes(dir / "all.unt"), expected);
+
+    // Download into an emptied store: the same presets, then the device resets and the link closes.
+    device.WithState([](morvex_device::DeviceState& s) {
+        for (auto& p : s.Presets)
+            p = {};
+    });
+    rig.OpenName = (dir / "all.unt").string();
+    rig.Machine.StartUnitDownload();
+    ASSERT_TRUE(PumpUntil([&] { return !rig.LinkOpen(); }, 20000));
+    EXPECT_TRUE(rig.HasEvent("link-closed"));
+    EXPECT_FALSE(rig.HasEvent("link-lost"));
+    device.WithState([&](morvex_device::DeviceState& s) {
+        for (int k = 0; k < 20; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(s.Presets[k].Stored, presets[k].Stored);
+            if (presets[k].Stored) {
+                EXPECT_TRUE(std::equal(s.Presets[k].Body.begin(), s.Presets[k].Body.begin() + 1079,
+                                       presets[k].Body.begin()));
+            }
+        }
+    });
+}
+
 TEST(SyncOverLink, LockStorePresetsCopyFilesOverTcpAndPty)
 {
     for (const Transport& t : kTransports) {
@@ -219,109 +335,10 @@ TEST(SyncOverLink, LockStorePresetsCopyFilesOverTcpAndPty)
         Floor(rig, &device);
         ASSERT_TRUE(StartDevice(device, t));
         ASSERT_TRUE(OpenLink(rig, device, t));
-
-        // Locked: wrong password, then the right one; the read follows.
-        ASSERT_TRUE(EndsWithEvent(rig, "unlock-prompt"));
-        EXPECT_EQ(rig.Machine.ProcessState(), PS_LOCKED);
-        rig.Machine.SubmitPassword("1234");
-        ASSERT_TRUE(EndsWithEvent(rig, "message Password Error!!"));
-        rig.Machine.SubmitPassword("4719");
-        ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
-        ASSERT_TRUE(rig.ReadDone());
-        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
-        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(SampleImage(3)));
-
-        // Store as preset 4: the device keeps the live set and the name.
-        rig.ClearEvents();
-        std::array<uint8_t, kPresetNameSize> name{};
-        std::memcpy(name.data(), "Over the link ", kPresetNameSize);
-        rig.Machine.StorePreset(3, name);
-        ASSERT_TRUE(EndsWithEvent(rig, "progress-closed"));
-        device.WithState([&](morvex_device::DeviceState& s) {
-            EXPECT_TRUE(s.Presets[3].Stored);
-            EXPECT_EQ(std::string(s.Presets[3].Body.begin() + 2, s.Presets[3].Body.begin() + 16),
-                      "Over the link ");
-        });
-
-        // Recall preset 2: device and model hold its set.
-        rig.ClearEvents();
-        rig.Machine.RecallPreset(2);
-        ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
-        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
-        EXPECT_EQ(rig.Unit.GetGain(0), SampleImage(2).inputs[0].gain);
-
-        // Channel copy A onto B: the device copies, the model reads it back.
-        rig.ClearEvents();
-        ASSERT_TRUE(rig.Machine.CopyChannel(0, 1, true));
-        ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
-        EXPECT_EQ(device.Image().inputs[1].gain, device.Image().inputs[0].gain);
-        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
-
-        // Factory default: everything read again.
-        rig.ClearEvents();
-        rig.Machine.FactoryReset();
-        ASSERT_TRUE(EndsWithEvent(rig, "show-all"));
-        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(device.Image()));
-
-        // A preset file goes down field by field and comes back byte for byte.
-        ParamImage fileSet = SampleImage(11);
-        {
-            LUnitControl source;
-            source.StoreImage(fileSet);
-            ASSERT_TRUE(SavePresetFile(source, (dir.Path / "live").string()));
-        }
-        const std::vector<uint8_t> presetFile = ReadFileBytes(dir.Path / "live.prs");
-        rig.ClearEvents();
-        ASSERT_TRUE(rig.Machine.OpenPresetFile((dir.Path / "live.prs").string()));
-        ASSERT_TRUE(EndsWithEvent(rig, "progress-closed"));
-        EXPECT_FALSE(rig.Machine.Busy());
-        const ParamImage onDevice = device.Image();
-        const auto* dev = reinterpret_cast<const uint8_t*>(&onDevice);
-        EXPECT_TRUE(std::equal(dev + 2, dev + 2 + kStreamSize, presetFile.begin() + 16))
-            << "the device holds the file";
-        ASSERT_TRUE(SavePresetFile(rig.Unit, (dir.Path / "again").string()));
-        EXPECT_EQ(ReadFileBytes(dir.Path / "again.prs"), presetFile);
-
-        // Upload: presets 2, 4 and 5 into a byte-exact unit file.
-        const auto presets = device.WithState([](morvex_device::DeviceState& s) { return s.Presets; });
-        const auto info = device.WithState([](morvex_device::DeviceState& s) { return s.Store; });
-        std::vector<uint8_t> expected(kFileMagic, kFileMagic + 16);
-        expected.insert(expected.end(), info.begin(), info.begin() + 18);
-        for (int k = 0; k < 20; ++k) {
-            if (presets[k].Stored) {
-                expected.push_back(static_cast<uint8_t>(k + 1));
-                expected.insert(expected.end(), presets[k].Body.begin(), presets[k].Body.begin() + 1079);
-            } else {
-                expected.insert(expected.end(), 1080, 0x64);
-            }
-            expected.push_back(0x0D);
-            expected.push_back(0x0A);
-        }
-        rig.SaveName = (dir.Path / "all").string();
-        rig.Machine.StartUnitUpload();
-        ASSERT_TRUE(PumpUntil([&] { return fs::exists(dir.Path / "all.unt") || !rig.LinkOpen(); }, 20000));
-        EXPECT_EQ(ReadFileBytes(dir.Path / "all.unt"), expected);
-
-        // Download into an emptied store: the same presets, then the device resets and the link closes.
-        device.WithState([](morvex_device::DeviceState& s) {
-            for (auto& p : s.Presets)
-                p = {};
-        });
-        rig.OpenName = (dir.Path / "all.unt").string();
-        rig.Machine.StartUnitDownload();
-        ASSERT_TRUE(PumpUntil([&] { return !rig.LinkOpen(); }, 20000));
-        EXPECT_TRUE(rig.HasEvent("link-closed"));
-        EXPECT_FALSE(rig.HasEvent("link-lost"));
-        device.WithState([&](morvex_device::DeviceState& s) {
-            for (int k = 0; k < 20; ++k) {
-                SCOPED_TRACE(k);
-                EXPECT_EQ(s.Presets[k].Stored, presets[k].Stored);
-                if (presets[k].Stored) {
-                    EXPECT_TRUE(std::equal(s.Presets[k].Body.begin(), s.Presets[k].Body.begin() + 1079,
-                                           presets[k].Body.begin()));
-                }
-            }
-        });
+        ASSERT_NO_FATAL_FAILURE(UnlocksAndReads(rig, device));
+        ASSERT_NO_FATAL_FAILURE(StoreRecallCopyReset(rig, device));
+        ASSERT_NO_FATAL_FAILURE(PresetFileRoundTrip(rig, device, dir.Path));
+        ASSERT_NO_FATAL_FAILURE(UploadThenDownload(rig, device, dir.Path));
         device.Stop();
     }
 }
@@ -341,6 +358,59 @@ enum class MidFault { SilentInRead, OtherId, DropInUpload, DropInDownload };
 
 // The editor never hangs, reports the loss (or the other device), keeps no half-read set and
 // writes no partial file; after a reconnect to a sound device only the connection's own read goes out.
+// Once the read is done, an upload or a download (from a file of three presets) that the device drops
+// ten frames into it; the files the transfer should leave in dir.
+void StartTransferThatDrops(CoreRig& rig, morvex_device::TestDevice& device,
+                            morvex_device::DeviceFaults faults, MidFault fault, const fs::path& dir,
+                            std::vector<std::string>& files)
+{
+    ASSERT_TRUE(rig.ReadDone());
+    ASSERT_TRUE(rig.Machine.Online());
+    if (fault == MidFault::DropInDownload) {
+        LUnitImage unit;
+        for (int k : {0, 3, 7}) {
+            unit.Stored[k] = true;
+            unit.Presets[k].fill(static_cast<uint8_t>(k + 1));
+            unit.Presets[k][0] = kPresetStoredMark;
+        }
+        ASSERT_TRUE(SaveUnitFile(unit, (dir / "down").string()));
+        rig.OpenName = (dir / "down.unt").string();
+        files.push_back("down.unt");
+    } else {
+        rig.SaveName = (dir / "all").string();
+    }
+    faults.DropAfter = static_cast<int>(device.ReceivedFrames().size()) + 10;
+    device.SetFaults(faults);
+    rig.ClearEvents();
+    if (fault == MidFault::DropInDownload)
+        rig.Machine.StartUnitDownload();
+    else
+        rig.Machine.StartUnitUpload();
+    if (fault == MidFault::DropInDownload) {
+        EXPECT_FALSE(rig.MainEnabled);
+    }
+}
+
+// Another sound device (TCP: on another port; a dropped pty is gone for good) is read whole, and the
+// first device, which had toFirst frames, gets nothing more.
+void ReadsAnotherSoundDevice(CoreRig& rig, const Transport& t, const morvex_device::TestDevice& device,
+                             size_t toFirst)
+{
+    morvex_device::TestDevice again;
+    again.SetImage(SampleImage(6));
+    rig.Watch(again);
+    ASSERT_TRUE(StartDevice(again, t));
+    rig.ClearSent();
+    rig.ClearEvents();
+    ASSERT_TRUE(OpenLink(rig, again, t));
+    ASSERT_TRUE(rig.ReadDone());
+    PumpUntil([&] { return again.ReceivedCodes().size() >= FullConnect().size(); }, 30000);
+    EXPECT_EQ(again.ReceivedCodes(), FullConnect());
+    EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(SampleImage(6)));
+    EXPECT_FALSE(rig.HasEvent("link-lost"));
+    EXPECT_EQ(device.ReceivedFrames().size(), toFirst) << "nothing more to the first device";
+}
+
 void FaultsInTheMiddle(const Transport& t)
 {
     struct Case {
@@ -377,31 +447,7 @@ void FaultsInTheMiddle(const Transport& t)
 
         std::vector<std::string> files;
         if (c.fault == MidFault::DropInUpload || c.fault == MidFault::DropInDownload) {
-            ASSERT_TRUE(rig.ReadDone());
-            ASSERT_TRUE(rig.Machine.Online());
-            if (c.fault == MidFault::DropInDownload) {
-                LUnitImage unit;
-                for (int k : {0, 3, 7}) {
-                    unit.Stored[k] = true;
-                    unit.Presets[k].fill(static_cast<uint8_t>(k + 1));
-                    unit.Presets[k][0] = kPresetStoredMark;
-                }
-                ASSERT_TRUE(SaveUnitFile(unit, (dir.Path / "down").string()));
-                rig.OpenName = (dir.Path / "down.unt").string();
-                files.push_back("down.unt");
-            } else {
-                rig.SaveName = (dir.Path / "all").string();
-            }
-            faults.DropAfter = static_cast<int>(device.ReceivedFrames().size()) + 10;
-            device.SetFaults(faults);
-            rig.ClearEvents();
-            if (c.fault == MidFault::DropInDownload)
-                rig.Machine.StartUnitDownload();
-            else
-                rig.Machine.StartUnitUpload();
-            if (c.fault == MidFault::DropInDownload) {
-                EXPECT_FALSE(rig.MainEnabled);
-            }
+            ASSERT_NO_FATAL_FAILURE(StartTransferThatDrops(rig, device, faults, c.fault, dir.Path, files));
         }
 
         ASSERT_TRUE(PumpUntil([&] { return rig.HasEvent(c.event); }, 30000))
@@ -425,20 +471,7 @@ void FaultsInTheMiddle(const Transport& t)
         EXPECT_EQ(FilesIn(dir.Path), files) << "no partial unit file";
         const size_t toFirst = device.ReceivedFrames().size();
 
-        // Another sound device (TCP: on another port; a dropped pty is gone for good).
-        morvex_device::TestDevice again;
-        again.SetImage(SampleImage(6));
-        rig.Watch(again);
-        ASSERT_TRUE(StartDevice(again, t));
-        rig.ClearSent();
-        rig.ClearEvents();
-        ASSERT_TRUE(OpenLink(rig, again, t));
-        ASSERT_TRUE(rig.ReadDone());
-        PumpUntil([&] { return again.ReceivedCodes().size() >= FullConnect().size(); }, 30000);
-        EXPECT_EQ(again.ReceivedCodes(), FullConnect());
-        EXPECT_EQ(ImageBody(rig.Unit.GetImage()), ImageBody(SampleImage(6)));
-        EXPECT_FALSE(rig.HasEvent("link-lost"));
-        EXPECT_EQ(device.ReceivedFrames().size(), toFirst) << "nothing more to the first device";
+        ASSERT_NO_FATAL_FAILURE(ReadsAnotherSoundDevice(rig, t, device, toFirst));
     }
 }
 
