@@ -1024,8 +1024,9 @@ TEST_F(PresetFiles, SaveThenOpenBringsTheSavedGainBack)
 // unblocks the main window, and the page takes typing again. It does not guard the keys left with a
 // hidden window: the progress window stays up through the file's 292 commands, long enough for the program
 // to see it mapped and activated while it shows, so the window manager hands the keys back when it hides.
-// A progress window hidden before the program saw it mapped is the short transfers' case, which
-// Presets.KeysComeBackToThePageAfterAStoreAnUploadAndARecall guards.
+// A progress window hidden before the program saw it activated, whose activation comes late, is the short
+// transfers' case, which Presets.KeysComeBackToThePageAfterAProgressWindowActivatedLate brings about
+// every time.
 TEST_F(PresetFiles, KeysComeBackToThePageAfterAFileOpenedOnline)
 {
     QTemporaryDir folder;

@@ -24,14 +24,17 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -116,6 +119,83 @@ class InputWatch : public QObject, public QAbstractNativeEventFilter
     unsigned long FMarkType;
 };
 
+// On the program's thread: the window manager's activation of the picked windows held back, and given
+// late (a synthetic FocusIn through the server) once such a window has hidden and the input focus
+// stands on another shown window of the program.
+class ActivationHold : public QObject, public QAbstractNativeEventFilter
+{
+  public:
+    explicit ActivationHold(std::function<bool(const QWidget*)> which) : FWhich(std::move(which))
+    {
+        FConnection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        FPoll.setInterval(5);
+        connect(&FPoll, &QTimer::timeout, this, &ActivationHold::GiveLate);
+        qApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        // The server's own focus events: a synthetic one (the late activation) passes.
+        if (type != "xcb_generic_event_t" || (e->response_type & 0x80) ||
+            (e->response_type != XCB_FOCUS_IN && e->response_type != XCB_FOCUS_OUT))
+            return false;
+        const xcb_window_t window = static_cast<const xcb_focus_in_event_t*>(message)->event;
+        const QWidget* w = QWidget::find(window);
+        if (!w || !FWhich(w))
+            return false;
+        if (e->response_type == XCB_FOCUS_IN && !w->isVisible())
+            Pending(window);
+        return true;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && o->isWidgetType()) {
+            const auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && FWhich(w))
+                Pending(w->internalWinId());
+        }
+        return false;
+    }
+    int Given = 0;
+
+  private:
+    void Pending(xcb_window_t window)
+    {
+        FPending.insert(window);
+        FPoll.start();
+    }
+    // Once the input focus stands on another shown window of the program: each pending window's
+    // activation, behind what the server sent before.
+    void GiveLate()
+    {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+        std::free(reply);
+        const QWidget* on = QWidget::find(focus);
+        if (!on || !on->isVisible() || FWhich(on))
+            return;
+        for (xcb_window_t window : FPending) {
+            char event[32] = {};
+            auto* in = reinterpret_cast<xcb_focus_in_event_t*>(event);
+            in->response_type = XCB_FOCUS_IN;
+            in->detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+            in->event = window;
+            in->mode = XCB_NOTIFY_MODE_NORMAL;
+            xcb_send_event(FConnection, 0, window, XCB_EVENT_MASK_FOCUS_CHANGE, event);
+            ++Given;
+        }
+        xcb_flush(FConnection);
+        FPending.clear();
+        FPoll.stop();
+    }
+    std::function<bool(const QWidget*)> FWhich;
+    xcb_connection_t* FConnection = nullptr;
+    std::set<xcb_window_t> FPending;
+    QTimer FPoll;
+};
+
 // How deep the program's thread is in the delivery of events: 1 while it delivers one from its outer
 // event loop; more under a handler that runs an event loop of its own (a modal dialog's, a menu's, or a
 // wait of the program's that runs the events itself). Each thread counts its own.
@@ -138,33 +218,144 @@ class JourneyApplication : public QApplication
 // stays, and the process ends after the tests without unwinding what that thread runs.
 std::atomic<bool> Stranded{false};
 
+// The person's reads of the program under way, outermost first: the steps a read that gets no answer
+// names.
+thread_local std::vector<At> Steps;
+
+class StepAt
+{
+  public:
+    explicit StepAt(const At& at) { Steps.push_back(at); }
+    ~StepAt() { Steps.pop_back(); }
+    StepAt(const StepAt&) = delete;
+    StepAt& operator=(const StepAt&) = delete;
+};
+
+// A function's name without its return type, parameters, qualifiers and namespaces: "Journey::Click",
+// "Until::<lambda>".
+std::string ShortName(std::string function)
+{
+    for (size_t at; (at = function.find("<lambda()>")) != std::string::npos;)
+        function.replace(at, 10, "<lambda>");
+    std::string out;
+    int depth = 0;
+    for (size_t i = 0; i < function.size(); ++i) {
+        const char c = function[i];
+        if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            // After a parameter list only a nested name goes on (a lambda's).
+            if (depth == 0 && function.compare(i + 1, 2, "::") != 0)
+                break;
+        } else if (depth == 0 && c == ' ') {
+            out.clear(); // what stood before was the return type or a specifier
+        } else if (depth == 0) {
+            out += c;
+        }
+    }
+    for (const std::string prefix : {"journeys::", "{anonymous}::"})
+        for (size_t at; (at = out.find(prefix)) != std::string::npos;)
+            out.erase(at, prefix.size());
+    return out;
+}
+
+std::string Where(const At& at)
+{
+    const std::string file = at.file_name();
+    return file.substr(file.rfind('/') + 1) + ":" + std::to_string(at.line()) + " (" +
+           ShortName(at.function_name()) + ")";
+}
+
+// What the running journey started that must not outlive the process (its device).
+std::function<void()> EndJourneyChildren;
+
+// The program's thread no longer answers: no journey can go on, nor tear down. The failure is said
+// where the read was made; the device, the window manager and the X server are ended and waited
+// for; the process ends without unwinding what the program's thread runs.
+[[noreturn]] void ProgramStoppedAnswering(const At& at)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string why = "the program's thread stopped answering: the read at " + Where(at) +
+                      " got no answer within " + std::to_string(kWaitMs) + " ms";
+    // The steps under way, outermost first; the last is the read's own.
+    for (size_t i = 0; i + 1 < Steps.size(); ++i)
+        why += (i ? " > " : ", in the step at ") + Where(Steps[i]);
+    why += ". The journeys end here, with the device, the window manager and the X server.";
+    ADD_FAILURE_AT(at.file_name(), int(at.line())) << why;
+    std::fprintf(stderr, "journeys: %s%s%s: %s\n", test ? test->test_suite_name() : "", test ? "." : "",
+                 test ? test->name() : "", why.c_str());
+    if (EndJourneyChildren)
+        EndJourneyChildren();
+    if (Journey::Server)
+        Journey::Server->Stop();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 } // namespace
+
+LateActivation::LateActivation(std::function<bool(const QWidget*)> which)
+    : FHold(Gui([&]() -> QObject* { return new ActivationHold(std::move(which)); }))
+{
+}
+
+LateActivation::~LateActivation()
+{
+    RunOnGui([this] { delete FHold; });
+}
+
+int LateActivation::Given(At at) const
+{
+    const StepAt step(at);
+    return Gui([this] { return static_cast<ActivationHold*>(FHold)->Given; });
+}
 
 Journey::Journey() = default;
 Journey::~Journey() = default;
 
-void RunOnGui(const std::function<void()>& f)
+void RunOnGui(const std::function<void()>& f, At at)
 {
-    if (QThread::currentThread() == qApp->thread())
+    if (QThread::currentThread() == qApp->thread()) {
         f();
-    else
-        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+        return;
+    }
+    const StepAt step(at);
+    // The call's state outlives this frame only when the process ends before the call runs.
+    struct Call {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto call = std::make_shared<Call>();
+    QMetaObject::invokeMethod(
+        qApp,
+        [call, &f] {
+            f();
+            const std::lock_guard lock(call->m);
+            call->done = true;
+            call->cv.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(call->m);
+    if (!call->cv.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return call->done; }))
+        ProgramStoppedAnswering(at);
 }
 
-void Pump(int ms)
+void Pump(int ms, At at)
 {
     QThread::msleep(unsigned(ms));
     // Whatever the program queued meanwhile has run.
-    RunOnGui([] {});
+    RunOnGui([] {}, at);
 }
 
-bool Until(const std::function<bool()>& pred, int timeoutMs)
+bool Until(const std::function<bool()>& pred, int timeoutMs, At at)
 {
+    const StepAt step(at);
     return Await([&] { return Gui(pred); }, timeoutMs);
 }
 
-bool Await(const std::function<bool()>& pred, int timeoutMs)
+bool Await(const std::function<bool()>& pred, int timeoutMs, At at)
 {
+    const StepAt step(at);
     QElapsedTimer t;
     t.start();
     while (!pred()) {
@@ -175,8 +366,9 @@ bool Await(const std::function<bool()>& pred, int timeoutMs)
     return true;
 }
 
-std::string ProgramFocus()
+std::string ProgramFocus(At at)
 {
+    const StepAt step(at);
     return Gui([] {
         const QWindow* w = QGuiApplication::focusWindow();
         return w ? "'" + w->title().toStdString() + "' " + std::to_string(w->winId()) +
@@ -188,7 +380,10 @@ std::string ProgramFocus()
 void Journey::SetUp()
 {
     ASSERT_NE(Server, nullptr) << "no X server";
-    ASSERT_FALSE(Stranded) << "an earlier journey left the program's thread in a loop of its own";
+    // A journey after a stranded one fails at once, and its teardown has nothing to wait for.
+    FAfterStranded = Stranded;
+    ASSERT_FALSE(FAfterStranded) << "an earlier journey left the program's thread in a loop of its own";
+    EndJourneyChildren = [this] { EndDevice(); };
     Me = std::make_unique<Person>();
     ASSERT_TRUE(Me->Ok()) << "cannot reach the X server";
     // No serial port of this machine is ever tried.
@@ -205,6 +400,8 @@ void Journey::SetUp()
 
 void Journey::TearDown()
 {
+    if (FAfterStranded)
+        return;
     // A failed step may leave the program's thread inside a loop of its own: a modal dialog's, a
     // menu's, or a wait of the program's that runs the events itself (the end's wait for the device).
     // Each ends first, and the window goes from the outer event loop only: a window deleted under one
@@ -257,6 +454,12 @@ void Journey::TearDown()
         Pump(50);
         Gui([&] { FWatch.reset(); });
     }
+    EndDevice();
+    EndJourneyChildren = nullptr;
+}
+
+void Journey::EndDevice()
+{
     if (FDevice && FDevice->Pid() > 0)
         ::kill(FDevice->Pid(), SIGCONT); // a device held still takes its end at once
     if (FDevice)
@@ -320,8 +523,9 @@ void Journey::StartDevice(const std::vector<std::string>& extra)
     FAIL() << "the test device found no free loopback address";
 }
 
-void Journey::StartEditor()
+void Journey::StartEditor(At at)
 {
+    const StepAt step(at);
     Gui([&] {
         Main = std::make_unique<app::TfmMain>();
         Main->CreateDialogs();
@@ -338,8 +542,9 @@ void Journey::StartEditor()
     })) << "the start-up scan did not end";
 }
 
-void Journey::GoOffline()
+void Journey::GoOffline(At at)
 {
+    const StepAt step(at);
     QWidget* scan = TopLevel(Text("SID_CONNECT"));
     ASSERT_NE(scan, nullptr);
     Click(ControlCaptioned(Text("SID_DEMO"), scan));
@@ -347,8 +552,9 @@ void Journey::GoOffline()
     ASSERT_TRUE(WaitMainActive()) << "the main window did not take the input back";
 }
 
-void Journey::ConnectByTyping()
+void Journey::ConnectByTyping(At at)
 {
+    const StepAt step(at);
     SetDeviceAddress();
     if (::testing::Test::HasFatalFailure())
         return;
@@ -357,8 +563,9 @@ void Journey::ConnectByTyping()
     ASSERT_TRUE(Until([&] { return Main->View().LevelPollOn(); })) << "the full read did not end";
 }
 
-void Journey::SetDeviceAddress()
+void Journey::SetDeviceAddress(At at)
 {
+    const StepAt step(at);
     QWidget* scan = TopLevel(Text("SID_CONNECT"));
     ASSERT_NE(scan, nullptr);
     QWidget* set = ControlCaptioned(Text("SID_SET"), scan);
@@ -370,8 +577,9 @@ void Journey::SetDeviceAddress()
     ASSERT_NO_FATAL_FAILURE(TypeAddressAndSet());
 }
 
-void Journey::TypeAddressAndSet()
+void Journey::TypeAddressAndSet(At at)
 {
+    const StepAt step(at);
     QWidget* dialog = TopLevel(Text("SID_SET_NETWORK"));
     ASSERT_NE(dialog, nullptr);
     QWidget* first = Gui([&] { return dialog->findChild<QWidget*>(QStringLiteral("edIp1")); });
@@ -437,8 +645,9 @@ bool Journey::WaitForCode(uint8_t code, size_t from, int timeoutMs) const
     return Until([&] { return !FramesWithCode(code, from).empty(); }, timeoutMs);
 }
 
-QRect Journey::OnScreen(const QWidget* w) const
+QRect Journey::OnScreen(const QWidget* w, At at) const
 {
+    const StepAt step(at);
     // On the program's thread (a wait's condition) nothing can change meanwhile: the place as it is.
     if (QThread::currentThread() != qApp->thread()) {
         EXPECT_TRUE(WaitPlaced(w));
@@ -446,8 +655,9 @@ QRect Journey::OnScreen(const QWidget* w) const
     return Gui([&] { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); });
 }
 
-::testing::AssertionResult Journey::WaitPlaced(const QWidget* w) const
+::testing::AssertionResult Journey::WaitPlaced(const QWidget* w, At at) const
 {
+    const StepAt step(at);
     struct Place {
         unsigned long id = 0;
         QRect rect;
@@ -486,13 +696,15 @@ QRect Journey::OnScreen(const QWidget* w) const
            << shown.w << "x" << shown.h;
 }
 
-QPoint Journey::Centre(const QWidget* w) const
+QPoint Journey::Centre(const QWidget* w, At at) const
 {
+    const StepAt step(at);
     return OnScreen(w).center();
 }
 
-void Journey::ClickAt(QPoint p)
+void Journey::ClickAt(QPoint p, At at)
 {
+    const StepAt step(at);
     const int before = ReleasesTaken();
     Me->Click(p.x(), p.y());
     EXPECT_TRUE(Await([&] { return ReleasesTaken() > before; }))
@@ -500,27 +712,31 @@ void Journey::ClickAt(QPoint p)
     Pump(60);
 }
 
-int Journey::ReleasesTaken() const
+int Journey::ReleasesTaken(At at) const
 {
+    const StepAt step(at);
     auto* watch = static_cast<InputWatch*>(FWatch.get());
     return Gui([&] { return watch->Released; });
 }
 
-void Journey::Click(const QWidget* w)
+void Journey::Click(const QWidget* w, At at)
 {
+    const StepAt step(at);
     ASSERT_NE(w, nullptr) << "nothing to click";
     ClickAt(Centre(w));
 }
 
-QImage Journey::Grab(const QRect& r) const
+QImage Journey::Grab(const QRect& r, At at) const
 {
+    const StepAt step(at);
     return Gui([&] {
         return QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
     });
 }
 
-QWidget* Journey::ControlCaptioned(const QString& text, QWidget* within) const
+QWidget* Journey::ControlCaptioned(const QString& text, QWidget* within, At at) const
 {
+    const StepAt step(at);
     if (QThread::currentThread() != qApp->thread())
         return Gui([&] { return ControlCaptioned(text, within); });
     auto matches = [&](QWidget* w) {
@@ -543,8 +759,9 @@ QWidget* Journey::ControlCaptioned(const QString& text, QWidget* within) const
     return nullptr;
 }
 
-QMenu* Journey::OpenPopup() const
+QMenu* Journey::OpenPopup(At at) const
 {
+    const StepAt step(at);
     return Gui([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); });
 }
 
@@ -560,14 +777,15 @@ std::optional<QPoint> Journey::MenuTitleAt(const QString& title) const
     });
 }
 
-QMenu* Journey::OpenMenu(const QString& title)
+QMenu* Journey::OpenMenu(const QString& title, At at)
 {
-    const std::optional<QPoint> at = MenuTitleAt(title);
-    if (!at) {
+    const StepAt step(at);
+    const std::optional<QPoint> place = MenuTitleAt(title);
+    if (!place) {
         ADD_FAILURE() << "no menu titled " << title.toStdString();
         return nullptr;
     }
-    ClickAt(*at);
+    ClickAt(*place);
     Until([&] { return QApplication::activePopupWidget() != nullptr; });
     QMenu* menu = OpenPopup();
     if (menu) {
@@ -576,29 +794,32 @@ QMenu* Journey::OpenMenu(const QString& title)
     return menu;
 }
 
-void Journey::ClickMenuItem(QMenu* menu, const QString& text)
+void Journey::ClickMenuItem(QMenu* menu, const QString& text, At at)
 {
+    const StepAt step(at);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(WaitPlaced(menu));
-    const std::optional<QPoint> at = Gui([&]() -> std::optional<QPoint> {
+    const std::optional<QPoint> place = Gui([&]() -> std::optional<QPoint> {
         for (QAction* a : menu->actions())
             if (a->isVisible() && QString(a->text()).remove(u'&') == text)
                 return menu->mapToGlobal(menu->actionGeometry(a).center());
         return std::nullopt;
     });
-    ASSERT_TRUE(at.has_value()) << "no item " << text.toStdString();
-    ClickAt(*at);
+    ASSERT_TRUE(place.has_value()) << "no item " << text.toStdString();
+    ClickAt(*place);
 }
 
-void Journey::ClickMenuTitle(const QString& title)
+void Journey::ClickMenuTitle(const QString& title, At at)
 {
-    const std::optional<QPoint> at = MenuTitleAt(title);
-    ASSERT_TRUE(at.has_value()) << "no menu title " << title.toStdString();
-    ClickAt(*at);
+    const StepAt step(at);
+    const std::optional<QPoint> place = MenuTitleAt(title);
+    ASSERT_TRUE(place.has_value()) << "no menu title " << title.toStdString();
+    ClickAt(*place);
 }
 
-void Journey::ChooseInCombo(QWidget* combo, const QString& item)
+void Journey::ChooseInCombo(QWidget* combo, const QString& item, At at)
 {
+    const StepAt step(at);
     ASSERT_NE(combo, nullptr) << "no combo";
     Click(combo);
     QAbstractItemView* list = nullptr;
@@ -639,8 +860,9 @@ void Journey::ChooseInCombo(QWidget* combo, const QString& item)
     FAIL() << "the item " << item.toStdString() << " never showed in the list";
 }
 
-void Journey::TypeInto(QWidget* edit, const std::string& text)
+void Journey::TypeInto(QWidget* edit, const std::string& text, At at)
 {
+    const StepAt step(at);
     Click(edit);
     // Typed only once the edit has the keys: its window active, the focus in it.
     EXPECT_TRUE(WaitActive(Gui([&] { return edit->window()->winId(); })))
@@ -655,8 +877,9 @@ void Journey::TypeInto(QWidget* edit, const std::string& text)
     Pump(50);
 }
 
-void Journey::TypeDelay(const std::string& text)
+void Journey::TypeDelay(const std::string& text, At at)
 {
+    const StepAt step(at);
     Click(Gui([&] { return Main->Get<QWidget>(QStringLiteral("rzbMenuDelay")); }));
     QWidget* box = Gui([&] { return Main->Get<QWidget>(QStringLiteral("cvdDelayInA")); });
     ASSERT_NE(box, nullptr);
@@ -671,8 +894,9 @@ void Journey::TypeDelay(const std::string& text)
     EXPECT_EQ(sent, (BSTM{0, uint8_t(held & 0xFF), uint8_t(held >> 8)})) << "the device got another delay";
 }
 
-void Journey::ThroughFileDialog(const char* item, const QString& title, const std::string& path)
+void Journey::ThroughFileDialog(const char* item, const QString& title, const std::string& path, At at)
 {
+    const StepAt step(at);
     ClickMenuItem(OpenMenu(Text("SID_FILE").remove(u'&')), Text(item).remove(u'&'));
     const XClient window = WaitWindow(title);
     ASSERT_TRUE(window.id) << "no file dialog titled " << title.toStdString();
@@ -686,8 +910,9 @@ void Journey::ThroughFileDialog(const char* item, const QString& title, const st
     ASSERT_TRUE(WaitWindowGone(title)) << "Return left the file dialog open";
 }
 
-bool Journey::PointTo(QPoint p, int timeoutMs)
+bool Journey::PointTo(QPoint p, int timeoutMs, At at)
 {
+    const StepAt step(at);
     auto* watch = static_cast<InputWatch*>(FWatch.get());
     // The server makes no move to where the pointer stands, and the program drops one to where its
     // last pointer event was; two moves sent at once may reach it as the second alone. So first a step
@@ -708,8 +933,9 @@ bool Journey::PointTo(QPoint p, int timeoutMs)
     return true;
 }
 
-bool Journey::WaitPainted(int timeoutMs) const
+bool Journey::WaitPainted(int timeoutMs, At at) const
 {
+    const StepAt step(at);
     auto* watch = static_cast<InputWatch*>(FWatch.get());
     const int mark = Gui([&] {
         QCoreApplication::postEvent(watch, new QEvent(InputWatch::Mark), Qt::LowEventPriority);
@@ -718,8 +944,9 @@ bool Journey::WaitPainted(int timeoutMs) const
     return Until([&] { return watch->Handled >= mark; }, timeoutMs);
 }
 
-int Journey::SendMark()
+int Journey::SendMark(At at)
 {
+    const StepAt step(at);
     static int sent = 0;
     if (!Me->WmRoundTrip(kWaitMs)) {
         ADD_FAILURE() << "the window manager did not answer";
@@ -729,14 +956,16 @@ int Journey::SendMark()
     return sent;
 }
 
-int Journey::MarksHandled() const
+int Journey::MarksHandled(At at) const
 {
+    const StepAt step(at);
     auto* watch = static_cast<InputWatch*>(FWatch.get());
     return Gui([&] { return watch->Marks; });
 }
 
-XClient Journey::WaitWindow(const QString& title, int timeoutMs)
+XClient Journey::WaitWindow(const QString& title, int timeoutMs, At at)
 {
+    const StepAt step(at);
     // The newest listed with this title that the program shows: the window manager follows the program
     // a moment late, and may still list a window of that title the program has just closed.
     const std::string text = title.toStdString();
@@ -770,13 +999,15 @@ XClient Journey::WaitWindow(const QString& title, int timeoutMs)
     return found;
 }
 
-bool Journey::WaitWindowGone(const QString& title, int timeoutMs)
+bool Journey::WaitWindowGone(const QString& title, int timeoutMs, At at)
 {
+    const StepAt step(at);
     return Until([&] { return Me->FindWindow(title.toStdString()).id == 0; }, timeoutMs);
 }
 
-::testing::AssertionResult Journey::WaitActive(unsigned long window, int timeoutMs)
+::testing::AssertionResult Journey::WaitActive(unsigned long window, int timeoutMs, At at)
 {
+    const StepAt step(at);
     if (Until(
             [&] {
                 const QWidget* active = QApplication::activeWindow();
@@ -791,13 +1022,15 @@ bool Journey::WaitWindowGone(const QString& title, int timeoutMs)
            << ", the program has " << ProgramFocus();
 }
 
-::testing::AssertionResult Journey::WaitMainActive(int timeoutMs)
+::testing::AssertionResult Journey::WaitMainActive(int timeoutMs, At at)
 {
+    const StepAt step(at);
     return WaitActive(Gui([&] { return Main->winId(); }), timeoutMs);
 }
 
-QWidget* Journey::TopLevel(const QString& title) const
+QWidget* Journey::TopLevel(const QString& title, At at) const
 {
+    const StepAt step(at);
     return Gui([&]() -> QWidget* {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowTitle() == title)
@@ -812,8 +1045,9 @@ XClient Journey::TopWindow()
     return list.empty() ? XClient{} : list.back();
 }
 
-bool Journey::WaitWindowsSettled(int timeoutMs)
+bool Journey::WaitWindowsSettled(int timeoutMs, At at)
 {
+    const StepAt step(at);
     return Until(
         [&] {
             std::set<unsigned long> shown, listed;
@@ -828,8 +1062,9 @@ bool Journey::WaitWindowsSettled(int timeoutMs)
         timeoutMs);
 }
 
-QString Journey::Text(const char* key) const
+QString Journey::Text(const char* key, At at) const
 {
+    const StepAt step(at);
     return Gui([&] { return Main->LookupText(QString::fromLatin1(key)); });
 }
 
@@ -857,7 +1092,8 @@ int main(int argc, char** argv)
     int result = 1;
     std::thread person([&] {
         result = RUN_ALL_TESTS();
-        // The program's thread is stuck under a window left standing: the process ends here.
+        // The program's thread is stuck under a window left standing: the process ends here, and the X
+        // server and the window manager with it (started to end with the thread that started them).
         if (journeys::Stranded) {
             std::fflush(nullptr);
             std::_Exit(result ? result : 1);

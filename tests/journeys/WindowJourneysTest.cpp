@@ -1,6 +1,7 @@
 // Journeys through the main window: presets by typing, the language, the window's size.
 #include "Journey.h"
 
+#include "app/dialogs/SmallDialogs.h"
 #include "app/main/LinkController.h"
 #include "app/main/MainSessionView.h"
 #include "app/main/TfmMain.h"
@@ -21,6 +22,7 @@
 #include <QThread>
 #include <QWindow>
 #include <atomic>
+#include <memory>
 
 namespace journeys
 {
@@ -99,21 +101,27 @@ QString Caption(app::TfmMain* main, const char* name)
 // what is exposed, taking no input) until the splash is seen drawn, 10 s at most.
 TEST_F(Start, SplashShowsBeforeTheMainWindow)
 {
-    std::atomic<bool> shown{false}, splashDrawn{false};
+    // The start's flags are shared with the program's call, which may outlive a body that failed early.
+    struct Flags {
+        std::atomic<bool> shown{false}, splashDrawn{false};
+    };
+    const auto flags = std::make_shared<Flags>();
+    std::atomic<bool>& shown = flags->shown;
+    std::atomic<bool>& splashDrawn = flags->splashDrawn;
     QMetaObject::invokeMethod(
         qApp,
-        [&] {
+        [this, flags] {
             Main = std::make_unique<app::TfmMain>();
             Main->CreateDialogs();
             QElapsedTimer hold;
             hold.start();
-            while (!splashDrawn && hold.elapsed() < 10000) {
+            while (!flags->splashDrawn && hold.elapsed() < 10000) {
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 QThread::msleep(1);
             }
             Main->Link().StartLink(nullptr, true);
             Main->show();
-            shown = true;
+            flags->shown = true;
         },
         Qt::QueuedConnection);
     const std::string mainTitle(ProgramTitle);
@@ -246,6 +254,35 @@ class Presets : public Journey
         ASSERT_TRUE(Me->FocusCame(kWaitMs)) << "the click did not give " << what << " the input";
         EXPECT_TRUE(WaitActive(name.id)) << "the name dialog did not take the input back from " << what;
     }
+    // The link at rest after a transfer: its level poll on, no operation under way (on the program's
+    // thread).
+    bool Settled() const { return Main->View().LevelPollOn() && !Main->Session().Machine.Busy(); }
+    // A preset list: its button, its title, the command its row sends, and what it does.
+    struct PresetList {
+        const char* button;
+        const char* title;
+        uint8_t code;
+        const char* what;
+    };
+    static constexpr PresetList kStoreList{"bStore", "SID_SAVE_PRESET", proto::kStore, "the store"};
+    static constexpr PresetList kRecallList{"bRecall", "SID_RECALL_PRESET", proto::kRecall, "the recall"};
+    // Row k of the list picked by a double click, the name typed over the dialog's when one is given,
+    // and Return: returns once the device got the command, the list is gone and the link is at rest.
+    void DoubleClickRowAndReturn(const PresetList& list, int k, const char* name = nullptr)
+    {
+        const size_t before = DeviceFrames().size();
+        const XClient shown = PickRow(list.button, list.title, k, Pick::DoubleClick).first;
+        ASSERT_TRUE(shown.id);
+        if (name) {
+            Me->Key("a", {"Control_L"});
+            Me->Type(name);
+        }
+        Me->Key("Return");
+        ASSERT_TRUE(WaitForCode(list.code, before)) << list.what << " reached no device";
+        ASSERT_TRUE(WaitWindowGone(QString::fromStdString(shown.title)))
+            << "the list stays after " << list.what;
+        ASSERT_TRUE(Until([&] { return Settled(); }));
+    }
     // How a row is picked: one click; one click, then a click on the list under the name dialog once
     // the dialog has the keys; a double click.
     enum class Pick { Click, ClickThenUnder, DoubleClick };
@@ -369,34 +406,48 @@ TEST_F(Presets, KeysComeBackToThePageAfterAStoreAnUploadAndARecall)
     StartDevice();
     StartEditor();
     ConnectByTyping();
-    const auto settled = [&] { return Main->View().LevelPollOn() && !Main->Session().Machine.Busy(); };
-    const size_t before = DeviceFrames().size();
-    const XClient stored = PickRow("bStore", "SID_SAVE_PRESET", 3, Pick::DoubleClick).first;
-    ASSERT_TRUE(stored.id);
-    Me->Key("a", {"Control_L"});
-    Me->Type("Keys");
-    Me->Key("Return");
-    ASSERT_TRUE(WaitForCode(proto::kStore, before)) << "nothing was stored";
-    ASSERT_TRUE(WaitWindowGone(QString::fromStdString(stored.title))) << "the list stays after the store";
-    ASSERT_TRUE(Until(settled));
+    ASSERT_NO_FATAL_FAILURE(DoubleClickRowAndReturn(kStoreList, 3, "Keys"));
     ASSERT_TRUE(WaitMainActive()) << "after the store";
     ASSERT_NO_FATAL_FAILURE(TypeDelay("3"));
 
     ThroughFileDialog("SID_UPLOAD", QStringLiteral("Save"), unit);
-    ASSERT_TRUE(Until([&] { return QFile::exists(QString::fromStdString(unit + ".unt")) && settled(); }))
+    ASSERT_TRUE(Until([&] { return QFile::exists(QString::fromStdString(unit + ".unt")) && Settled(); }))
         << "the upload did not end";
     ASSERT_TRUE(WaitMainActive()) << "after the upload";
     ASSERT_NO_FATAL_FAILURE(TypeDelay("4"));
 
-    const size_t mid = DeviceFrames().size();
-    const XClient recalled = PickRow("bRecall", "SID_RECALL_PRESET", 4, Pick::DoubleClick).first;
-    ASSERT_TRUE(recalled.id);
-    Me->Key("Return");
-    ASSERT_TRUE(WaitForCode(proto::kRecall, mid)) << "nothing was recalled";
-    ASSERT_TRUE(WaitWindowGone(QString::fromStdString(recalled.title))) << "the list stays after the recall";
-    ASSERT_TRUE(Until(settled));
+    ASSERT_NO_FATAL_FAILURE(DoubleClickRowAndReturn(kRecallList, 4));
     ASSERT_TRUE(WaitMainActive()) << "after the recall";
     ASSERT_NO_FATAL_FAILURE(TypeDelay("5"));
+}
+
+// The same keys when the transfer's progress window is activated late: the window manager's activation
+// of it reaches the program only once it has hidden and the input stands on the main window again (as
+// when the program shows and hides it before it sees it mapped). The program's focus window must not
+// stay that hidden window: after a Store and after a Recall, a delay typed on the page reaches the
+// device.
+TEST_F(Presets, KeysComeBackToThePageAfterAProgressWindowActivatedLate)
+{
+    StartDevice();
+    StartEditor();
+    ConnectByTyping();
+    const LateActivation late([](const QWidget* w) { return dynamic_cast<const app::TfmProcess*>(w); });
+    // A Store of row 3 (U03), then a Recall of it (the recall list begins with F00).
+    struct Transfer {
+        const PresetList& list;
+        int row;
+        const char* delay;
+    };
+    int given = 0;
+    for (const Transfer& t : {Transfer{kStoreList, 3, "3"}, Transfer{kRecallList, 4, "5"}}) {
+        SCOPED_TRACE(t.list.what);
+        ASSERT_NO_FATAL_FAILURE(DoubleClickRowAndReturn(t.list, t.row));
+        ASSERT_TRUE(Await([&] { return late.Given() > given; }))
+            << "its progress window was not activated late";
+        given = late.Given();
+        ASSERT_TRUE(WaitMainActive());
+        ASSERT_NO_FATAL_FAILURE(TypeDelay(t.delay));
+    }
 }
 
 // One click on Chinese in the Language menu switches the window and its dialogs; exactly one item is
