@@ -233,7 +233,8 @@ enum class Op {
     Download,
     Flood,
     EditsThenExit,
-    EditsThenExitCutShort
+    EditsThenExitCutShort,
+    EditsThenExitCancelled
 };
 enum class Want { Completes, LossReported, Either };
 
@@ -491,16 +492,21 @@ const Row kRows[] = {
     // target, and the disconnect waits behind them until the device has each target's last value.
     {"BurstOfEditsToManyTargetsThenExitOnASlowDevice", Op::EditsThenExit, Want::Completes, kAll, "", 0, false,
      false, [](DeviceFaults& f, const Ctx&) { f.ReplyDelayMs = 150; }},
-    // The device falls silent while the exit's edits go out, or the user cancels that wait: it ends
-    // within a few reply time-outs on every link, and what did not reach the device is counted.
+    // The device falls silent while the exit's edits go out: it ends within a few reply time-outs on
+    // every link, and what did not reach the device is counted.
     {"DeviceFallsSilentWhileTheExitSendsTheEdits", Op::EditsThenExitCutShort, Want::LossReported, kAll, "", 0,
      false, false,
      [](DeviceFaults& f, const Ctx&) {
          f.ReplyDelayMs = 150;
          f.SilentAfter = 5; // from the exit on (set there)
      }},
-    {"CancelWhileTheExitSendsTheEdits", Op::EditsThenExitCutShort, Want::LossReported, kAll, "", 0, false, false,
-     [](DeviceFaults& f, const Ctx&) { f.ReplyDelayMs = 150; }},
+    // The user cancels that wait while the device holds its answer to the fifth edit until the link's
+    // next frame comes in.
+    {"CancelWhileTheExitSendsTheEdits", Op::EditsThenExitCancelled, Want::LossReported, kAll, "", 0, false, false,
+     [](DeviceFaults& f, const Ctx& c) {
+         f.HoldFrames = {c.frames + 5};
+         f.HoldMs = kBoundMs; // no answer but for the next frame
+     }},
 };
 
 // ---- one row over one link ----
@@ -630,34 +636,56 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         EXPECT_LE(device->ReceivedCodes().size() - before, kTargets + 2);
     }
 
-    // The rounds, then the exit's wait, which the device's silence or a cancel after five answers cuts
-    // short: the link is closed, and the count is the targets the device lacks (the unanswered one
-    // may have been taken all the same). Cancel gives up the edits, not the disconnect: the device hears
-    // it last.
+    // The rounds, then the exit's wait, which the device's silence cuts short: the link is closed, and
+    // the count is the targets the device lacks (the unanswered one may have been taken all the same).
     void EditsThenExitCutShort()
     {
         QueueEditRounds();
-        const int start = device->LinkFrames();
         DeviceFaults f = device->Faults();
-        if (f.SilentAfter >= 0)
-            f.SilentAfter += start;
+        f.SilentAfter += device->LinkFrames();
         device->SetFaults(f);
-        const bool cancel = f.SilentAfter < 0;
-        const LUnsentEdits unsent =
-            SendDisconnectAndWait([&] { return cancel && device->LinkFrames() >= start + 5; });
+        const LUnsentEdits unsent = SendDisconnectAndWait();
         EXPECT_FALSE(rig.LinkOpen());
-        if (cancel) {
-            EXPECT_TRUE(
-                PumpUntil([&] { return std::ranges::count(device->ReceivedCodes(), proto::kDisconnect) > 0; },
-                          kBoundMs));
-            EXPECT_EQ(device->ReceivedCodes().back(), proto::kDisconnect);
-        }
         const size_t behind = static_cast<size_t>(TargetsBehind());
         EXPECT_GT(behind, 0u);
         // Those not sent lack; the unanswered one may lack or not.
         EXPECT_LE(unsent.Unanswered, 1u);
         EXPECT_LE(unsent.NotSent, behind);
         EXPECT_GE(unsent.NotSent + unsent.Unanswered, behind);
+    }
+
+    // The rounds, then the exit's wait, cancelled once the device has the edit whose answer it holds
+    // until the link's next frame: Cancel gives up the edits queued behind it, not the disconnect, which
+    // is written at once in its place, so the device has the disconnect next and only then answers the
+    // edit. The count is exact: of the edits the device had, the last is the one unanswered, and every
+    // edit the editor made beyond them was never sent, each a target the device lacks.
+    void EditsThenExitCancelled()
+    {
+        // The link is idle: the edits start with the link's next frame, at this place in the record.
+        const int first = device->LinkFrames() + 1;
+        const size_t at = device->ReceivedFrames().size();
+        const int held = device->Faults().HoldFrames.at(0);
+        QueueEditRounds();
+        const size_t made = rig.QueuedFrames() + 1; // and the first, handed over at once
+        rig.HeldRepliesDue(true);
+        const LUnsentEdits unsent = SendDisconnectAndWait([&] { return device->LinkFrames() >= held; });
+        EXPECT_FALSE(rig.LinkOpen());
+        // Written at the Cancel, it is in the device's input by now, or it never is.
+        ASSERT_TRUE(PumpUntil([&] { return device->LinkFrames() > held; }, CoreRig::kLoadedFloorMs / 2))
+            << "the disconnect did not reach the device";
+        const std::vector<BSTM> frames = device->ReceivedFrames();
+        const auto code = [&](int n) { return frames[at + static_cast<size_t>(n - first)][5]; };
+        for (int n = first; n <= held; ++n)
+            EXPECT_TRUE(code(n) == CM_MCS_GAIN::Code || code(n) == proto::kGeq) << "frame " << n;
+        EXPECT_EQ(code(held + 1), proto::kDisconnect)
+            << "not handed over in place of the edit awaiting its answer";
+        EXPECT_EQ(frames.size(), at + static_cast<size_t>(held + 1 - first) + 1)
+            << "frames after the disconnect";
+        const size_t written = static_cast<size_t>(held - first + 1);
+        EXPECT_EQ(unsent.Unanswered, 1u) << "the edit awaiting its answer";
+        EXPECT_EQ(unsent.NotSent, made - written) << "the edits queued behind it";
+        EXPECT_EQ(static_cast<size_t>(TargetsBehind()), made - written)
+            << "the targets the device lacks are not the edits never sent";
     }
 
     // The device holds what the model holds, and what the operation should have left there.
@@ -752,6 +780,9 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
             return !HasFatalFailure();
         case Op::EditsThenExitCutShort:
             EditsThenExitCutShort();
+            return false;
+        case Op::EditsThenExitCancelled:
+            EditsThenExitCancelled();
             return false;
         case Op::Store:
             Store();

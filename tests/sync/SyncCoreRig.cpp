@@ -16,6 +16,7 @@ struct CoreRig::Keeper {
     int Cap = 1 << 30;
     int Floor = 0;
     bool Expected = false; // the test expects time-outs
+    bool HeldDue = false;  // a held reply is due (HeldRepliesDue)
     // Of the frame the editor wrote last (a fresh one starts afresh: the editor wrote it once done with
     // the frames before): the device withheld an answer to a write of it, ...
     bool Withheld = false;
@@ -80,8 +81,8 @@ struct CoreRig::Keeper {
             Withheld = Withheld || lateMs >= Meant();
             break;
         case Answering::Held:
-            Coming.push_back(false);
-            Withheld = true;
+            Coming.push_back(HeldDue);
+            Withheld = Withheld || !HeldDue;
             break;
         case Answering::Never:
             Withheld = true;
@@ -142,6 +143,15 @@ void CoreRig::ExpectTimeouts(bool on)
     {
         std::lock_guard g(FKeeper->Lock);
         FKeeper->Expected = on;
+    }
+    FKeeper->Tick(TimeoutCap, LoadedFloorMs);
+}
+
+void CoreRig::HeldRepliesDue(bool on)
+{
+    {
+        std::lock_guard g(FKeeper->Lock);
+        FKeeper->HeldDue = on;
     }
     FKeeper->Tick(TimeoutCap, LoadedFloorMs);
 }

@@ -56,6 +56,9 @@ class CoreRig : private SyncAppFirst, public RecordingView, public LLinkSession
     void Watch(morvex_device::TestDevice& device);
     // Time-outs are meant from now on (an idle link's), whatever the device does, until turned off.
     void ExpectTimeouts(bool on);
+    // From now on, until turned off, a reply the device holds is let out by a frame the test has the
+    // editor write (not by a write again): it counts as due, and the time-out stays the floor meanwhile.
+    void HeldRepliesDue(bool on);
 
     int TimeoutCap = 1 << 30; // short reply time-outs for the fault tests (only those meant, see above)
     // The time-out while none is meant (0: none, every time-out as capped); kLoadedFloorMs where a
