@@ -472,13 +472,13 @@ TEST_F(OnDevice, UnreadableReplyInTheFirstReadEndsTheLinkAndTheLinkControlsWorkA
     // The message stays up until the disconnect has reached the device (or for good, as long as a
     // person would leave it).
     bool disconnectedWhileShown = false;
-    TDialogForm::ModalRunner = [&](TDialogForm* d) {
+    const testapp::HookScope runner(TDialogForm::ModalRunner, [&](TDialogForm* d) {
         modal.push_back(d);
         if (d == Main().Dialogs()->fmInformation.get())
             disconnectedWhileShown =
                 Until([&] { return std::ranges::count(rig->Device.ReceivedCodes(), proto::kDisconnect) > 0; },
                       3000);
-    };
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         morvex_device::DeviceFaults f;
@@ -564,19 +564,20 @@ TEST_F(OnDevice, TwoRefusalsInARowOpenOneMessageAtATime)
             }
             Until([] { return false; }, 100);
         };
-        TDialogForm::ModalRunner = [&](TDialogForm* d) {
-            modal.push_back(d);
-            if (d != info)
-                return;
-            deepest = std::max(deepest, ++depth);
-            shown.push_back(Message());
-            if (shown.size() == 1)
-                secondRefusal();
-            --depth;
-        };
-        S().Machine.RecallPreset(2);
-        ASSERT_TRUE(Until([&] { return shown.size() >= 2; }));
-        TDialogForm::ModalRunner = [this](TDialogForm* d) { modal.push_back(d); };
+        {
+            const testapp::HookScope runner(TDialogForm::ModalRunner, [&](TDialogForm* d) {
+                modal.push_back(d);
+                if (d != info)
+                    return;
+                deepest = std::max(deepest, ++depth);
+                shown.push_back(Message());
+                if (shown.size() == 1)
+                    secondRefusal();
+                --depth;
+            });
+            S().Machine.RecallPreset(2);
+            ASSERT_TRUE(Until([&] { return shown.size() >= 2; }));
+        }
         EXPECT_EQ(deepest, 1) << "a second modal loop inside the first";
         EXPECT_EQ(shown, (std::vector<QString>{unreadable, unreadable}));
         if (c.firstRead) {
@@ -688,7 +689,7 @@ TEST_P(DeviceGoesAway, RefusedDeviceGoneUnderItsMessageLeavesALiveLinkButton)
         QString shown;
         bool lostUnder = false;
         std::vector<TDialogForm*> later; // windows opened from the message on
-        TDialogForm::ModalRunner = [&](TDialogForm* d) {
+        const testapp::HookScope runner(TDialogForm::ModalRunner, [&](TDialogForm* d) {
             if (!shown.isEmpty())
                 later.push_back(d);
             if (d != info || !shown.isEmpty())
@@ -703,7 +704,7 @@ TEST_P(DeviceGoesAway, RefusedDeviceGoneUnderItsMessageLeavesALiveLinkButton)
                 rig->Device.SetIdentity("MORVEX V010");
                 EXPECT_TRUE(StartDevice());
             }
-        };
+        });
         Button()->Click();
         ASSERT_TRUE(Until([&] { return !shown.isEmpty() && !S().LinkOpen() && Button()->Enabled(); }))
             << "message " << shown.toStdString() << ", link open " << S().LinkOpen();
@@ -768,7 +769,7 @@ TEST_P(DeviceGoesAway, LinkLostUnderItsMessageOpensTheConnectDialogOnlyAfterTheO
         QString shown;
         bool up = false, lostUnder = false;
         std::vector<TDialogForm*> over, later; // windows opened while the message is up, and after it
-        TDialogForm::ModalRunner = [&](TDialogForm* d) {
+        const testapp::HookScope runner(TDialogForm::ModalRunner, [&](TDialogForm* d) {
             if (up)
                 over.push_back(d);
             else if (!shown.isEmpty())
@@ -781,7 +782,7 @@ TEST_P(DeviceGoesAway, LinkLostUnderItsMessageOpensTheConnectDialogOnlyAfterTheO
             lostUnder = Until([&] { return !S().LinkOpen(); });
             EXPECT_TRUE(Button()->Enabled()) << "the link button is dead behind the message";
             up = false;
-        };
+        });
         Button()->Click();
         ASSERT_NO_FATAL_FAILURE(c.raise());
         ASSERT_TRUE(Until([&] { return !shown.isEmpty() && (!later.empty() || !over.empty()); }, 15000))
@@ -881,7 +882,8 @@ class ExitWithEditsQueued : public OnEachTransport
         TfmExit& exit = *Main().Dialogs()->fmExit;
         exit.Show();
         ASSERT_TRUE(exit.IsShown());
-        QTimer::singleShot(100, [&] {
+        QObject call; // the note goes with the click's wait
+        QTimer::singleShot(100, &call, [&] {
             shownWhileSending = exit.lbExit->Caption();
             okWhileSending = exit.btnOK->Enabled();
         });
@@ -956,7 +958,8 @@ TEST_P(ExitWithEditsQueued, CancelWhileTheyGoOutSaysHowManyWereNotSent)
     rig->Device.ClearReceived();
     TfmExit& exit = *Main().Dialogs()->fmExit;
     bool cancelOffered = false;
-    QTimer::singleShot(300, [&] {
+    QObject scope; // the click goes with the case
+    QTimer::singleShot(300, &scope, [&] {
         cancelOffered = exit.btnCancel->Enabled();
         QWidget* top = exit.btnCancel->window();
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
@@ -989,10 +992,11 @@ TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
         {"Exit", true, 2, "Cancelled: 1 of the last changes was not sent to the device."},
     };
     using Clock = std::chrono::steady_clock;
-    std::atomic<int64_t> disconnectAt{0};
-    rig->Device.OnFrame = [&](const BSTM& f) {
+    // Owned by the device's hook, which the device calls until it goes.
+    const auto disconnectAt = std::make_shared<std::atomic<int64_t>>(0);
+    rig->Device.OnFrame = [disconnectAt](const BSTM& f) {
         if (f.size() > 5 && f[5] == proto::kDisconnect)
-            disconnectAt = Clock::now().time_since_epoch().count();
+            *disconnectAt = Clock::now().time_since_epoch().count();
     };
     ASSERT_NO_FATAL_FAILURE(Use());
     for (const Case& c : cases) {
@@ -1012,7 +1016,7 @@ TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
             return S().Core.UnsentEdits() == LUnsentEdits{static_cast<size_t>(c.edits - 1), 0} &&
                    std::ranges::count(rig->Device.ReceivedCodes(), CM_MCS_GAIN::Code) >= 2;
         }));
-        disconnectAt = 0;
+        *disconnectAt = 0;
         TfmExit& exitDialog = *Main().Dialogs()->fmExit;
         TDialogForm& waitDialog =
             c.exit ? static_cast<TDialogForm&>(exitDialog) : *Main().Dialogs()->fmSending;
@@ -1028,11 +1032,11 @@ TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
         });
         clicker.start(5);
         bool waitDialogUnderTheMessage = false;
-        TDialogForm::ModalRunner = [&](TDialogForm* d) {
+        const testapp::HookScope runner(TDialogForm::ModalRunner, [&](TDialogForm* d) {
             modal.push_back(d);
             if (d == Main().Dialogs()->fmInformation.get())
                 waitDialogUnderTheMessage = waitDialog.IsShown();
-        };
+        });
         modal.clear();
         if (c.exit)
             ASSERT_NO_FATAL_FAILURE(ClickOk());
@@ -1041,14 +1045,13 @@ TEST_P(ExitWithEditsQueued, CancelDuringTheOwedWaitEndsOnTheDisconnectsAnswer)
         const Clock::time_point ended = Clock::now();
         EXPECT_FALSE(S().LinkOpen());
         EXPECT_EQ(Message().toStdString(), std::string(c.text));
-        TDialogForm::ModalRunner = [this](TDialogForm* d) { modal.push_back(d); };
         ASSERT_FALSE(modal.empty());
         EXPECT_EQ(modal.back(), Main().Dialogs()->fmInformation.get()) << "no window after the message";
         EXPECT_EQ(std::ranges::count(modal, Main().Dialogs()->fmInformation.get()), 1);
         EXPECT_FALSE(waitDialogUnderTheMessage) << "the wait's dialog stood under the message";
-        ASSERT_NE(disconnectAt.load(), 0) << "the disconnect was not written";
+        ASSERT_NE(disconnectAt->load(), 0) << "the disconnect was not written";
         const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
-            ended - Clock::time_point(Clock::duration(disconnectAt.load())));
+            ended - Clock::time_point(Clock::duration(disconnectAt->load())));
         EXPECT_LT(late.count(), LLinkSession::kSendWaitTimeoutMs / 2)
             << "the wait went on after the disconnect's answer";
         EXPECT_TRUE(DisconnectHeardLast(GetParam() == Via::Tcp));
@@ -1145,7 +1148,8 @@ TEST_P(ExitWithEditsQueued, DisconnectSendsThemBeforeTheDisconnectWhileItsDialog
     TfmSending& sending = *Main().Dialogs()->fmSending;
     QString shown;
     bool cancelOffered = false;
-    QTimer::singleShot(100, [&] {
+    QObject scope; // the note goes with the case
+    QTimer::singleShot(100, &scope, [&] {
         shown = sending.IsShown() ? sending.lbMessage->Caption() : QString();
         cancelOffered = sending.btnCancel->Enabled() && sending.btnCancel->isVisible();
     });
@@ -1239,15 +1243,16 @@ TEST_P(ExitWithEditsQueued, DisconnectCutShortSaysHowManyChangesDidNotReachTheDe
         modal.clear();
         rig->Device.ClearReceived();
         TfmSending& sending = *Main().Dialogs()->fmSending;
+        QObject row; // a cut not yet made goes with its row
         if (c.by == CutBy::Cancel) {
             // Clicked where it is drawn, while the edits go out.
-            QTimer::singleShot(300, [&] {
+            QTimer::singleShot(300, &row, [&] {
                 QWidget* top = sending.btnCancel->window();
                 QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
                                   sending.btnCancel->mapTo(top, sending.btnCancel->rect().center()));
             });
         } else if (c.by == CutBy::Close) {
-            QTimer::singleShot(300, [&] { sending.close(); });
+            QTimer::singleShot(300, &row, [&] { sending.close(); });
         } else {
             morvex_device::DeviceFaults f = rig->Device.Faults();
             f.DropAfter = rig->Device.LinkFrames() + 4;
@@ -1282,9 +1287,12 @@ TEST_F(OnDevice, ACancelCountsInItsOwnWaitOnly)
     rig->Device.SetFaults(slow);
     for (int ch = 0; ch < 4; ++ch)
         Main().Unit()->SetGain(ch, static_cast<uint16_t>(Main().Unit()->GetGain(ch) == 150 ? 151 : 150));
-    QTimer::singleShot(50, [&] { sending.btnCancel->Click(); });
-    modal.clear();
-    Main().Link().rzbMenuLinkClick();
+    {
+        QObject wait; // the click goes with the first wait
+        QTimer::singleShot(50, &wait, [&] { sending.btnCancel->Click(); });
+        modal.clear();
+        Main().Link().rzbMenuLinkClick();
+    }
     ASSERT_TRUE(MatchUnsent(kCancelledText, Message()).hasMatch()) << Message().toStdString();
     Main().Dialogs()->fmInformation->Close();
 
@@ -1319,16 +1327,30 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
                  {"Cancel after 3", 3, false},
                  {"Cancel after 5", 5, false},
                  {"lost after 3", 3, true}};
-    std::mutex lock;
-    std::condition_variable changed;
-    int gainsSeen = 0, holdAt = -1; // the device holds its answer to this gain frame until released
-    bool release = false;
-    rig->Device.OnFrame = [&](const BSTM& f) {
+    // The device holds its answer to the gain frame holdAt until released. Owned by the device's hook,
+    // which the device calls until it goes; a case that ends early releases it.
+    struct Hold {
+        std::mutex lock;
+        std::condition_variable changed;
+        int gainsSeen = 0, holdAt = -1;
+        bool release = false;
+        void Release()
+        {
+            {
+                std::lock_guard l(lock);
+                release = true;
+            }
+            changed.notify_all();
+        }
+    };
+    const auto hold = std::make_shared<Hold>();
+    const testapp::AtScopeEnd released([hold] { hold->Release(); });
+    rig->Device.OnFrame = [hold](const BSTM& f) {
         if (f.size() <= 5 || f[5] != proto::kGain)
             return;
-        std::unique_lock l(lock);
-        if (++gainsSeen == holdAt)
-            changed.wait(l, [&] { return release; });
+        std::unique_lock l(hold->lock);
+        if (++hold->gainsSeen == hold->holdAt)
+            hold->changed.wait(l, [&] { return hold->release; });
     };
     const auto gainsReceived = [&] {
         return std::ranges::count_if(rig->Device.ReceivedFrames(),
@@ -1343,10 +1365,10 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
         ASSERT_TRUE(Until([&] { return LinkIdle(); }));
         rig->Device.ClearReceived();
         {
-            std::lock_guard l(lock);
-            gainsSeen = 0;
-            release = false;
-            holdAt = c.lost ? -1 : c.answered + 1;
+            std::lock_guard l(hold->lock);
+            hold->gainsSeen = 0;
+            hold->release = false;
+            hold->holdAt = c.lost ? -1 : c.answered + 1;
         }
         if (c.lost) {
             morvex_device::DeviceFaults f;
@@ -1359,17 +1381,17 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
         QTimer cancel;
         bool clicked = false;
         QObject::connect(&cancel, &QTimer::timeout, [&] {
-            std::lock_guard l(lock);
+            std::lock_guard l(hold->lock);
             if (clicked) {
                 // Once Cancel has cut the queue to the disconnect (the edits counted), the device answers.
                 if (S().QueuedFrames() == 0) {
                     cancel.stop();
-                    release = true;
-                    changed.notify_all();
+                    hold->release = true;
+                    hold->changed.notify_all();
                 }
                 return;
             }
-            if (c.lost || gainsSeen < holdAt || !sending.IsShown())
+            if (c.lost || hold->gainsSeen < hold->holdAt || !sending.IsShown())
                 return;
             clicked = true;
             QWidget* top = sending.btnCancel->window();
@@ -1380,11 +1402,7 @@ TEST_F(OnDevice, CutShortWaitCountsTheEditsAsTheDeviceGotThem)
         modal.clear();
         Main().Link().rzbMenuLinkClick();
         EXPECT_FALSE(S().LinkOpen());
-        {
-            std::lock_guard l(lock);
-            release = true;
-        }
-        changed.notify_all();
+        hold->Release();
         const QRegularExpressionMatch m = MatchUnsent(c.lost ? kLostText : kCancelledText, Message());
         ASSERT_TRUE(m.hasMatch()) << Message().toStdString();
         const int notSent = m.captured(1).toInt();
@@ -1888,7 +1906,8 @@ TEST_F(EndInput, ASecondKeyOnTheExitDialogActsOnNothing)
         ASSERT_NO_FATAL_FAILURE(AskToQuit());
         QWindow* exit = ExitDialog().windowHandle();
         const auto answerer = AnswerTheBox(Answer::Ok);
-        QTimer::singleShot(60, [&] { testapp::PostKey(exit, c.second); });
+        QObject row; // the key goes with its row
+        QTimer::singleShot(60, &row, [&] { testapp::PostKey(exit, c.second); });
         testapp::PostKey(exit, Qt::Key_Return);
         ASSERT_TRUE(Until([&] { return !Main().isVisible(); })) << "the window stays";
         EXPECT_EQ(Ends(), 1);
@@ -1923,7 +1942,8 @@ TEST_P(WindowOverTheWait, TakesTheInputAndTheWaitEndsAsItWould)
         const ParamImage want = Main().Unit()->GetImage();
         const QString text = QStringLiteral("A window over the wait");
         bool overTheWait = false;
-        QTimer::singleShot(50, [&] {
+        QObject row; // the window goes with its row
+        QTimer::singleShot(50, &row, [&] {
             overTheWait = sending.isVisible() && S().LinkOpen();
             Box().Tell(text);
         });
@@ -1972,28 +1992,29 @@ TEST_F(EndInput, TheUploadsSaveIsOfferedOnceTheLinkHasEnded)
         std::filesystem::create_directories(dir);
         int offered = 0;
         bool linkOpenAtTheOffer = true, windowShownAtTheOffer = false;
-        Main().Files.Choose = [&](bool, const QString&, const QString&) {
+        const testapp::HookScope choose(Main().Files.Choose, [&](bool, const QString&, const QString&) {
             ++offered;
             linkOpenAtTheOffer = S().LinkOpen() || Main().Dialogs()->fmSending->isVisible();
             windowShownAtTheOffer = Main().isVisible();
             return (dir / "unit").string();
-        };
+        });
         // The user ends the link right after the upload's last request.
         bool uploading = false;
-        S().OnSend = [&](const LCmd& cmd, bool) {
+        QObject row; // the end goes with its row
+        const testapp::HookScope send(S().OnSend, [&](const LCmd& cmd, bool) {
             if (!uploading || cmd.GetCode() != proto::kIdle)
                 return;
             uploading = false;
             morvex_device::DeviceFaults f;
             f.ReplyDelayMs = c.replyDelayMs;
             rig->Device.SetFaults(f);
-            QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, &row, [&] {
                 if (c.exit)
                     Main().Dialogs()->fmExit->btnOKClick();
                 else
                     Main().Link().rzbMenuLinkClick();
             });
-        };
+        });
         uploading = true;
         Main().UploadClick();
         ASSERT_TRUE(Until([&] { return offered > 0 && !S().LinkOpen(); }));
@@ -2002,7 +2023,6 @@ TEST_F(EndInput, TheUploadsSaveIsOfferedOnceTheLinkHasEnded)
         EXPECT_FALSE(linkOpenAtTheOffer) << "offered inside the wait";
         EXPECT_TRUE(windowShownAtTheOffer) << "offered after the window went";
         EXPECT_TRUE(std::filesystem::exists(dir / "unit.unt"));
-        S().OnSend = nullptr;
     }
 }
 

@@ -688,6 +688,8 @@ class Files : public Connect
         Connect::SetUp();
         dir = std::filesystem::temp_directory_path() / ("morvex-files-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
+        // The window outlives the case: its file dialogs go back to what they were in TearDown.
+        savedFiles = w->Files;
         w->Files.Choose = [this](bool save, const QString& filter, const QString&) {
             chooser.push_back({save, filter.toStdString()});
             return chosen;
@@ -699,9 +701,11 @@ class Files : public Connect
     }
     void TearDown() override
     {
+        w->Files = savedFiles;
         std::filesystem::remove_all(dir);
         Connect::TearDown();
     }
+    TfmMain::FileDialogs savedFiles;
     std::filesystem::path dir;
     std::string chosen;
     bool replace = false;

@@ -23,6 +23,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace app;
 
 namespace
@@ -355,19 +357,18 @@ TEST_F(DialogsAsUser, ReturnAndEscapeInEveryDialog)
         for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
             sk::TSkBmpButton* b = key == Qt::Key_Return ? d->DefaultButton() : d->CancelButton();
             int clicks = 0;
-            std::function<void(fw::TControl*)> saved;
+            std::optional<testapp::HookScope<void(fw::TControl*)>> counted;
             if (b) {
-                saved = b->OnClick;
-                b->OnClick = [&](fw::TControl*) {
+                counted.emplace(b->OnClick, [&](fw::TControl*) {
                     ++clicks;
                     d->Close();
-                };
+                });
             }
             d->ShowModal();
             ASSERT_TRUE(Active(d)) << name.toStdString();
             QTest::keyClick(d->windowHandle(), Qt::Key(key));
             if (b) {
-                b->OnClick = saved;
+                counted.reset();
                 EXPECT_EQ(clicks, 1) << name.toStdString() << (key == Qt::Key_Return ? " Return" : " Escape");
             }
             if (key == Qt::Key_Escape) {

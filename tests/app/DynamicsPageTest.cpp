@@ -607,35 +607,34 @@ TEST_F(DynamicsPageAlone, NestedWritesKeepTheRefreshFlag)
 {
     auto* threshold = Fader("isCompThresholdOut1");
     auto* release = Fader("isGateReleaseInA");
-    const fw::TNotifyEvent saved = threshold->OnChange, savedRelease = release->OnChange;
     std::vector<bool> flagAfter;
     bool inside = false;
-    threshold->OnChange = [&](fw::TControl*) {
-        if (std::exchange(inside, true))
-            return;
-        page->SetCompParam(3, 0, -40); // moves the fader with the flag set, then would store
-        page->SyncCompDisplay(3, 1, 20);
-        flagAfter.push_back(context->updating);
-        inside = false;
-    };
-    release->OnChange = [&](fw::TControl*) {
-        if (std::exchange(inside, true))
-            return;
-        page->SyncGateDisplay(0, 2, 300);
-        flagAfter.push_back(context->updating);
-        inside = false;
-    };
-    CompParam c = Unit().GetComp(3);
-    c.threshold = 100;
-    Unit().SetComp(3, c);
-    GateParam g = Unit().GetGate(0);
-    g.release = 500;
-    Unit().SetGate(0, g);
-    Sent().clear();
+    {
+        const testapp::HookScope thresholdNested(threshold->OnChange, [&](fw::TControl*) {
+            if (std::exchange(inside, true))
+                return;
+            page->SetCompParam(3, 0, -40); // moves the fader with the flag set, then would store
+            page->SyncCompDisplay(3, 1, 20);
+            flagAfter.push_back(context->updating);
+            inside = false;
+        });
+        const testapp::HookScope releaseNested(release->OnChange, [&](fw::TControl*) {
+            if (std::exchange(inside, true))
+                return;
+            page->SyncGateDisplay(0, 2, 300);
+            flagAfter.push_back(context->updating);
+            inside = false;
+        });
+        CompParam c = Unit().GetComp(3);
+        c.threshold = 100;
+        Unit().SetComp(3, c);
+        GateParam g = Unit().GetGate(0);
+        g.release = 500;
+        Unit().SetGate(0, g);
+        Sent().clear();
 
-    ShowAll();
-    threshold->OnChange = saved;
-    release->OnChange = savedRelease;
+        ShowAll();
+    }
 
     EXPECT_EQ(flagAfter, std::vector<bool>({true, true}));
     EXPECT_TRUE(Sent().empty());

@@ -149,7 +149,7 @@ TEST_F(StripAlone, ShowsAStoredGainAndMuteOnBothCopies)
     EXPECT_TRUE(Get<sk::TSkBmpButton>(QStringLiteral("rzbMuteBackupOut1"))->Down());
 
     bool polled = false;
-    page->OnLevelPoll = [&] { polled = true; };
+    const testapp::HookScope poll(page->OnLevelPoll, [&] { polled = true; });
     page->tmInLevelDetTimer();
     EXPECT_TRUE(polled);
 }

@@ -440,8 +440,10 @@ TEST(ShellExit, ExitIsQuickAndSendsTheDisconnect)
     TfmExit* exit = t.Main->Dialogs()->fmExit.get();
     QElapsedTimer clock;
     bool clicked = false;
-    // The modal dialog runs its own loop: OK is clicked from inside it.
-    QTimer::singleShot(0, [&] {
+    // The modal dialog runs its own loop: OK is clicked from inside it (or not at all, once the case has
+    // ended).
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
         ASSERT_TRUE(testapp::PumpUntil([&] { return exit->isVisible(); }, 2000));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(exit));
         t.Device.ClearReceived();

@@ -522,17 +522,16 @@ TEST_F(EditorControls, ValueConverterPickerWritesTheConfirmedValueBack)
     };
     for (const Run& run : {Run{"cancel", false, {}}, Run{"ok", true, QStringLiteral("4")}}) {
         SCOPED_TRACE(run.name);
-        TcCustomEditorForm::ModalRunner = [&](TcCustomEditorForm* f) {
+        const testapp::HookScope runner(TcCustomEditorForm::ModalRunner, [&](TcCustomEditorForm* f) {
             auto* vc = dynamic_cast<TcValueConverterEditForm*>(f);
             ASSERT_NE(vc, nullptr);
             EXPECT_EQ(vc->Pages->TabIndex(), int(ivcptPrice32nd));
             EXPECT_EQ(vc->Price32ndsEdit->text(), QStringLiteral("16"));
             vc->Price256thsEdit->SetStringWithEvent(QStringLiteral("4"));
             (run.ok ? vc->OKButton : vc->CancelButton)->click();
-        };
+        });
         picker->click();
     }
-    TcCustomEditorForm::ModalRunner = nullptr;
     EXPECT_EQ(translated, QStringLiteral("Value Converter"));
     EXPECT_EQ(edit->text(), QStringLiteral("100.515625"));
     EXPECT_EQ(updates, 1);

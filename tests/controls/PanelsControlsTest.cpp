@@ -546,6 +546,7 @@ TEST_F(ComboBox, IncrementalSearchForgetsAfterTheDelay)
     FakeTimerScope scope;
     int beeps = 0;
     SetBeepHook([&] { ++beeps; });
+    const testapp::AtScopeEnd unhook([] { SetBeepHook(nullptr); });
     auto* c = new TSkComboBox(form.get());
     c->Add(QStringLiteral("BW -6"));
     c->Add(QStringLiteral("BL -6"));
@@ -558,7 +559,6 @@ TEST_F(ComboBox, IncrementalSearchForgetsAfterTheDelay)
     Key(c, QEvent::KeyPress, Qt::Key_L, QStringLiteral("l"));
     EXPECT_EQ(c->ItemIndex(), 1);
     EXPECT_EQ(beeps, 1);
-    SetBeepHook(nullptr);
     delete c; // its search timer lives on the fake service
 }
 
@@ -629,6 +629,7 @@ TEST_F(ComboBox, EditStyleCompletesWhatIsTyped)
         SCOPED_TRACE(row.name);
         int beeps = 0;
         SetBeepHook([&] { ++beeps; });
+        const testapp::AtScopeEnd unhook([] { SetBeepHook(nullptr); });
         auto* c = EditBox(form.get());
         c->SetAllowEdit(row.allowEdit);
         c->SetKeepSearchCase(row.keepCase);
@@ -640,7 +641,6 @@ TEST_F(ComboBox, EditStyleCompletesWhatIsTyped)
         EXPECT_EQ(c->SelLength(), row.selLength);
         EXPECT_EQ(c->ItemIndex(), row.itemIndex);
         EXPECT_EQ(beeps, row.beeps);
-        SetBeepHook(nullptr);
         delete c;
     }
 }
@@ -914,6 +914,7 @@ TEST_F(ComboBox, MaxLengthRefusesAPrintableKeyWithABeep)
 {
     int beeps = 0;
     SetBeepHook([&] { ++beeps; });
+    const testapp::AtScopeEnd unhook([] { SetBeepHook(nullptr); });
     auto* c = EditBox(form.get());
     c->SetAutoComplete(false);
     c->SetMaxLength(3);
@@ -931,7 +932,6 @@ TEST_F(ComboBox, MaxLengthRefusesAPrintableKeyWithABeep)
     Type(c, QStringLiteral("yzw"));
     EXPECT_EQ(c->Text(), QStringLiteral("xyzw"));
     EXPECT_EQ(beeps, 1);
-    SetBeepHook(nullptr);
 }
 
 TEST_F(ComboBox, AutoDropDownOpensOnATypedKeyAndTabClosesTheList)

@@ -741,11 +741,12 @@ class FaultSuite : public ::testing::TestWithParam<std::tuple<size_t, Link>>
         return true;
     }
 
-    // Level replies that reach the editor, and frames that are not what the device sent.
-    void CountLevelReplies(const BSTM& levelReply, size_t& levelReplies, std::vector<BSTM>& damaged)
+    // The link's frame hook, counting the level replies that reach the editor and the frames that are
+    // not what the device sent before it hands each on.
+    decltype(LLinkCore::OnFrame) LevelReplyCounter(const BSTM& levelReply, size_t& levelReplies,
+                                                   std::vector<BSTM>& damaged)
     {
-        auto handle = rig.Core.OnFrame;
-        rig.Core.OnFrame = [&, handle](const BSTM& frame, uint32_t ms, uint8_t answered) {
+        return [&, handle = rig.Core.OnFrame](const BSTM& frame, uint32_t ms, uint8_t answered) {
             uint8_t check = 0;
             for (uint8_t b : frame)
                 check ^= b;
@@ -928,7 +929,7 @@ TEST_P(FaultSuite, EndsInStepOrReported)
     const BSTM levelReply = device->FloodFrame();
     size_t levelReplies = 0;
     std::vector<BSTM> damaged;
-    CountLevelReplies(levelReply, levelReplies, damaged);
+    const testapp::HookScope counted(rig.Core.OnFrame, LevelReplyCounter(levelReply, levelReplies, damaged));
     DeviceFaults faults;
     if (row->beforeConnect) {
         row->fault(faults, {0, link});
@@ -1276,12 +1277,12 @@ TEST_P(EarlierAck, AnEditIsNeverAnsweredByTheAcknowledgementOfAnEarlierFrame)
     std::vector<int> order; // the channels whose edits are out, in the order they go
     size_t answers = 0;
     int early = 0;
-    auto handle = rig.Core.OnFrame;
-    rig.Core.OnFrame = [&, handle](const BSTM& frame, uint32_t ms, uint8_t answered) {
-        if (answered == CM_MCS_GAIN::Code && answers < order.size())
-            early += GainInStep(order[answers++]) ? 0 : 1;
-        handle(frame, ms, answered);
-    };
+    const testapp::HookScope checked(
+        rig.Core.OnFrame, [&, handle = rig.Core.OnFrame](const BSTM& frame, uint32_t ms, uint8_t answered) {
+            if (answered == CM_MCS_GAIN::Code && answers < order.size())
+                early += GainInStep(order[answers++]) ? 0 : 1;
+            handle(frame, ms, answered);
+        });
     int lostSoFar = 0; // lost frames count on the device's side too
     for (int round = 0; round < route.rounds; ++round) {
         SCOPED_TRACE(round);

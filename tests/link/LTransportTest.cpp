@@ -228,6 +228,7 @@ class OneSegmentPeer
     }
     ~OneSegmentPeer()
     {
+        ::shutdown(FListen.Get(), SHUT_RDWR); // a case that ended before the editor came ends the accept
         if (FThread.joinable())
             FThread.join();
     }

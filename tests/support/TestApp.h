@@ -1,7 +1,7 @@
-// The one application of a test program, the event-loop pumps and synthetic input. Tests without
-// widgets call EnsureCoreApp (a QCoreApplication, no platform needed); widget tests call EnsureApp (a
-// QApplication). The first one made stays for the whole program. The widget half (EnsureApp and the
-// input) is there only where the test links the widget module, so core tests include this header too.
+// The one application of a test program, the event-loop pumps, hooks set for a scope and synthetic input.
+// Tests without widgets call EnsureCoreApp (a QCoreApplication, no platform needed); widget tests call
+// EnsureApp (a QApplication). The first one made stays for the whole program. The widget half (EnsureApp and
+// the input) is there only where the test links the widget module, so core tests include this header too.
 #pragma once
 
 #include <QCoreApplication>
@@ -11,6 +11,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace testapp
 {
@@ -21,6 +23,38 @@ inline int argc = 1;
 inline char name[] = "morvex_tests";
 inline char* argv[] = {name, nullptr};
 } // namespace detail
+
+// Sets a hook (a callback the program or a test object calls) for a scope and gives it back its previous
+// value however the scope ends, a failed assertion's early return included: a hook over a case's locals
+// goes with them. The hook's owner must outlive the scope, and nothing may call it from another thread.
+template <class F> class HookScope
+{
+  public:
+    HookScope(std::function<F>& hook, std::type_identity_t<std::function<F>> f)
+        : FHook(hook), FSaved(std::exchange(hook, std::move(f)))
+    {
+    }
+    ~HookScope() { FHook = std::move(FSaved); }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+  private:
+    std::function<F>& FHook;
+    std::function<F> FSaved;
+};
+
+// Runs f when the scope ends, however it ends (a hook set through a function, taken back).
+class AtScopeEnd
+{
+  public:
+    explicit AtScopeEnd(std::function<void()> f) : FF(std::move(f)) {}
+    ~AtScopeEnd() { FF(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+  private:
+    std::function<void()> FF;
+};
 
 inline QCoreApplication& EnsureCoreApp()
 {
