@@ -1035,14 +1035,13 @@ TEST_F(PresetFiles, KeysComeBackToThePageAfterAFileOpenedOnline)
     StartDevice();
     StartEditor();
     ConnectByTyping();
-    const auto settled = [&] { return Main->View().LevelPollOn() && !Main->Session().Machine.Busy(); };
     ThroughFileDialog("SID_SAVE", QStringLiteral("Save"), preset);
     ASSERT_TRUE(Until([&] { return QFile::exists(QString::fromStdString(preset)); })) << "no file saved";
 
     const size_t before = DeviceFrames().size();
     ThroughFileDialog("SID_OPEN", QStringLiteral("Open"), preset);
     ASSERT_TRUE(WaitForCode(proto::kGain, before)) << "the file's settings did not go out";
-    ASSERT_TRUE(Until(settled));
+    ASSERT_TRUE(Until([&] { return Settled(); }));
     ASSERT_TRUE(WaitMainActive()) << "after the file";
     ASSERT_NO_FATAL_FAILURE(TypeDelay("4"));
 }

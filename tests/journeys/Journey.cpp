@@ -9,6 +9,7 @@
 #include "model/LUnitControl.h"
 #include "platform/SerialPortList.h"
 #include "proto/Commands.h"
+#include "session/LLinkSession.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -550,6 +551,11 @@ void Journey::GoOffline(At at)
     Click(ControlCaptioned(Text("SID_DEMO"), scan));
     ASSERT_TRUE(WaitWindowGone(Text("SID_CONNECT")));
     ASSERT_TRUE(WaitMainActive()) << "the main window did not take the input back";
+}
+
+bool Journey::Settled() const
+{
+    return Main->View().LevelPollOn() && !Main->Session().Machine.Busy();
 }
 
 void Journey::ConnectByTyping(At at)

@@ -5,6 +5,7 @@
 // a window found through the window manager).
 #pragma once
 
+#include "TestApp.h"
 #include "XDisplay.h"
 #include "proto/LCmd.h"
 
@@ -79,16 +80,10 @@ std::string ProgramFocus(At at = At::current());
 // the test's body: what a test hooked into the program (a hook of the program, an event filter) and
 // refers to the body's own variables is undone before they go, while the program may still run a wait
 // of its own that calls it.
-class Unhook
+class Unhook : public testapp::AtScopeEnd
 {
   public:
-    explicit Unhook(std::function<void()> f) : F(std::move(f)) {}
-    ~Unhook() { RunOnGui(F); }
-    Unhook(const Unhook&) = delete;
-    Unhook& operator=(const Unhook&) = delete;
-
-  private:
-    std::function<void()> F;
+    explicit Unhook(std::function<void()> f) : AtScopeEnd([f = std::move(f)] { RunOnGui(f); }) {}
 };
 
 // Holds back from the program the activation the window manager gives each window that `which` picks
@@ -143,6 +138,9 @@ class Journey : public ::testing::Test
     void TypeAddressAndSet(At at = At::current());
     // From the start-up scan: work without a device; returns once the main window takes the keys.
     void GoOffline(At at = At::current());
+    // The link at rest after a transfer: its level poll on, no operation under way (on the program's
+    // thread).
+    bool Settled() const;
 
     // Frames the device received so far (from its log).
     std::vector<LCmd> DeviceFrames() const;

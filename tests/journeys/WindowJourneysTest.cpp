@@ -254,9 +254,6 @@ class Presets : public Journey
         ASSERT_TRUE(Me->FocusCame(kWaitMs)) << "the click did not give " << what << " the input";
         EXPECT_TRUE(WaitActive(name.id)) << "the name dialog did not take the input back from " << what;
     }
-    // The link at rest after a transfer: its level poll on, no operation under way (on the program's
-    // thread).
-    bool Settled() const { return Main->View().LevelPollOn() && !Main->Session().Machine.Busy(); }
     // A preset list: its button, its title, the command its row sends, and what it does.
     struct PresetList {
         const char* button;
